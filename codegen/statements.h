@@ -1,0 +1,46 @@
+// Statement dispatch: what a statement word is, and the compiler state that
+// lives for one run (the AdventureFile being written, the labels, the open
+// IF blocks).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "codegen/adventure_writer.h"
+#include "codegen/blocks.h"
+#include "codegen/labels.h"
+#include "source/scanner.h"
+#include "tables/statement_table.h"
+
+namespace veldor::codegen {
+
+// The keyword's StatementTable entry, or nothing. ":=" is no keyword: it is
+// the assignment's Opcode, and as a word it goes on to the assignment.
+std::optional<tables::Statement> LookupStatement(std::string_view word);
+
+class StatementCompiler {
+ public:
+  explicit StatementCompiler(source::Scanner& scanner) : scanner_(scanner) {}
+
+  // Compiles the statement that `word` begins, pulling its operands through
+  // the scanner; returns with the cursor after the statement.
+  void CompileStatement(std::string_view word);
+
+  // End-of-run checks and state.
+  void CheckUnresolvedLabels() const { labels_.CheckUnresolvedLabels(); }
+  std::uint16_t IfDepth() const { return blocks_.IfDepth(); }
+  std::uint16_t LabelCount() const { return labels_.LabelCount(); }
+  void ReleaseNames() { labels_.ReleaseNames(); }
+
+  std::span<const std::uint8_t> Adventure() const { return writer_.Bytes(); }
+
+ private:
+  void CompileKeyword(const tables::Statement& statement);
+
+  source::Scanner& scanner_;
+  AdventureWriter writer_;
+  Labels labels_;
+  Blocks blocks_;
+};
+
+}  // namespace veldor::codegen

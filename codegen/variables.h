@@ -1,0 +1,23 @@
+// The variable map: a variable word of the script to its 16-bit simulator
+// address. A variable word is a name of the VariableTable or a memory
+// reference MEM[n], which names the address n directly.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "source/scanner.h"
+
+namespace veldor::codegen {
+
+// The address of a VariableTable name (exact, upper-case), or nothing.
+std::optional<std::uint16_t> LookupVariable(std::string_view name);
+
+// The address that an upper-cased variable word names, or nothing when it is
+// neither a name nor a memory reference. A memory reference whose ']' is not
+// in the word reads on through the scanner. MEM[n] whose low 16 bits are
+// 0xFFFF names nothing: that is the bit pattern of "not found".
+std::optional<std::uint16_t> ResolveVariable(source::Scanner& scanner, std::string_view word);
+
+}  // namespace veldor::codegen

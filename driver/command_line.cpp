@@ -1,0 +1,109 @@
+#include "driver/command_line.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "driver/run.h"
+#include "source/script_input.h"
+
+namespace veldor::driver {
+
+namespace {
+
+constexpr std::string_view kBanner = "VELDOR v1.1 - adventure script compiler";
+constexpr std::string_view kUsage = "USAGE:  VELDOR infile outfile";
+constexpr std::string_view kCannotOpen = "Cannot open input file!";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File OpenFile(const std::string& name, const char* mode) { return File(std::fopen(name.c_str(), mode)); }
+
+// A folder opens for reading on some hosts, but it is no script.
+File OpenScript(const std::string& name) {
+  std::error_code error;
+  if (std::filesystem::is_directory(name, error)) return nullptr;
+  return OpenFile(name, "rb");
+}
+
+bool WriteAll(std::FILE* file, std::span<const std::uint8_t> bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+// The run's outputs as files. The AdventureFile was created (or not) before
+// the run; it is written whole at the end and closed, which is where a full
+// disk shows.
+class FileOutput final : public RunOutput {
+ public:
+  FileOutput(std::ostream& console, File adventure, File result)
+      : console_(console), adventure_(std::move(adventure)), result_(std::move(result)) {}
+
+  std::ostream& Console() override { return console_; }
+
+  bool StoreAdventure(std::span<const std::uint8_t> bytes) override {
+    if (!adventure_) return true;  // its creation failure has been reported
+    const bool written = WriteAll(adventure_.get(), bytes);
+    return std::fclose(adventure_.release()) == 0 && written;
+  }
+
+  void StoreResult(std::span<const std::uint8_t> record) override {
+    if (!result_) return;
+    WriteAll(result_.get(), record);  // a failure here is not reported
+    result_.reset();
+  }
+
+ private:
+  std::ostream& console_;
+  File adventure_;
+  File result_;
+};
+
+}  // namespace
+
+std::string AddDefaultExtension(std::string_view path, std::string_view extension) {
+  const std::size_t separator = path.find_last_of("\\:/");
+  const std::string_view last =
+      separator == std::string_view::npos ? path : path.substr(separator + 1);
+  std::string result(path);
+  if (last.find('.') == std::string_view::npos) {
+    result += '.';
+    result += extension;
+  }
+  return result;
+}
+
+int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& console) {
+  const Mode mode = arguments.size() >= 3 && arguments[2] == kIntegratedModeKey
+                        ? Mode::kIntegrated
+                        : Mode::kStandalone;
+  const std::size_t expected = mode == Mode::kIntegrated ? 3 : 2;
+  if (arguments.size() != expected) {
+    console << kBanner << '\n' << kUsage << '\n';
+    return kExitFailure;
+  }
+
+  const std::string scriptName = AddDefaultExtension(arguments[0], "TXT");
+  const std::string adventureName = AddDefaultExtension(arguments[1], "ADV");
+  File script = OpenScript(scriptName);
+  File result = mode == Mode::kIntegrated ? OpenFile(std::string(kResultFileName), "wb") : nullptr;
+  if (!script || (mode == Mode::kIntegrated && !result)) {
+    console << kCannotOpen << '\n';
+    return kExitFailure;
+  }
+
+  // A failure to create the AdventureFile shows as a failed first read.
+  File adventure = OpenFile(adventureName, "wb");
+  source::FileScript fileScript(script.get());
+  source::FailingScript failingScript;
+  source::ScriptInput& input =
+      adventure ? static_cast<source::ScriptInput&>(fileScript) : failingScript;
+
+  FileOutput output(console, std::move(adventure), std::move(result));
+  return Run(input, mode, output);
+}
+
+}  // namespace veldor::driver

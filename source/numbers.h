@@ -1,0 +1,31 @@
+// Numeric constants and letter case: the pure conversions of the scanner.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veldor::source {
+
+// An integer constant: optional leading spaces, at most one sign, then decimal
+// digits (magnitude at most 2147483647) or '$' and hexadecimal digits (fitting
+// in 32 bits). The value is the low 16 bits of the 32-bit result, as a signed
+// word. Nothing when the text is no such constant.
+std::optional<std::int16_t> ParseInteger(std::string_view text);
+
+// A real constant: optional leading spaces, at most one sign, a mantissa
+// (digits with an optional '.' and fraction, or '.' and a fraction, a lone '.'
+// included) and an optional exponent of -63 to 63. Nothing when the text breaks
+// the grammar or a limit; a magnitude below the smallest real reads as 0.
+std::optional<double> ParseReal(std::string_view text);
+
+// The text with 'a' to 'z' replaced by 'A' to 'Z'; every other byte unchanged.
+std::string UpperCase(std::string_view text);
+
+// The same for one character.
+constexpr char UpperCase(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+}  // namespace veldor::source

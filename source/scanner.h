@@ -1,0 +1,90 @@
+// The token scanner: the only way in which the compiler sees the script.
+//
+// It holds the current line (the LineBuffer) and the 1-based LineCursor into
+// it, and hands out words, single characters, quoted texts and numeric
+// constants. There is no lookahead: every operation works at the cursor and
+// leaves it just after what it consumed. `NextToken` and `ExpectChar` (and so
+// `ReadInteger` and `ReadReal`) read further lines while the current one holds
+// nothing more; `NextChar` and `ReadQuotedText` never leave the line.
+//
+// A word is 1 to 255 characters, none of them a TokenDelimiter (TAB, space,
+// double quote, '(', ')', ',', ';'). A ';' where a word could begin starts a
+// comment to the end of the line.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "driver/diagnostics.h"
+#include "source/line_reader.h"
+
+namespace veldor::source {
+
+constexpr bool IsBlank(char ch) { return ch == '\t' || ch == ' '; }
+
+constexpr bool IsTokenDelimiter(char ch) {
+  return IsBlank(ch) || ch == '"' || ch == '(' || ch == ')' || ch == ',' || ch == ';';
+}
+
+class Scanner {
+ public:
+  // `echo` receives every line read (standalone mode); null for none.
+  Scanner(ScriptInput& input, std::ostream* echo) : reader_(input), echo_(echo) {}
+
+  // Reads the next line and puts the cursor on its first character; false at
+  // the end of the script. A failed read ends the run.
+  bool ReadLine();
+
+  // True when the cursor stands on a non-blank character of the line; moves
+  // over blanks, but never past the last character.
+  bool SkipBlanks();
+
+  // The next word, reading further lines while the current one holds nothing.
+  // False at the end of the script or where a comment begins (the cursor stays
+  // on the ';'). A word that would begin with '"', '(', ')' or ',' ends the run.
+  bool NextToken(std::string& word);
+
+  // Consumes `ch` as the next non-blank character, reading further lines while
+  // needed; anything else ends the run.
+  void ExpectChar(char ch);
+
+  // The next non-blank character of the current line; false when the line is
+  // used up. The cursor moves one past that character in both cases.
+  bool NextChar(char& ch);
+
+  // Puts back the character that `NextChar` just took.
+  void StepBack() { --lineCursor_; }
+
+  // The text from the cursor up to the next double quote of the line, which is
+  // consumed. False, with the line used up, when there is no closing quote.
+  bool ReadQuotedText(std::string& text);
+
+  // The next word as an integer or real constant; false when there is no
+  // word. A word that is no valid constant ends the run.
+  bool ReadInteger(std::int16_t& value);
+  bool ReadReal(double& value);
+
+  std::string_view LineBuffer() const { return line_; }
+  std::size_t LineCursor() const { return lineCursor_; }
+  // Lets the driver pass over the rest of the line.
+  void SkipRestOfLine() { lineCursor_ = line_.size(); }
+
+  // Where the current line lies in the script: the offset at which it starts
+  // and the offset just after its line end, both as their low 16 bits.
+  LineSpan CurrentLineSpan() const;
+
+ private:
+  bool WithinLine() const { return lineCursor_ >= 1 && lineCursor_ <= line_.size(); }
+  char AtCursor() const { return line_[lineCursor_ - 1]; }
+  // Skips blanks, reading further lines; false when the script has ended.
+  bool FindNonBlank();
+
+  LineReader reader_;
+  std::ostream* echo_;
+  std::string line_;
+  std::size_t lineCursor_ = 1;
+};
+
+}  // namespace veldor::source

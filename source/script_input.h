@@ -1,0 +1,51 @@
+// Where the bytes of a script come from: a file, or a text held in memory
+// (tests, fuzzing, benchmarks). The reader pulls them in blocks, so a script is
+// never held whole.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string_view>
+
+namespace veldor::source {
+
+class ScriptInput {
+ public:
+  virtual ~ScriptInput() = default;
+  // Reads up to `size` bytes into `buffer`; 0 at the end or on a failure.
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // True once a read has failed.
+  virtual bool Failed() const = 0;
+};
+
+// A script held in memory; it must outlive the input.
+class MemoryScript final : public ScriptInput {
+ public:
+  explicit MemoryScript(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(char* buffer, std::size_t size) override;
+  bool Failed() const override { return false; }
+
+ private:
+  std::string_view bytes_;
+};
+
+// A script file opened by the caller, who also closes it.
+class FileScript final : public ScriptInput {
+ public:
+  explicit FileScript(std::FILE* file) : file_(file) {}
+  std::size_t Read(char* buffer, std::size_t size) override;
+  bool Failed() const override { return std::ferror(file_) != 0; }
+
+ private:
+  std::FILE* file_;
+};
+
+// An input whose every read fails: the script as it is read after the
+// AdventureFile could not be created.
+class FailingScript final : public ScriptInput {
+ public:
+  std::size_t Read(char*, std::size_t) override { return 0; }
+  bool Failed() const override { return true; }
+};
+
+}  // namespace veldor::source
