@@ -67,7 +67,6 @@ int Run(source::ScriptInput& script, Mode mode, RunOutput& output) {
   source::Scanner scanner(script, mode == Mode::kStandalone ? &output.Console() : nullptr);
   codegen::StatementCompiler compiler(scanner);
   std::optional<Diagnostic> failure = CompileScript(scanner, compiler);
-  compiler.ReleaseNames();
 
   // The file keeps what was written, also after an error; a success is
   // reported only for a file that was stored whole.
@@ -75,12 +74,12 @@ int Run(source::ScriptInput& script, Mode mode, RunOutput& output) {
   if (!failure && !stored)
     failure = Diagnostic{ErrorCode::kWriteFailed, MessageFor(ErrorCode::kWriteFailed)};
 
-  if (failure) {
+  if (failure)
     ReportFailure(*failure, scanner.CurrentLineSpan(), mode, output);
-    return kExitFailure;
-  }
-  ReportSuccess(compiler.Adventure().size(), compiler.LabelCount(), mode, output);
-  return kExitSuccess;
+  else
+    ReportSuccess(compiler.Adventure().size(), compiler.LabelCount(), mode, output);
+  compiler.ReleaseNames();
+  return failure ? kExitFailure : kExitSuccess;
 }
 
 }  // namespace veldor::driver
