@@ -16,19 +16,25 @@ constexpr std::uint16_t kAddressBytes = 2;
 constexpr std::uint16_t kFixedPointBytes = 4;
 
 std::uint16_t TextLength(const std::string& text) { return static_cast<std::uint16_t>(text.size()); }
-}  // namespace
 
-// SETVAR|ADDVAR "(" variable "," integer ")"
-void CompileVariableInteger(Context& context) {
+// "(" variable "," operand ")", then the variable's address and the operand's
+// word: the shape of SETVAR, ADDVAR and MOVEVAR.
+template <typename ReadOperand>
+void CompileVariableAndWord(Context& context, ReadOperand readOperand) {
   context.writer.WriteNextLink(kLinkAndTwoWords);
   context.scanner.ExpectChar('(');
   const std::uint16_t address = ReadVariable(context.scanner);
   context.scanner.ExpectChar(',');
-  const std::uint16_t value = ReadIntegerOperand(context.scanner);
+  const std::uint16_t operand = readOperand(context.scanner);
   context.scanner.ExpectChar(')');
   context.writer.WriteWord(address);
-  context.writer.WriteWord(value);
+  context.writer.WriteWord(operand);
 }
+
+}  // namespace
+
+// SETVAR|ADDVAR "(" variable "," integer ")"
+void CompileVariableInteger(Context& context) { CompileVariableAndWord(context, ReadIntegerOperand); }
 
 // WAIT "(" number ")"
 void CompileOneNumber(Context& context) {
@@ -40,16 +46,7 @@ void CompileOneNumber(Context& context) {
 }
 
 // MOVEVAR "(" variable "," variable ")"
-void CompileTwoVariables(Context& context) {
-  context.writer.WriteNextLink(kLinkAndTwoWords);
-  context.scanner.ExpectChar('(');
-  const std::uint16_t from = ReadVariable(context.scanner);
-  context.scanner.ExpectChar(',');
-  const std::uint16_t to = ReadVariable(context.scanner);
-  context.scanner.ExpectChar(')');
-  context.writer.WriteWord(from);
-  context.writer.WriteWord(to);
-}
+void CompileTwoVariables(Context& context) { CompileVariableAndWord(context, ReadVariable); }
 
 // PLAY|PRINT quoted-text
 void CompileText(Context& context) {

@@ -68,23 +68,19 @@ bool Scanner::ReadQuotedText(std::string& text) {
   return true;
 }
 
-bool Scanner::ReadInteger(std::int16_t& value) {
+template <typename Value, typename Parse>
+bool Scanner::ReadConstant(Value& value, Parse parse) {
   std::string word;
   if (!NextToken(word)) return false;
-  const auto parsed = ParseInteger(word);
+  const auto parsed = parse(word);
   if (!parsed) ReportError(ErrorCode::kBadConstant);
   value = *parsed;
   return true;
 }
 
-bool Scanner::ReadReal(double& value) {
-  std::string word;
-  if (!NextToken(word)) return false;
-  const auto parsed = ParseReal(word);
-  if (!parsed) ReportError(ErrorCode::kBadConstant);
-  value = *parsed;
-  return true;
-}
+bool Scanner::ReadInteger(std::int16_t& value) { return ReadConstant(value, ParseInteger); }
+
+bool Scanner::ReadReal(double& value) { return ReadConstant(value, ParseReal); }
 
 LineSpan Scanner::CurrentLineSpan() const {
   const std::uint32_t end = reader_.SourceByteCount();

@@ -80,6 +80,9 @@ class Scanner {
   char AtCursor() const { return line_[lineCursor_ - 1]; }
   // Skips blanks, reading further lines; false when the script has ended.
   bool FindNonBlank();
+  // The next word converted by `parse`; false when there is no word.
+  template <typename Value, typename Parse>
+  bool ReadConstant(Value& value, Parse parse);
 
   LineReader reader_;
   std::ostream* echo_;
