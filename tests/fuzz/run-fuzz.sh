@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Runs veldor_fuzz for a bounded time on a scratch copy of the seed corpus, so
+# that the committed corpus does not grow, and exits non-zero on a finding.
+#
+#   tests/fuzz/run-fuzz.sh <build-dir> <seconds> [libFuzzer flags...]
+#
+# VELDOR_FUZZ_JOBS=N runs N fuzzing processes at once (libFuzzer's fork mode).
+# An input that crashes or breaks an invariant is kept in
+# <build-dir>/fuzz-findings/; add it to tests/fuzz/corpus/ once it is fixed.
+set -euo pipefail
+
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 <build-dir> <seconds> [libFuzzer flags...]" >&2
+  exit 2
+fi
+here="$(cd "$(dirname "$0")" && pwd)"
+build="$1"
+seconds="$2"
+shift 2
+
+if [[ ! -x "$build/tests/fuzz/veldor_fuzz" ]]; then
+  echo "$build/tests/fuzz/veldor_fuzz not found: build the fuzz preset first" \
+       "(cmake --workflow --preset fuzz)" >&2
+  exit 2
+fi
+build="$(cd "$build" && pwd)"
+fuzzer="$build/tests/fuzz/veldor_fuzz"
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cp -R "$here/corpus" "$scratch/corpus"
+findings="$build/fuzz-findings"
+mkdir -p "$findings"
+
+args=(-max_total_time="$seconds" -dict="$here/veldor.dict" -timeout=10
+      -max_len=4096 -artifact_prefix="$findings/" -print_final_stats=1)
+jobs="${VELDOR_FUZZ_JOBS:-1}"
+if (( jobs > 1 )); then
+  args+=(-fork="$jobs")
+fi
+
+status=0
+(cd "$scratch" && "$fuzzer" "${args[@]}" "$@" corpus) || status=$?
+if (( status != 0 )); then
+  echo "veldor_fuzz stopped with status $status; the input is in $findings/" >&2
+fi
+exit "$status"
