@@ -307,6 +307,7 @@ TEST(ConditionArguments, FaultsEndTheRunWithTheRecordAsFarAsItGot) {
       {"IF ALTITUDE(1000 2000)\r\n", "',' expected", altitude + "00 00 E8 03"},
       {"IF ALTITUDE(1000 ; remark\r\n, 2000)\r\n", "',' expected", altitude + "00 00 E8 03"},
       {"IF ALTITUDE(1000, 2000, 3000)\r\n", "')' expected", altitude + "00 00 E8 03 00 00 D0 07"},
+      {"IF ALTITUDE(1000\r\n", "Unexpected end of file", altitude + "00 00 E8 03"},
       {"IF ALTITUDE(1000, 2000\r\n", "Unexpected end of file", altitude + "00 00 E8 03 00 00 D0 07"},
       {"IF KEY(\"a\" 5)\r\n", "')' expected", key + "1E 00"},
       // The argument words.
