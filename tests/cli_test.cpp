@@ -1,3 +1,426 @@
+// The real program: its command line, the files it opens and creates, what it
+// prints and its exit status. Every test runs VELDOR in a fresh folder of its
+// own under the system's temporary folder; standard error is captured
+// separately and must stay empty.
+//
+// These tests run as root, so they use only failures that hold for root: a
+// missing folder, a path under a regular file, a folder where a file should
+// be, and a full device.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
 
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+constexpr std::string_view kUsage = "USAGE:  VELDOR infile outfile";
+constexpr std::string_view kCannotOpen = "Cannot open input file!\n";
+constexpr std::string_view kKey = "KoTvz";
+
+std::string Summary(std::size_t bytes, std::size_t labels) {
+  return "Total length (bytes) : " + std::to_string(bytes) + "\nNumber of labels : " +
+         std::to_string(labels) + "\nCompilation Successful\n";
+}
+
+// The bytes as "0F 00 04 00", for readable failures.
+std::string HexOf(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (char ch : bytes) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (!text.empty()) text += ' ';
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 15];
+  }
+  return text;
+}
+
+std::uint16_t WordAt(std::string_view bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(offset)) |
+                                    static_cast<unsigned char>(bytes.at(offset + 1)) << 8);
+}
+
+std::string Quote(std::string_view text) {
+  std::string quoted = "'";
+  for (char ch : text) quoted += ch == '\'' ? "'\\''"s : std::string(1, ch);
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The error form of the ResultRecord; the bytes after the message carry no
+// meaning and are not compared.
+void ExpectErrorRecord(const std::string& record, std::string_view message,
+                       std::uint16_t lineStart, std::uint16_t lineEnd) {
+  ASSERT_EQ(record.size(), 104u);
+  EXPECT_EQ(static_cast<unsigned char>(record[0]), message.size());
+  EXPECT_EQ(record.substr(1, message.size()), message);
+  EXPECT_EQ(WordAt(record, 100), lineStart);
+  EXPECT_EQ(WordAt(record, 102), lineEnd);
+}
+
+void ExpectSuccessRecord(const std::string& record) {
+  ASSERT_EQ(record.size(), 105u);
+  EXPECT_EQ(record.substr(0, 23), "\x16"s + "Compilation Successful");
+  EXPECT_EQ(HexOf(record.substr(101)), "00 00 00 00");
+}
+
+struct Outcome {
+  int exitStatus = -1;
+  std::string output;  // standard output
+};
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "veldor-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    work_ = root_ / "work";
+    fs::create_directory(work_);
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+
+  // Runs VELDOR in the working folder. The captured outputs live outside it,
+  // so the folder holds only what VELDOR made.
+  Outcome Run(const std::vector<std::string>& arguments) {
+    std::string command = "cd " + Quote(work_.string()) + " && " + Quote(VELDOR_BINARY);
+    for (const std::string& argument : arguments) command += " " + Quote(argument);
+    const fs::path out = root_ / "stdout";
+    const fs::path err = root_ / "stderr";
+    command += " </dev/null >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(ReadFile(err), "") << command;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
+  }
+
+  fs::path At(std::string_view name) const { return work_ / name; }
+
+  void Write(std::string_view name, std::string_view bytes) const {
+    std::ofstream file(At(name), std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::string Read(std::string_view name) const { return ReadFile(At(name)); }
+
+  bool Exists(std::string_view name) const { return fs::exists(fs::symlink_status(At(name))); }
+
+  // Every path under the working folder, relative to it, in sorted order.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(work_))
+      entries.push_back(fs::relative(entry.path(), work_).string());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
+  void ClearWork() const {
+    for (const auto& entry : fs::directory_iterator(work_)) fs::remove_all(entry.path());
+  }
+
+  fs::path root_;
+  fs::path work_;
+};
+
+// --- The command line -----------------------------------------------------------
+
+TEST_F(Cli, WrongArgumentsGiveBannerAndUsage) {
+  Write("LESSON.TXT", "RESET\r\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"LESSON"},
+      {"LESSON", "OUT", "kotvz"},
+      {"LESSON", "OUT", "KOTVZ"},
+      {"LESSON", "OUT", "KoTvZ"},
+      {"LESSON", "OUT", "KoTvz "},
+      {"LESSON", "OUT", ""},
+      {"LESSON", "OUT", "KoTvz", "KoTvz"},
+      {"LESSON", "OUT", "x", "KoTvz"},
+      {"LESSON", "OUT", "a", "b", "c"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    const std::size_t firstEnd = outcome.output.find('\n');
+    ASSERT_NE(firstEnd, std::string::npos);
+    EXPECT_EQ(outcome.output.substr(0, 11), "VELDOR v1.1");
+    EXPECT_EQ(outcome.output.substr(firstEnd + 1), std::string(kUsage) + "\n");
+    // Nothing was opened or created: no AdventureFile, no RES.TMP.
+    EXPECT_EQ(Entries(), std::vector<std::string>{"LESSON.TXT"});
+  }
+}
+
+TEST_F(Cli, DefaultExtensions) {
+  struct Case {
+    std::string scriptArgument;
+    std::string scriptFile;
+    std::string adventureArgument;
+    std::string adventureFile;
+    std::string folder;  // made first, when not empty
+  };
+  const Case cases[] = {
+      {"LESSON", "LESSON.TXT", "OUT", "OUT.ADV", ""},
+      {"LESSON.SCR", "LESSON.SCR", "OUT.BIN", "OUT.BIN", ""},
+      {"LESSON.", "LESSON.", "OUT.", "OUT.", ""},
+      {"lesson.txt", "lesson.txt", "out.adv", "out.adv", ""},
+      // On this host a backslash and a colon are ordinary characters of a file
+      // name, but they still end the component that is looked at.
+      {"A.B\\LESSON", "A.B\\LESSON.TXT", "A.B\\OUT", "A.B\\OUT.ADV", ""},
+      {"C:LESSON", "C:LESSON.TXT", "C:OUT", "C:OUT.ADV", ""},
+      {"A.B:LESSON", "A.B:LESSON.TXT", "A.B:OUT", "A.B:OUT.ADV", ""},
+      {"C:A.B", "C:A.B", "C:O.B", "C:O.B", ""},
+      {"dir.x/lesson", "dir.x/lesson.TXT", "dir.x/out", "dir.x/out.ADV", "dir.x"},
+      {"dir.x/lesson.s", "dir.x/lesson.s", "dir.x/out.a", "dir.x/out.a", "dir.x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scriptArgument + " " + c.adventureArgument);
+    ClearWork();
+    if (!c.folder.empty()) fs::create_directory(At(c.folder));
+    Write(c.scriptFile, "RESET\r\n");
+
+    const Outcome outcome = Run({c.scriptArgument, c.adventureArgument});
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.output, "RESET\n" + Summary(4, 0));
+    EXPECT_EQ(HexOf(Read(c.adventureFile)), "0F 00 04 00");
+    std::vector<std::string> expected = {c.scriptFile, c.adventureFile};
+    if (!c.folder.empty()) expected.push_back(c.folder);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Entries(), expected);
+  }
+}
+
+// --- Files that cannot be opened or created --------------------------------------
+
+TEST_F(Cli, ScriptThatCannotBeOpened) {
+  struct Case {
+    std::string_view why;
+    bool scriptIsFolder;
+    bool integrated;
+  };
+  const Case cases[] = {
+      {"missing script", false, false},
+      {"missing script, integrated", false, true},
+      {"script is a folder", true, false},
+      {"script is a folder, integrated", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ClearWork();
+    if (c.scriptIsFolder) fs::create_directory(At("LESSON.TXT"));
+    std::vector<std::string> arguments = {"LESSON", "OUT"};
+    if (c.integrated) arguments.emplace_back(kKey);
+
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.output, kCannotOpen);
+    EXPECT_FALSE(Exists("OUT.ADV"));
+    // Integrated mode creates RES.TMP all the same, and leaves it empty.
+    EXPECT_EQ(Exists("RES.TMP"), c.integrated);
+    if (c.integrated) {
+      EXPECT_EQ(fs::file_size(At("RES.TMP")), 0u);
+    }
+  }
+}
+
+TEST_F(Cli, ResultFileThatCannotBeCreated) {
+  Write("LESSON.TXT", "RESET\r\n");
+  fs::create_directory(At("RES.TMP"));
+
+  const Outcome integrated = Run({"LESSON", "OUT", std::string(kKey)});
+  EXPECT_EQ(integrated.exitStatus, 1);
+  EXPECT_EQ(integrated.output, kCannotOpen);
+  EXPECT_FALSE(Exists("OUT.ADV"));
+  EXPECT_TRUE(fs::is_directory(At("RES.TMP")));
+
+  // Standalone mode has no use for RES.TMP.
+  const Outcome standalone = Run({"LESSON", "OUT"});
+  EXPECT_EQ(standalone.exitStatus, 0);
+  EXPECT_EQ(standalone.output, "RESET\n" + Summary(4, 0));
+}
+
+// The run goes on, and its first read fails before any line is echoed.
+TEST_F(Cli, AdventureFileThatCannotBeCreated) {
+  struct Case {
+    std::string_view why;
+    std::string adventureArgument;
+  };
+  const Case cases[] = {
+      {"in a missing folder", "missing/OUT"},
+      {"under a regular file", "LESSON.TXT/OUT"},
+      {"a folder of that name", "FOLDER"},
+  };
+  Write("LESSON.TXT", "RESET\r\nENDIF\r\n");
+  fs::create_directory(At("FOLDER.ADV"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Outcome standalone = Run({"LESSON", c.adventureArgument});
+    EXPECT_EQ(standalone.exitStatus, 1);
+    EXPECT_EQ(standalone.output, "Error while reading input file\n");
+
+    const Outcome integrated = Run({"LESSON", c.adventureArgument, std::string(kKey)});
+    EXPECT_EQ(integrated.exitStatus, 1);
+    EXPECT_EQ(integrated.output, "");
+    ExpectErrorRecord(Read("RES.TMP"), "Error while reading input file", 0, 2);
+  }
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"FOLDER.ADV", "LESSON.TXT", "RES.TMP"}));
+}
+
+TEST_F(Cli, AdventureFileOnAFullDevice) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this host";
+  fs::create_symlink("/dev/full", At("x.ADV"));
+  struct Case {
+    std::string_view why;
+    std::string script;
+    bool integrated;
+    int exitStatus;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"records to write", "RESET\r\n", false, 1, "RESET\nError while writing output file\n"},
+      {"records to write, integrated", "RESET\r\n", true, 1, ""},
+      {"an earlier diagnostic stands", "RESET\r\nENDIF\r\n", false, 1,
+       "RESET\nENDIF\nEndif without if\n"},
+      {"nothing to write", "", false, 0, Summary(0, 0)},
+      {"nothing to write, integrated", "", true, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Write("LESSON.TXT", c.script);
+    std::vector<std::string> arguments = {"LESSON", "x"};
+    if (c.integrated) arguments.emplace_back(kKey);
+    const Outcome outcome = Run(arguments);
+    EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+    EXPECT_EQ(outcome.output, c.output);
+    if (c.integrated && c.exitStatus == 1) {
+      ExpectErrorRecord(Read("RES.TMP"), "Error while writing output file", 0, 7);
+    } else if (c.integrated) {
+      ExpectSuccessRecord(Read("RES.TMP"));
+    }
+  }
+}
+
+// --- Runs -------------------------------------------------------------------------
+
+TEST_F(Cli, SuccessfulRun) {
+  Write("LESSON.TXT", "; circuit\r\nSTART: RESET\r\n  PRINT \"hi\"\r\n  GOTO START\r\n");
+  const std::string adventure = "0F 00 04 00 04 00 0B 00 68 69 00 02 00 00 00";
+
+  const Outcome standalone = Run({"LESSON", "OUT"});
+  EXPECT_EQ(standalone.exitStatus, 0);
+  EXPECT_EQ(standalone.output,
+            "; circuit\nSTART: RESET\n  PRINT \"hi\"\n  GOTO START\n" + Summary(15, 1));
+  EXPECT_EQ(HexOf(Read("OUT.ADV")), adventure);
+  EXPECT_FALSE(Exists("RES.TMP"));
+
+  const Outcome integrated = Run({"LESSON", "OUT", std::string(kKey)});
+  EXPECT_EQ(integrated.exitStatus, 0);
+  EXPECT_EQ(integrated.output, "");
+  EXPECT_EQ(HexOf(Read("OUT.ADV")), adventure);
+  ExpectSuccessRecord(Read("RES.TMP"));
+}
+
+// The AdventureFile keeps the records written before the error.
+TEST_F(Cli, FailedRunLeavesThePartialAdventureFile) {
+  Write("LESSON.TXT", "RESET\r\nPRINT \"hi\"\r\nENDIF\r\nRESET\r\n");
+  const std::string partial = "0F 00 04 00 04 00 0B 00 68 69 00";
+
+  const Outcome standalone = Run({"LESSON", "OUT"});
+  EXPECT_EQ(standalone.exitStatus, 1);
+  EXPECT_EQ(standalone.output, "RESET\nPRINT \"hi\"\nENDIF\nEndif without if\n");
+  EXPECT_EQ(HexOf(Read("OUT.ADV")), partial);
+
+  const Outcome integrated = Run({"LESSON", "OUT", std::string(kKey)});
+  EXPECT_EQ(integrated.exitStatus, 1);
+  EXPECT_EQ(integrated.output, "");
+  EXPECT_EQ(HexOf(Read("OUT.ADV")), partial);
+  ExpectErrorRecord(Read("RES.TMP"), "Endif without if", 19, 26);
+}
+
+TEST_F(Cli, ExistingOutputFilesAreTruncated) {
+  const std::string oldAdventure(1000, 'Z');
+  const std::string oldResult(500, 'Z');
+  struct Case {
+    std::string_view why;
+    bool scriptExists;
+    std::string script;
+    bool integrated;
+    std::string adventure;  // what OUT.ADV holds afterwards, as hex
+    std::size_t resultSize;
+  };
+  const Case cases[] = {
+      {"success", true, "RESET\r\n", true, "0F 00 04 00", 105},
+      {"empty script", true, "", true, "", 105},
+      {"error", true, "RESET\r\nENDIF\r\n", true, "0F 00 04 00", 104},
+      {"script missing: the AdventureFile is not touched", false, "", true, HexOf(oldAdventure), 0},
+      {"standalone: RES.TMP is not touched", true, "RESET\r\n", false, "0F 00 04 00",
+       oldResult.size()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ClearWork();
+    if (c.scriptExists) Write("LESSON.TXT", c.script);
+    Write("OUT.ADV", oldAdventure);
+    Write("RES.TMP", oldResult);
+    std::vector<std::string> arguments = {"LESSON", "OUT"};
+    if (c.integrated) arguments.emplace_back(kKey);
+    Run(arguments);
+    EXPECT_EQ(HexOf(Read("OUT.ADV")), c.adventure);
+    EXPECT_EQ(fs::file_size(At("RES.TMP")), c.resultSize);
+  }
+}
+
+// --- The bundled example ------------------------------------------------------------
+
+TEST_F(Cli, BundledExampleCompiles) {
+  const fs::path example = fs::path(VELDOR_EXAMPLES_DIR) / "lesson.txt";
+  const std::string script = ReadFile(example);
+  ASSERT_FALSE(script.empty());
+  std::string echo;
+  std::size_t labels = 0;
+  for (std::size_t start = 0; start < script.size();) {
+    const std::size_t end = script.find("\r\n", start);
+    const std::string line = script.substr(start, end - start);
+    echo += line + "\n";
+    // The example defines each of its labels first on a line.
+    const std::size_t first = line.find_first_not_of(" \t");
+    const std::size_t word = line.find_first_of(" \t;", first);
+    if (first != std::string::npos && line[first] != ';' &&
+        line.substr(first, word - first).back() == ':')
+      ++labels;
+    start = end == std::string::npos ? script.size() : end + 2;
+  }
+
+  const Outcome standalone = Run({example.string(), "lesson"});
+  EXPECT_EQ(standalone.exitStatus, 0);
+  const std::string adventure = Read("lesson.ADV");
+  EXPECT_FALSE(adventure.empty());
+  EXPECT_EQ(standalone.output, echo + Summary(adventure.size(), labels));
+
+  const Outcome integrated = Run({example.string(), "lesson", std::string(kKey)});
+  EXPECT_EQ(integrated.exitStatus, 0);
+  EXPECT_EQ(integrated.output, "");
+  EXPECT_EQ(HexOf(Read("lesson.ADV")), HexOf(adventure));
+  ExpectSuccessRecord(Read("RES.TMP"));
+}
+
+}  // namespace
