@@ -8,7 +8,8 @@
 //   known diagnostic; integrated mode prints nothing and leaves the 105-byte
 //   success record or the 104-byte error record, whose message and line span
 //   agree with the standalone run;
-// - a successful file walks cleanly record by record (adventure_walker.h).
+// - a successful file walks cleanly record by record (adventure_walker.h),
+//   and one more statement line after the script adds just its own record.
 //
 // The expected echo and line offsets come from a line splitter of its own
 // below, not from the compiler's line reader. A few inputs, picked by a hash
@@ -93,8 +94,8 @@ bool IsDecimal(std::string_view text) {
   return true;
 }
 
-// Every message a diagnostic can carry.
-bool IsDiagnostic(std::string_view message, bool writeMayFail) {
+// Every message a diagnostic of a stored AdventureFile can carry.
+bool IsDiagnostic(std::string_view message) {
   static constexpr std::string_view kFixed[] = {
       "If without endif", "Unknown statement", "Unexpected end of file", "Unknown variable",
       "Error in constant", "Unknown operator", "Unknown condition", "This key cannot be used",
@@ -103,7 +104,6 @@ bool IsDiagnostic(std::string_view message, bool writeMayFail) {
       "Too many forward references", "Too many nested ifs"};
   for (std::string_view fixed : kFixed)
     if (message == fixed) return true;
-  if (writeMayFail && message == kWriteFailed) return true;
   if (message.size() == 12 && message.substr(0, 1) == "'" && message.substr(2) == "' expected")
     return std::string_view("()\",:=]").find(message[1]) != std::string_view::npos;
 
@@ -125,6 +125,12 @@ bool IsDiagnostic(std::string_view message, bool writeMayFail) {
   return true;
 }
 
+std::string_view LastLineOf(std::string_view console) {
+  if (!console.empty() && console.back() == '\n') console.remove_suffix(1);
+  const std::size_t start = console.rfind('\n');
+  return start == std::string_view::npos ? console : console.substr(start + 1);
+}
+
 std::string SummaryOf(std::size_t length, std::string_view labels) {
   return "Total length (bytes) : " + std::to_string(length) + "\nNumber of labels : " +
          std::string(labels) + "\n" + std::string(kSuccess) + "\n";
@@ -133,7 +139,7 @@ std::string SummaryOf(std::size_t length, std::string_view labels) {
 // Checks a standalone run and the integrated run of the same script against
 // the script's lines and against each other.
 void CheckRuns(const Lines& lines, const InProcessResult& standalone,
-                      const InProcessResult& integrated, bool writeMayFail) {
+                      const InProcessResult& integrated) {
   Require(standalone.exitStatus == 0 || standalone.exitStatus == 1, "exit status not 0 or 1");
   Require(integrated.exitStatus == standalone.exitStatus, "modes disagree on the exit status");
   Require(integrated.console.empty(), "integrated mode printed something");
@@ -178,7 +184,7 @@ void CheckRuns(const Lines& lines, const InProcessResult& standalone,
           "console does not end with a diagnostic of the ResultRecord's length");
   const std::size_t echoed = console.size() - length - 1;
   const std::string message = console.substr(echoed, length);
-  Require(IsDiagnostic(message, writeMayFail), "unknown diagnostic \"" + message + "\"");
+  Require(IsDiagnostic(message), "unknown diagnostic \"" + message + "\"");
   Require(std::string_view(reinterpret_cast<const char*>(&record[1]),
                            std::min(length, kShownMessage)) ==
               std::string_view(message).substr(0, kShownMessage),
@@ -230,11 +236,34 @@ void CheckCreateFailure(std::string_view script) {
           "uncreated AdventureFile: wrong ResultRecord");
 }
 
+// A successful script whose last line is ended and that holds no Ctrl-Z
+// takes one more line with a statement after it: the file grows by that
+// statement's record and by nothing else.
+void CheckAppendedStatement(std::string_view script, const InProcessResult& normal) {
+  if (normal.exitStatus != 0 || script.empty() || script.find(kCtrlZ) != std::string_view::npos)
+    return;
+  if (script.back() != '\r' && !script.ends_with("\r\n")) return;
+  const InProcessResult longer = RunInProcess(std::string(script) + "RETURN\r\n");
+  std::vector<std::uint8_t> expected = normal.adventure;
+  const std::size_t size = expected.size();
+  if (size + 4 > veldor::fuzz::kMaxAdventureBytes) {
+    if (size + 2 <= veldor::fuzz::kMaxAdventureBytes) expected.insert(expected.end(), {9, 0});
+    Require(longer.exitStatus == 1 && LastLineOf(longer.console) == "Adventure file too large",
+            "a record past 65535 bytes was not refused");
+  } else {
+    const auto link = static_cast<std::uint16_t>(size + 4);
+    expected.insert(expected.end(), {9, 0, static_cast<std::uint8_t>(link & 0xFF),
+                                     static_cast<std::uint8_t>(link >> 8)});
+    Require(longer.exitStatus == 0, "a statement appended to a good script failed");
+  }
+  Require(longer.adventure == expected, "an appended statement changed the records before it");
+}
+
 void CheckScript(std::string_view script) {
   const Lines lines = SplitLines(script);
   const InProcessResult standalone = RunInProcess(script);
   const InProcessResult integrated = RunInProcess(script, {.mode = Mode::kIntegrated});
-  CheckRuns(lines, standalone, integrated, false);
+  CheckRuns(lines, standalone, integrated);
 }
 
 }  // namespace
@@ -244,7 +273,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Lines lines = SplitLines(script);
   const InProcessResult standalone = RunInProcess(script);
   const InProcessResult integrated = RunInProcess(script, {.mode = Mode::kIntegrated});
-  CheckRuns(lines, standalone, integrated, false);
+  CheckRuns(lines, standalone, integrated);
+
+  CheckAppendedStatement(script, standalone);
 
   const std::uint32_t hash = Hash(script);
   if (hash % 16 == 0) {

@@ -5,6 +5,8 @@
 #   tests/fuzz/run-fuzz.sh <build-dir> <seconds> [libFuzzer flags...]
 #
 # VELDOR_FUZZ_JOBS=N runs N fuzzing processes at once (libFuzzer's fork mode).
+# The flags go before the scratch corpus, so a directory given among them is
+# the one that receives the new inputs (to keep them, e.g. for coverage).
 # An input that crashes or breaks an invariant is kept in
 # <build-dir>/fuzz-findings/; add it to tests/fuzz/corpus/ once it is fixed.
 set -euo pipefail
