@@ -31,7 +31,8 @@ File OpenScript(const std::string& name) {
 }
 
 bool WriteAll(std::FILE* file, std::span<const std::uint8_t> bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  // An empty span may have no data pointer at all, which fwrite must not get.
+  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 // The run's outputs as files. The AdventureFile was created (or not) before
