@@ -15,8 +15,11 @@ namespace veldor {
 namespace {
 
 using codegen::AdventureWriter;
+using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
+using testing::kSuccess;
+using testing::Repeat;
 
 std::vector<std::uint8_t> BytesOf(const AdventureWriter& writer) {
   return {writer.Bytes().begin(), writer.Bytes().end()};
@@ -33,16 +36,6 @@ std::string TailOf(const AdventureWriter& writer, std::size_t count) {
 void Fill(AdventureWriter& writer, std::size_t size) {
   writer.WriteText(std::string(size, '\x55'), false);
   ASSERT_EQ(writer.Bytes().size(), size);
-}
-
-// The diagnostic with which `write` ends the run, if it does.
-std::optional<Diagnostic> FailureOf(const std::function<void()>& write) {
-  try {
-    write();
-  } catch (const detail::RunAborted& aborted) {
-    return aborted.diagnostic;
-  }
-  return std::nullopt;
 }
 
 TEST(AdventureWriter, WordsAreLittleEndian) {
@@ -230,12 +223,11 @@ TEST(AdventureWriter, AFullFileStillTakesEmptyTextsAndPatches) {
 // The same limit seen from a script: 16382 four-byte records, then one text
 // record that ends the file exactly at 65535 bytes, or one byte after it.
 TEST(AdventureFileLimit, AScriptFillsTheFileToTheLastByte) {
-  std::string records;
-  for (int i = 0; i < 16382; ++i) records += "RESET\r\n";
+  const std::string records = Repeat("RESET", 16382);
 
   const auto full = testing::Compile(records + "PRINT \"ab\"");
   EXPECT_EQ(full.exitStatus, 0);
-  EXPECT_EQ(testing::LastLine(full.console), "Compilation Successful");
+  EXPECT_EQ(testing::LastLine(full.console), kSuccess);
   EXPECT_NE(full.console.find("Total length (bytes) : 65535\n"), std::string::npos);
   ASSERT_EQ(full.adventure.size(), 65535u);
   EXPECT_EQ(HexOf(std::vector<std::uint8_t>(full.adventure.end() - 7, full.adventure.end())),

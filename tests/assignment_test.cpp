@@ -10,11 +10,11 @@ namespace veldor {
 namespace {
 
 using testing::Compile;
-using testing::Hex;
+using testing::ExpectRun;
 using testing::HexOf;
+using testing::kSuccess;
 using testing::LastLine;
-
-constexpr const char* kSuccess = "Compilation Successful";
+using testing::Tail;
 
 // Script lines whose records fill exactly `size` bytes (0, 4 or more), so
 // that the statement after them starts at that offset.
@@ -32,11 +32,6 @@ std::string RecordsFilling(std::size_t size) {
   if (size == 4) script += "RESET\r\n";
   else if (size >= 5) script += print(size);
   return script;
-}
-
-std::vector<std::uint8_t> Tail(const std::vector<std::uint8_t>& bytes, std::size_t from) {
-  if (from > bytes.size()) return {};
-  return {bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end()};
 }
 
 struct RecordCase {
@@ -75,10 +70,7 @@ TEST(Assignment, CompilesToItsRecord) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const auto result = Compile(c.script);
-    EXPECT_EQ(LastLine(result.console), kSuccess);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(c.bytes)));
+    ExpectRun(c.script, kSuccess, c.bytes);
   }
 }
 
@@ -171,10 +163,7 @@ TEST(Assignment, ErrorsStopTheRunAndLeaveWhatWasWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const auto result = Compile(c.script);
-    EXPECT_EQ(LastLine(result.console), c.message);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(c.adventure)));
+    ExpectRun(c.script, c.message, c.adventure);
   }
 }
 

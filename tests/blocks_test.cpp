@@ -11,35 +11,15 @@
 namespace veldor {
 namespace {
 
+using testing::ExpectErrorRecord;
+using testing::ExpectRun;
 using testing::Hex;
 using testing::HexOf;
+using testing::kSuccess;
 using testing::LastLine;
-
-constexpr std::string_view kSuccess = "Compilation Successful";
-
-std::string Repeat(std::string_view line, int count) {
-  std::string script;
-  for (int k = 0; k < count; ++k) {
-    script += line;
-    script += "\r\n";
-  }
-  return script;
-}
-
-std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
-}
-
-std::string Tail(const std::vector<std::uint8_t>& bytes, std::size_t from) {
-  return HexOf({bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end()});
-}
-
-void ExpectRun(std::string_view script, std::string_view lastLine, std::string_view hex) {
-  const auto result = testing::Compile(script);
-  EXPECT_EQ(LastLine(result.console), lastLine);
-  EXPECT_EQ(result.exitStatus, lastLine == kSuccess ? 0 : 1);
-  EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(hex)));
-}
+using testing::Repeat;
+using testing::Tail;
+using testing::WordAt;
 
 struct Case {
   std::string_view script;
@@ -142,12 +122,7 @@ TEST(IfBlocks, AnOpenBlockIsReportedAfterTheLastLine) {
   // The ResultRecord points at the last line: it starts at 20 and ends at 31.
   const auto integrated = testing::CompileIntegrated(script);
   EXPECT_EQ(integrated.console, "");
-  ASSERT_EQ(integrated.resultRecord.size(), 104u);
-  EXPECT_EQ(integrated.resultRecord[0], 16);
-  EXPECT_EQ(std::string(integrated.resultRecord.begin() + 1, integrated.resultRecord.begin() + 17),
-            "If without endif");
-  EXPECT_EQ(WordAt(integrated.resultRecord, 100), 20);
-  EXPECT_EQ(WordAt(integrated.resultRecord, 102), 31);
+  ExpectErrorRecord(integrated.resultRecord, "If without endif", 20, 31);
 }
 
 TEST(IfBlocks, JumpTargetsAtOffsetsAbove32767) {
@@ -164,7 +139,7 @@ TEST(IfBlocks, JumpTargetsAtOffsetsAbove32767) {
     const auto result = testing::Compile(filler + std::string(c.script));
     ASSERT_EQ(LastLine(result.console), kSuccess);
     ASSERT_EQ(result.adventure.size(), 39996 + Hex(c.bytes).size());
-    EXPECT_EQ(Tail(result.adventure, 39996), HexOf(Hex(c.bytes)));
+    EXPECT_EQ(HexOf(Tail(result.adventure, 39996)), HexOf(Hex(c.bytes)));
   }
 }
 
@@ -186,7 +161,7 @@ TEST(IfBlocks, FiveHundredBlocksNest) {
     const auto result = testing::Compile(Repeat("IF GEARUP()", 500) + "ENDIF IF GEARDOWN()\r\n" +
                                          Repeat("ENDIF", 500));
     ASSERT_EQ(LastLine(result.console), kSuccess);
-    EXPECT_EQ(Tail(result.adventure, 3992), HexOf(Hex("01 00 A0 0F A0 0F 0F 00 01 00 A8 0F A8 0F 10 00")));
+    EXPECT_EQ(HexOf(Tail(result.adventure, 3992)), HexOf(Hex("01 00 A0 0F A0 0F 0F 00 01 00 A8 0F A8 0F 10 00")));
   }
   {
     SCOPED_TRACE("the 501st open block: its Opcode and NextLink, nothing more");
@@ -194,7 +169,7 @@ TEST(IfBlocks, FiveHundredBlocksNest) {
     EXPECT_EQ(LastLine(result.console), "Too many nested ifs");
     EXPECT_EQ(result.exitStatus, 1);
     ASSERT_EQ(result.adventure.size(), 4004u);
-    EXPECT_EQ(Tail(result.adventure, 4000), HexOf(Hex("01 00 A8 0F")));
+    EXPECT_EQ(HexOf(Tail(result.adventure, 4000)), HexOf(Hex("01 00 A8 0F")));
   }
 }
 

@@ -12,11 +12,10 @@
 namespace veldor {
 namespace {
 
+using testing::ExpectRun;
 using testing::Hex;
 using testing::HexOf;
-using testing::LastLine;
-
-constexpr std::string_view kSuccess = "Compilation Successful";
+using testing::kSuccess;
 
 std::string HexByte(unsigned value) { return HexOf({static_cast<std::uint8_t>(value)}); }
 
@@ -25,13 +24,6 @@ std::string HexByte(unsigned value) { return HexOf({static_cast<std::uint8_t>(va
 std::string IfHeader(unsigned index, unsigned argumentBytes) {
   const std::string link = HexByte(8 + argumentBytes) + " 00";
   return "01 00 " + link + " " + link + " " + HexByte(index) + " 00 ";
-}
-
-void ExpectRun(std::string_view script, std::string_view lastLine, std::string_view hex) {
-  const auto result = testing::Compile(script);
-  EXPECT_EQ(LastLine(result.console), lastLine);
-  EXPECT_EQ(result.exitStatus, lastLine == kSuccess ? 0 : 1);
-  EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(hex)));
 }
 
 // --- The ConditionTable ------------------------------------------------------

@@ -20,32 +20,13 @@ using driver::Mode;
 using driver::RunInProcess;
 using testing::Compile;
 using testing::CompileIntegrated;
+using testing::Echo;
+using testing::ExpectErrorRecord;
+using testing::ExpectSuccessRecord;
 using testing::Hex;
 using testing::HexOf;
-
-constexpr std::string_view kSuccess = "Compilation Successful";
-
-// The lines, each ended by CR LF.
-std::string Script(const std::vector<std::string>& lines) {
-  std::string script;
-  for (const std::string& line : lines) script += line + "\r\n";
-  return script;
-}
-
-// What standalone mode echoes for these lines.
-std::string Echo(const std::vector<std::string>& lines) {
-  std::string echo;
-  for (const std::string& line : lines) echo += line + '\n';
-  return echo;
-}
-
-// `count` lines made by `line(k)` for k = 1 .. count.
-template <typename MakeLine>
-std::vector<std::string> Lines(int count, MakeLine line) {
-  std::vector<std::string> lines;
-  for (int k = 1; k <= count; ++k) lines.push_back(line(k));
-  return lines;
-}
+using testing::Lines;
+using testing::Script;
 
 // Comment lines of exactly `bytes` script bytes, CR LF included.
 std::string Filler(std::size_t bytes) {
@@ -57,32 +38,6 @@ std::string Filler(std::size_t bytes) {
     bytes -= take;
   }
   return script;
-}
-
-std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
-}
-
-// The error form: 104 bytes, the message's full length (at most 255), its first
-// 99 characters, then LineStart and LineEnd. The bytes after the message carry
-// no meaning and are not compared.
-void ExpectErrorRecord(const std::vector<std::uint8_t>& record, std::string_view message,
-                       std::uint16_t lineStart, std::uint16_t lineEnd) {
-  ASSERT_EQ(record.size(), 104u);
-  EXPECT_EQ(record[0], std::min<std::size_t>(message.size(), 255));
-  const std::size_t shown = std::min<std::size_t>(message.size(), 99);
-  EXPECT_EQ(std::string(record.begin() + 1, record.begin() + 1 + static_cast<long>(shown)),
-            message.substr(0, shown));
-  EXPECT_EQ(WordAt(record, 100), lineStart);
-  EXPECT_EQ(WordAt(record, 102), lineEnd);
-}
-
-void ExpectSuccessRecord(const std::vector<std::uint8_t>& record) {
-  ASSERT_EQ(record.size(), 105u);
-  EXPECT_EQ(record[0], 22);
-  EXPECT_EQ(std::string(record.begin() + 1, record.begin() + 23), kSuccess);
-  EXPECT_EQ(WordAt(record, 101), 0);
-  EXPECT_EQ(WordAt(record, 103), 0);
 }
 
 // --- Every message, in both modes ---------------------------------------------

@@ -23,8 +23,12 @@ using namespace std::string_literals;
 using driver::InProcessResult;
 using testing::Compile;
 using testing::CompileIntegrated;
+using testing::Echo;
+using testing::ExpectErrorRecord;
+using testing::ExpectSuccessRecord;
 using testing::Hex;
 using testing::HexOf;
+using testing::WordAt;
 
 // What standalone mode prints after a successful run.
 std::string Summary(std::size_t bytes, std::size_t labels) {
@@ -32,25 +36,15 @@ std::string Summary(std::size_t bytes, std::size_t labels) {
          std::to_string(labels) + "\nCompilation Successful\n";
 }
 
-// The lines joined by CR LF; the last line has no line end.
-std::string Script(const std::vector<std::string>& lines) {
+// The lines joined by CR LF; the last line has no line end (unlike
+// testing::Script, which ends every line).
+std::string JoinLines(const std::vector<std::string>& lines) {
   std::string script;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i != 0) script += "\r\n";
     script += lines[i];
   }
   return script;
-}
-
-// What standalone mode echoes for these lines.
-std::string Echo(const std::vector<std::string>& lines) {
-  std::string echo;
-  for (const std::string& line : lines) echo += line + '\n';
-  return echo;
-}
-
-std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
 }
 
 // Compares texts and byte strings that may run to megabytes: a difference is
@@ -72,19 +66,6 @@ std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 ::testing::AssertionResult SameBytes(const std::vector<std::uint8_t>& actual,
                                      const std::vector<std::uint8_t>& expected) {
   return SameText(HexOf(actual), HexOf(expected));
-}
-
-// The error form of the ResultRecord; the bytes after the message carry no
-// meaning and are not compared.
-void ExpectErrorRecord(const std::vector<std::uint8_t>& record, std::string_view message,
-                       std::uint16_t lineStart, std::uint16_t lineEnd) {
-  ASSERT_EQ(record.size(), 104u);
-  EXPECT_EQ(record[0], std::min<std::size_t>(message.size(), 255));
-  const std::size_t shown = std::min<std::size_t>(message.size(), 99);
-  const auto text = record.begin() + 1;
-  EXPECT_EQ(std::string(text, text + static_cast<std::ptrdiff_t>(shown)), message.substr(0, shown));
-  EXPECT_EQ(WordAt(record, 100), lineStart);
-  EXPECT_EQ(WordAt(record, 102), lineEnd);
 }
 
 // A standalone run and what it must give: exit status, everything on
@@ -171,7 +152,7 @@ TEST(HostileInput, EveryByteValuePassesThroughTextsAndComments) {
   ASSERT_EQ(text.size(), 253u);
 
   const std::vector<std::string> printLines = {"PRINT", '"' + text + '"'};
-  const InProcessResult printed = Compile(Script(printLines));
+  const InProcessResult printed = Compile(JoinLines(printLines));
   EXPECT_EQ(printed.exitStatus, 0);
   EXPECT_TRUE(SameText(printed.console, Echo(printLines) + Summary(258, 0)));
   std::vector<std::uint8_t> expected = Hex("04 00 02 01");  // NextLink 258
@@ -181,7 +162,7 @@ TEST(HostileInput, EveryByteValuePassesThroughTextsAndComments) {
 
   const std::vector<std::string> commentLines = {';' + remark, "EOF"};
   ASSERT_EQ(commentLines[0].size(), 255u);
-  ExpectRuns({{"comment", Script(commentLines), 0, Echo(commentLines) + Summary(4, 0),
+  ExpectRuns({{"comment", JoinLines(commentLines), 0, Echo(commentLines) + Summary(4, 0),
                "00 00 04 00"}});
 }
 
@@ -302,12 +283,12 @@ TEST(HostileInput, MegabyteLineCountsOnlyItsFirst255Characters) {
 // 255 characters, the ResultRecord holds its first 99.
 TEST(HostileInput, LongestLabelNames) {
   const std::string defined(254, 'N');
-  ExpectRuns({{"defined and named", Script({defined + ':', "GOTO", defined}), 0,
+  ExpectRuns({{"defined and named", JoinLines({defined + ':', "GOTO", defined}), 0,
                Echo({defined + ':', "GOTO", defined}) + Summary(4, 1), "02 00 00 00"}});
 
   const std::string missing(255, 'M');
   const std::string message = ("Label " + missing + " not found").substr(0, 255);
-  const std::string script = Script({"GOTO", missing});
+  const std::string script = JoinLines({"GOTO", missing});
   ExpectRuns({{"missing", script, 1, Echo({"GOTO", missing}) + message + '\n', "02 00 02 00"}});
   ExpectSpans({{"missing", script, message, 6, 263}});
 }
@@ -352,16 +333,16 @@ TEST(HostileInput, LabelTableHolds4000Labels) {
   const std::vector<std::string> full = Concat({{"GOTO L4000"}, Numbered("L", 1, 4000, ":")});
 
   const std::vector<std::string> fits = Concat({full, {"EOF"}});
-  const InProcessResult fitted = Compile(Script(fits));
+  const InProcessResult fitted = Compile(JoinLines(fits));
   EXPECT_EQ(fitted.exitStatus, 0);
   EXPECT_TRUE(SameText(fitted.console, Echo(fits) + Summary(8, 4000)));
   EXPECT_EQ(HexOf(fitted.adventure), "02 00 04 00 00 00 08 00");
 
   // The duplicate check comes before the limit.
   ExpectRuns({
-      {"one more", Script(Concat({full, {"L4001:"}})), 1,
+      {"one more", JoinLines(Concat({full, {"L4001:"}})), 1,
        Echo(Concat({full, {"L4001:"}})) + "Too many labels\n", "02 00 04 00"},
-      {"a duplicate at the limit", Script(Concat({full, {"l17:"}})), 1,
+      {"a duplicate at the limit", JoinLines(Concat({full, {"l17:"}})), 1,
        Echo(Concat({full, {"l17:"}})) + "Duplicate label\n", "02 00 04 00"},
   });
 }
@@ -377,7 +358,7 @@ TEST(HostileInput, ForwardRefTableHolds2000WaitingReferences) {
   }
 
   const std::vector<std::string> fits = Concat({waiting, Numbered("R", 1, 2000, ":"), {"EOF"}});
-  const InProcessResult fitted = Compile(Script(fits));
+  const InProcessResult fitted = Compile(JoinLines(fits));
   EXPECT_EQ(fitted.exitStatus, 0);
   EXPECT_TRUE(SameText(fitted.console, Echo(fits) + Summary(8004, 2000)));
   std::vector<std::uint8_t> expected;
@@ -405,7 +386,7 @@ TEST(HostileInput, ForwardRefTableHolds2000WaitingReferences) {
   };
   for (const Overflow& overflow : overflows) {
     SCOPED_TRACE(overflow.name);
-    const InProcessResult result = Compile(Script(overflow.lines));
+    const InProcessResult result = Compile(JoinLines(overflow.lines));
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(SameText(result.console, Echo(overflow.lines) + "Too many forward references\n"));
     std::vector<std::uint8_t> bytes = waitingBytes;
@@ -419,7 +400,7 @@ TEST(HostileInput, ForwardRefTableHolds2000WaitingReferences) {
 TEST(HostileInput, FreedForwardRefSlotIsReusedAtTheLimit) {
   const std::vector<std::string> lines = Concat(
       {Numbered("GOTO R", 1, 2000), {"R1:", "GOTO R2001"}, Numbered("R", 2, 2001, ":")});
-  const InProcessResult result = Compile(Script(lines));
+  const InProcessResult result = Compile(JoinLines(lines));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_TRUE(SameText(result.console, Echo(lines) + Summary(8004, 2001)));
   ASSERT_EQ(result.adventure.size(), 8004u);
@@ -435,7 +416,7 @@ TEST(HostileInput, IfStackHolds500OpenBlocks) {
   const std::vector<std::string> closes(500, "ENDIF");
 
   const std::vector<std::string> fits = Concat({opens, {"ENDIF", "IF GEARUP()"}, closes});
-  const InProcessResult fitted = Compile(Script(fits));
+  const InProcessResult fitted = Compile(JoinLines(fits));
   EXPECT_EQ(fitted.exitStatus, 0);
   EXPECT_TRUE(SameText(fitted.console, Echo(fits) + Summary(4008, 0)));
   ASSERT_EQ(fitted.adventure.size(), 4008u);
@@ -451,7 +432,7 @@ TEST(HostileInput, IfStackHolds500OpenBlocks) {
 
   // The 501st open block fails after its Opcode and NextLink are written.
   const std::vector<std::string> tooDeep = Concat({opens, {"IF GEARUP()"}});
-  const InProcessResult failed = Compile(Script(tooDeep));
+  const InProcessResult failed = Compile(JoinLines(tooDeep));
   EXPECT_EQ(failed.exitStatus, 1);
   EXPECT_TRUE(SameText(failed.console, Echo(tooDeep) + "Too many nested ifs\n"));
   // The 500 blocks are still open: each JumpTarget holds its NextLink.
@@ -486,22 +467,17 @@ std::vector<std::string> Filler(std::size_t size) {
 // offset 65535 (FF FF), and the patch that writes it does not grow the file.
 TEST(HostileInput, AdventureFileReachesExactly65535Bytes) {
   const std::vector<std::string> lines = Concat({{"GOTO END"}, Filler(65531), {"END:"}});
-  const InProcessResult result = Compile(Script(lines));
+  const InProcessResult result = Compile(JoinLines(lines));
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_TRUE(SameText(result.console, Echo(lines) + Summary(65535, 1)));
   ASSERT_EQ(result.adventure.size(), 65535u);
   EXPECT_EQ(HexOf({result.adventure.begin(), result.adventure.begin() + 4}), "02 00 FF FF");
   EXPECT_EQ(HexOf({result.adventure.end() - 4, result.adventure.end()}), "00 00 FF FF");
 
-  const InProcessResult integrated = CompileIntegrated(Script(lines));
+  const InProcessResult integrated = CompileIntegrated(JoinLines(lines));
   EXPECT_EQ(integrated.exitStatus, 0);
   EXPECT_EQ(integrated.console, "");
-  ASSERT_EQ(integrated.resultRecord.size(), 105u);
-  EXPECT_EQ(integrated.resultRecord[0], 22);
-  EXPECT_EQ(std::string(integrated.resultRecord.begin() + 1, integrated.resultRecord.begin() + 23),
-            "Compilation Successful");
-  EXPECT_EQ(WordAt(integrated.resultRecord, 101), 0);
-  EXPECT_EQ(WordAt(integrated.resultRecord, 103), 0);
+  ExpectSuccessRecord(integrated.resultRecord);
 }
 
 // A write that would take the file past 65535 bytes is not made: a word, a
@@ -525,12 +501,12 @@ TEST(HostileInput, WriteBeyond65535BytesIsRefused) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> before = Filler(c.before);
-    const InProcessResult filled = Compile(Script(before));
+    const InProcessResult filled = Compile(JoinLines(before));
     ASSERT_EQ(filled.exitStatus, 0);
     ASSERT_EQ(filled.adventure.size(), c.before);
 
     const std::vector<std::string> lines = Concat({before, {c.statement}});
-    const std::string script = Script(lines);
+    const std::string script = JoinLines(lines);
     const InProcessResult result = Compile(script);
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(SameText(result.console, Echo(lines) + "Adventure file too large\n"));
@@ -585,7 +561,7 @@ bool IsKnownMessage(std::string_view message) {
 
 // A valid script that uses every statement kind, for the mutations below.
 const std::string& SoupBase() {
-  static const std::string base = Script({
+  static const std::string base = JoinLines({
       "START: SETVAR(A, 5) ADDVAR(b, -1) ; set up",
       "IF ALTITUDE(1000, 2000.5) PRINT \"Climb\" ELSE WAIT(2.5) ENDIF",
       "IF KEY(\"a\") GOSUB SUB ENDIF IF VARMASK(MEM[4600], 7) MOVEVAR(A, B) ENDIF",

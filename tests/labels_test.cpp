@@ -16,49 +16,17 @@
 namespace veldor {
 namespace {
 
+using testing::Echo;
+using testing::ExpectRun;
 using testing::Hex;
 using testing::HexOf;
+using testing::kSuccess;
 using testing::LastLine;
-
-constexpr std::string_view kSuccess = "Compilation Successful";
-
-// Script lines joined with CR LF, the last one ended too.
-std::string Script(std::initializer_list<std::string_view> lines) {
-  std::string script;
-  for (std::string_view line : lines) {
-    script += line;
-    script += "\r\n";
-  }
-  return script;
-}
-
-// `count` lines made by `line(k)` for k = 1 .. count.
-template <typename MakeLine>
-std::string Lines(int count, MakeLine line) {
-  std::string script;
-  for (int k = 1; k <= count; ++k) {
-    script += line(k);
-    script += "\r\n";
-  }
-  return script;
-}
-
-std::string Repeat(std::string_view line, int count) {
-  return Lines(count, [line](int) { return std::string(line); });
-}
-
-std::uint16_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  return static_cast<std::uint16_t>(bytes.at(offset) | bytes.at(offset + 1) << 8);
-}
-
-// Runs the script and checks the outcome: the last console line (the
-// diagnostic, or the success line) and the whole AdventureFile left behind.
-void ExpectRun(std::string_view script, std::string_view lastLine, std::string_view hex) {
-  const auto result = testing::Compile(script);
-  EXPECT_EQ(LastLine(result.console), lastLine);
-  EXPECT_EQ(result.exitStatus, lastLine == kSuccess ? 0 : 1);
-  EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(hex)));
-}
+using testing::Lines;
+using testing::Repeat;
+using testing::Script;
+using testing::Tail;
+using testing::WordAt;
 
 // --- The four label statements ----------------------------------------------
 
@@ -108,8 +76,7 @@ TEST(LabelStatements, GosubPatchedWhenItsLabelIsDefinedAtOffset30) {
   ASSERT_EQ(result.adventure.size(), 34u);
   EXPECT_EQ(HexOf({result.adventure.begin(), result.adventure.begin() + 6}),
             HexOf(Hex("08 00 06 00 1E 00")));
-  EXPECT_EQ(HexOf({result.adventure.begin() + 30, result.adventure.end()}),
-            HexOf(Hex("00 00 22 00")));
+  EXPECT_EQ(HexOf(Tail(result.adventure, 30)), HexOf(Hex("00 00 22 00")));
 }
 
 TEST(LabelStatements, ThreeWaitingReferencesArePatchedByOneDefinition) {
@@ -225,15 +192,14 @@ TEST(LabelOffsets, JumpsAtOffsetsAbove32767) {
         testing::Compile(filler + Script({"GOTO FAR", "GOSUB FAR", "RESET", "FAR:", "EOF"}));
     ASSERT_EQ(LastLine(result.console), kSuccess);
     ASSERT_EQ(result.adventure.size(), 40018u);
-    EXPECT_EQ(HexOf({result.adventure.begin() + 40000, result.adventure.end()}),
+    EXPECT_EQ(HexOf(Tail(result.adventure, 40000)),
               HexOf(Hex("02 00 4E 9C  08 00 4A 9C 4E 9C  0F 00 4E 9C  00 00 52 9C")));
   }
   {
     SCOPED_TRACE("backward: a label at 40000");
     const auto result = testing::Compile(filler + Script({"BACK:", "RESET", "GOSUB BACK"}));
     ASSERT_EQ(LastLine(result.console), kSuccess);
-    EXPECT_EQ(HexOf({result.adventure.begin() + 40000, result.adventure.end()}),
-              HexOf(Hex("0F 00 44 9C  08 00 4A 9C 40 9C")));
+    EXPECT_EQ(HexOf(Tail(result.adventure, 40000)), HexOf(Hex("0F 00 44 9C  08 00 4A 9C 40 9C")));
   }
 }
 
@@ -262,15 +228,9 @@ TEST(UnresolvedLabels, TheLowestSlotStillWaitingIsNamedAfterTheLastLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    std::string script;
-    std::string echo;
-    for (std::string_view line : c.lines) {
-      script += std::string(line) + "\r\n";
-      echo += std::string(line) + "\n";
-    }
-    const auto result = testing::Compile(script);
+    const auto result = testing::Compile(Script(c.lines));
     // Reported once every line has been read and echoed.
-    EXPECT_EQ(result.console, echo + std::string(c.message) + "\n");
+    EXPECT_EQ(result.console, Echo(c.lines) + std::string(c.message) + "\n");
     EXPECT_EQ(result.exitStatus, 1);
   }
 }
@@ -291,7 +251,7 @@ TEST(UnresolvedLabels, LongNameMessageIsCutTo255Characters) {
 // --- Table limits ------------------------------------------------------------
 
 std::string Definitions(int count) {
-  return Lines(count, [](int k) { return "L" + std::to_string(k) + ":"; });
+  return Script(Lines(count, [](int k) { return "L" + std::to_string(k) + ":"; }));
 }
 
 TEST(LabelLimits, FourThousandLabelsFitAndOneMoreDoesNot) {
@@ -313,7 +273,8 @@ TEST(LabelLimits, FourThousandLabelsFitAndOneMoreDoesNot) {
 }
 
 std::string References(std::string_view keyword, int count) {
-  return Lines(count, [keyword](int k) { return std::string(keyword) + " L" + std::to_string(k); });
+  return Script(
+      Lines(count, [keyword](int k) { return std::string(keyword) + " L" + std::to_string(k); }));
 }
 
 TEST(LabelLimits, TwoThousandWaitingReferencesFit) {
@@ -364,9 +325,9 @@ TEST(LabelLimits, AFullTableStillTakesJumpsThatNeedNoSlot) {
     SCOPED_TRACE("a slot freed by a definition is free again");
     // L1000 is defined at 8000 and frees its slot; the jump to NEW takes it,
     // and NEW is defined where L1000 would have been.
-    const std::string definitions = Lines(2000, [](int k) {
+    const std::string definitions = Script(Lines(2000, [](int k) {
       return k == 1000 ? std::string("NEW:") : "L" + std::to_string(k) + ":";
-    });
+    }));
     const auto result = testing::Compile(References("GOTO", 2000) + "L1000:\r\nGOTO NEW\r\n" +
                                          definitions);
     ASSERT_EQ(LastLine(result.console), kSuccess);

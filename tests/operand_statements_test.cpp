@@ -11,11 +11,11 @@ namespace veldor {
 namespace {
 
 using testing::Compile;
+using testing::ExpectRun;
 using testing::Hex;
 using testing::HexOf;
+using testing::kSuccess;
 using testing::LastLine;
-
-constexpr const char* kSuccess = "Compilation Successful";
 
 // The bytes of a PRINT record at `offset` holding `text`.
 std::vector<std::uint8_t> PrintRecord(std::uint16_t offset, const std::string& text) {
@@ -67,10 +67,7 @@ TEST(OperandStatements, CompileToTheirRecords) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const auto result = Compile(c.script);
-    EXPECT_EQ(LastLine(result.console), kSuccess);
-    EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(c.bytes)));
+    ExpectRun(c.script, kSuccess, c.bytes);
   }
 }
 
@@ -179,10 +176,7 @@ TEST(OperandStatements, ErrorsStopTheRunAndLeaveWhatWasWritten) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const auto result = Compile(c.script);
-    EXPECT_EQ(LastLine(result.console), c.message);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(c.adventure)));
+    ExpectRun(c.script, c.message, c.adventure);
   }
 }
 

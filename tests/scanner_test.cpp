@@ -18,6 +18,7 @@ namespace veldor {
 namespace {
 
 using testing::CompileIntegrated;
+using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
 
@@ -38,17 +39,6 @@ class ScannerTest : public ::testing::Test {
 
   source::Scanner& scanner() { return *scanner_; }
   std::string Echo() const { return echo_.str(); }
-
-  // The diagnostic with which `step` ends the run, if it does.
-  template <typename Step>
-  static std::optional<Diagnostic> FailureOf(Step step) {
-    try {
-      step();
-    } catch (const detail::RunAborted& aborted) {
-      return aborted.diagnostic;
-    }
-    return std::nullopt;
-  }
 
  private:
   std::string script_;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codegen/statements.h"
@@ -14,11 +15,10 @@ namespace {
 
 using testing::Compile;
 using testing::CompileIntegrated;
-using testing::Hex;
 using testing::HexOf;
+using testing::kSuccess;
 using testing::LastLine;
-
-constexpr const char* kSuccess = "Compilation Successful";
+using testing::Repeat;
 
 struct KeywordCase {
   const char* word;
@@ -51,15 +51,13 @@ TEST(LookupStatement, FindsEachKeywordByItsWholeUpperCaseWord) {
 struct ScriptCase {
   const char* script;
   const char* adventure;
-  const char* report;  // the last line printed
+  std::string_view report;  // the last line printed
 };
 
+// testing::ExpectRun for one case, traced by its script.
 void ExpectRun(const ScriptCase& c) {
   SCOPED_TRACE(c.script);
-  const auto result = Compile(c.script);
-  EXPECT_EQ(LastLine(result.console), c.report);
-  EXPECT_EQ(result.exitStatus, std::string(c.report) == kSuccess ? 0 : 1);
-  EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(c.adventure)));
+  testing::ExpectRun(c.script, c.report, c.adventure);
 }
 
 TEST(NoOperandStatements, CompileToOpcodeAndNextLink) {
@@ -83,10 +81,7 @@ TEST(NoOperandStatements, CompileToOpcodeAndNextLink) {
 }
 
 TEST(NoOperandStatements, NextLinkAtOffset40000) {
-  std::string script;
-  for (int i = 0; i < 10000; ++i) script += "RESET\r\n";
-  script += "MENU";
-  const auto result = Compile(script);
+  const auto result = Compile(Repeat("RESET", 10000) + "MENU");
   EXPECT_EQ(LastLine(result.console), kSuccess);
   ASSERT_EQ(result.adventure.size(), 40004u);
   EXPECT_EQ(HexOf(std::vector<std::uint8_t>(result.adventure.end() - 8, result.adventure.end())),
