@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Builds VELDOR and passes every test: the suite, the same suite under the
-# address and undefined-behaviour sanitizers, and a short fuzz run.
+# Builds VELDOR and passes every test: a short fuzz run, the suite, and the
+# same suite under the address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
+
+cmake --workflow --preset fuzz
+fuzz_log=build-fuzz/fuzz.log
+if tests/fuzz/run-fuzz.sh build-fuzz "${VELDOR_FUZZ_SECONDS:-90}" > "$fuzz_log" 2>&1; then
+  echo "Fuzzing: $(grep -E '^Done [0-9]+ runs' "$fuzz_log" | tail -n 1), no finding (log: $fuzz_log)"
+else
+  tail -n 60 "$fuzz_log"
+  echo "Fuzzing found a failing input: see $fuzz_log"
+  exit 1
+fi
+
 cmake --workflow --preset test
 cmake --workflow --preset sanitize
-cmake --workflow --preset fuzz
-tests/fuzz/run-fuzz.sh build-fuzz "${VELDOR_FUZZ_SECONDS:-90}"
