@@ -1,4 +1,4 @@
-#include "bench/generated_script.h"
+#include "generated_script.h"
 
 #include <algorithm>
 #include <array>

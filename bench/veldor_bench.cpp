@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "bench/generated_script.h"
+#include "generated_script.h"
 #include "driver/run.h"
 
 extern char** environ;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/diagnostics.h"
+#include "common/errors.h"
 
 namespace veldor::codegen {
 
@@ -25,7 +25,7 @@ FixedPoint EncodeFixedPoint(double x) {
 }
 
 void AdventureWriter::Reserve(std::size_t count) const {
-  if (bytes_.size() + count > kMaxAdventureSize) ReportError(ErrorCode::kAdventureFileTooLarge);
+  if (bytes_.size() + count > kMaxAdventureSize) RaiseError(ErrorCode::kAdventureFileTooLarge);
 }
 
 void AdventureWriter::Append(std::uint16_t value) {
@@ -49,7 +49,7 @@ void AdventureWriter::WriteText(std::string_view text, bool terminated) {
 }
 
 void AdventureWriter::WriteFixedPoint(double x) {
-  if (!FitsFixedPoint(x)) ReportError(ErrorCode::kBadConstant);
+  if (!FitsFixedPoint(x)) RaiseError(ErrorCode::kBadConstant);
   Reserve(4);
   const FixedPoint encoded = EncodeFixedPoint(x);
   Append(encoded.fraction);

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "codegen/conditions.h"
-#include "source/numbers.h"
-#include "tables/statement_table.h"
+#include "codegen/context.h"
+#include "codegen/operands.h"
+#include "common/text.h"
+#include "tables/record_layouts.h"
 
 namespace veldor::codegen {
 
 namespace {
-// Bytes of an IfRecord after its Opcode, before the arguments: NextLink,
-// JumpTarget, ConditionIndex.
-constexpr std::uint16_t kIfFieldsAfterOpcode = 6;
 // The ELSE record is a GOTO whose JumpTarget holds the Opcode until ENDIF.
 constexpr auto kElseOpcode = static_cast<std::uint16_t>(tables::Opcode::kGoto);
 }  // namespace
@@ -19,40 +18,55 @@ constexpr auto kElseOpcode = static_cast<std::uint16_t>(tables::Opcode::kGoto);
 // if -> IF condition "(" arguments ")"
 // The record's length is known before any argument is read, since every kind
 // has a fixed size; the JumpTarget starts out equal to the NextLink.
-void Blocks::CompileIf(Context& context) {
-  std::string word;
-  if (!context.scanner.NextToken(word)) ReportError(ErrorCode::kUnexpectedEnd);
-  const auto index = LookupCondition(source::UpperCase(word));
-  if (!index) ReportError(ErrorCode::kUnknownCondition);
+void CompileIf(Context& context) {
+  const std::string name = UpperCase(RequireWord(context.scanner));
+  const SourceSpan conditionSpan = context.scanner.LastItem();
+  const auto index = LookupCondition(name);
+  if (!index) RaiseError(ErrorCode::kUnknownCondition);
+  NoteToken(context, source::TokenKind::kCondition, conditionSpan, *index);
 
   AdventureWriter& writer = context.writer;
+  const std::uint16_t arguments = tables::ArgumentBytes(tables::kConditionTable[*index]);
   const std::uint16_t nextLink =
-      static_cast<std::uint16_t>(writer.EndOffset() + kIfFieldsAfterOpcode + ArgumentBytes(*index));
+      static_cast<std::uint16_t>(writer.EndOffset() + tables::LinkLength(tables::Opcode::kIf, arguments));
   writer.WriteWord(nextLink);
-  if (ifDepth_ == kMaxOpenIfs) ReportError(ErrorCode::kTooManyNestedIfs);
-  ++ifDepth_;
-  Innermost() = {writer.EndOffset(), 0};
+  context.blocks.Push({writer.EndOffset(), 0, context.StatementSpan()});
   writer.WriteWord(nextLink);
   writer.WriteWord(*index);
   CompileConditionArguments(context, *index);
+  context.blocks.Innermost().ifStatement = context.StatementSpan();
 }
 
 // else -> ELSE
-void Blocks::CompileElse(AdventureWriter& writer) {
-  if (ifDepth_ == 0) ReportError(ErrorCode::kElseWithoutIf);
-  if (Innermost().elseJumpField != 0) ReportError(ErrorCode::kTooManyElses);
-  writer.WriteWord(kElseOpcode);
-  Innermost().elseJumpField = writer.EndOffset();
-  writer.WriteWord(kElseOpcode);
-  writer.PatchField(Innermost().ifJumpField);
+void CompileElse(Context& context) {
+  Blocks& blocks = context.blocks;
+  if (blocks.IfDepth() == 0) RaiseError(ErrorCode::kElseWithoutIf);
+  if (blocks.Innermost().elseJumpField != 0) RaiseError(ErrorCode::kTooManyElses);
+  context.writer.WriteWord(kElseOpcode);
+  blocks.Innermost().elseJumpField = context.writer.EndOffset();
+  context.writer.WriteWord(kElseOpcode);
+  FixUpField(context, blocks.Innermost().ifJumpField, source::FixUpCause::kElse);
 }
 
 // endif -> ENDIF
-void Blocks::CompileEndif(AdventureWriter& writer) {
-  if (ifDepth_ == 0) ReportError(ErrorCode::kEndifWithoutIf);
-  const OpenBlock& block = Innermost();
-  writer.PatchField(block.elseJumpField != 0 ? block.elseJumpField : block.ifJumpField);
-  --ifDepth_;
+void CompileEndif(Context& context) {
+  Blocks& blocks = context.blocks;
+  if (blocks.IfDepth() == 0) RaiseError(ErrorCode::kEndifWithoutIf);
+  const Blocks::OpenBlock& block = blocks.Innermost();
+  FixUpField(context, block.elseJumpField != 0 ? block.elseJumpField : block.ifJumpField,
+             source::FixUpCause::kEndif);
+  blocks.Pop();
+}
+
+void Blocks::Push(const OpenBlock& block) {
+  if (ifDepth_ == kMaxOpenIfs) RaiseError(ErrorCode::kTooManyNestedIfs);
+  ifStack_[ifDepth_++] = block;
+}
+
+std::vector<SourceSpan> Blocks::OpenIfs() const {
+  std::vector<SourceSpan> spans;
+  for (std::size_t depth = ifDepth_; depth > 0; --depth) spans.push_back(ifStack_[depth - 1].ifStatement);
+  return spans;
 }
 
 }  // namespace veldor::codegen

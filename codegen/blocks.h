@@ -8,31 +8,44 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
-#include "codegen/context.h"
+#include "common/source_span.h"
 
 namespace veldor::codegen {
 
+struct Context;
+
 inline constexpr std::size_t kMaxOpenIfs = 500;
 
+// if -> IF condition "(" arguments ")", entered with the Opcode written.
+void CompileIf(Context& context);
+// else -> ELSE
+void CompileElse(Context& context);
+// endif -> ENDIF
+void CompileEndif(Context& context);
+
+// The IfStack: one entry per open block, the innermost last.
 class Blocks {
  public:
-  // IF condition "(" arguments ")", entered with the Opcode written.
-  void CompileIf(Context& context);
-  void CompileElse(AdventureWriter& writer);
-  void CompileEndif(AdventureWriter& writer);
+  struct OpenBlock {
+    std::uint16_t ifJumpField = 0;    // the IfRecord's JumpTarget
+    std::uint16_t elseJumpField = 0;  // the ELSE record's JumpTarget; 0 before ELSE
+    SourceSpan ifStatement;           // where the IF stands in the script
+  };
+
+  // Opens a block; a full stack ends the run.
+  void Push(const OpenBlock& block);
+  OpenBlock& Innermost() { return ifStack_[ifDepth_ - 1]; }
+  void Pop() { --ifDepth_; }
 
   // The number of open blocks.
   std::uint16_t IfDepth() const { return ifDepth_; }
 
+  // Where the IFs of the open blocks stand, the innermost first.
+  std::vector<SourceSpan> OpenIfs() const;
+
  private:
-  struct OpenBlock {
-    std::uint16_t ifJumpField = 0;    // the IfRecord's JumpTarget
-    std::uint16_t elseJumpField = 0;  // the ELSE record's JumpTarget; 0 before ELSE
-  };
-
-  OpenBlock& Innermost() { return ifStack_[ifDepth_ - 1]; }
-
   std::array<OpenBlock, kMaxOpenIfs> ifStack_{};
   std::uint16_t ifDepth_ = 0;
 };

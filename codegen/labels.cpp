@@ -1,62 +1,78 @@
 #include "codegen/labels.h"
 
-#include "source/numbers.h"
+#include "codegen/context.h"
+#include "codegen/operands.h"
+#include "common/errors.h"
+#include "common/text.h"
+#include "tables/record_layouts.h"
 
 namespace veldor::codegen {
 
-namespace {
-constexpr std::uint16_t kLinkAndTarget = 4;  // NextLink, JumpTarget
-}  // namespace
-
 // label-statement -> (GOTO | GOSUB | ONCRASH | ONSTALL) name
 // GOTO's record has no NextLink: its JumpTarget follows the Opcode.
-void Labels::CompileLabelStatement(Context& context, tables::Opcode opcode) {
-  if (opcode != tables::Opcode::kGoto) context.writer.WriteNextLink(kLinkAndTarget);
-  std::string word;
-  if (!context.scanner.NextToken(word)) ReportError(ErrorCode::kUnexpectedEnd);
-  std::string name = source::UpperCase(word);
+void CompileLabelStatement(Context& context) {
+  if (context.opcode != tables::Opcode::kGoto)
+    context.writer.WriteNextLink(tables::LinkLength(context.opcode));
+  const std::string name = UpperCase(RequireWord(context.scanner));
+  const SourceSpan reference = context.scanner.LastItem();
 
-  if (const auto label = labels_.find(name); label != labels_.end()) {
-    context.writer.WriteWord(label->second);
-    return;
-  }
-  AddForwardRef(name, context.writer.EndOffset());
-  context.writer.WriteWord(static_cast<std::uint16_t>(opcode));
+  std::uint16_t target = static_cast<std::uint16_t>(context.opcode);  // the placeholder
+  if (const auto offset = context.labels.FindLabel(name))
+    target = *offset;
+  else
+    context.labels.AddForwardRef(name, context.writer.EndOffset(), reference);
+  NoteToken(context, source::TokenKind::kLabelReference, reference, target, 0, name);
+  context.writer.WriteWord(target);
 }
 
 // label-definition -> name ":"
-void Labels::DefineLabel(AdventureWriter& writer, std::string_view name) {
-  std::string key(name);
-  if (labels_.contains(key)) ReportError(ErrorCode::kDuplicateLabel);
-  if (labels_.size() == kMaxLabels) ReportError(ErrorCode::kTooManyLabels);
-  labels_.emplace(std::move(key), writer.EndOffset());
-  ResolveForwardRefs(writer, name);
+void DefineLabel(Context& context) {
+  const std::string_view name = context.word.substr(0, context.word.size() - 1);
+  const std::uint16_t offset = context.writer.EndOffset();
+  context.labels.AddLabel(name, offset);
+  NoteToken(context, source::TokenKind::kLabelDefinition, context.scanner.LastItem(), offset, 0,
+            name);
+  context.labels.ResolveForwardRefs(name, [&](std::uint16_t fieldOffset) {
+    FixUpField(context, fieldOffset, source::FixUpCause::kLabelDefinition);
+  });
 }
 
-void Labels::AddForwardRef(std::string_view name, std::uint16_t fieldOffset) {
+std::optional<std::uint16_t> Labels::FindLabel(std::string_view name) const {
+  const auto label = labels_.find(std::string(name));
+  if (label == labels_.end()) return std::nullopt;
+  return label->second;
+}
+
+void Labels::AddLabel(std::string_view name, std::uint16_t offset) {
+  std::string key(name);
+  if (labels_.contains(key)) RaiseError(ErrorCode::kDuplicateLabel);
+  if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
+  labels_.emplace(std::move(key), offset);
+}
+
+void Labels::AddForwardRef(std::string_view name, std::uint16_t fieldOffset,
+                           SourceSpan reference) {
   std::size_t slot = 0;
-  while (slot < forwardRefs_.size() && !forwardRefs_[slot].name.empty()) ++slot;
-  if (slot == forwardRefs_.size()) ReportError(ErrorCode::kTooManyForwardRefs);
+  while (slot < forwardRefs_.size() && forwardRefs_[slot].name) ++slot;
+  if (slot == forwardRefs_.size()) RaiseError(ErrorCode::kTooManyForwardRefs);
   const auto slotNumber = static_cast<std::uint16_t>(slot + 1);
   if (slotNumber > forwardRefHighWater_) forwardRefHighWater_ = slotNumber;
-  forwardRefs_[slot] = {std::string(name), fieldOffset};
-}
-
-void Labels::ResolveForwardRefs(AdventureWriter& writer, std::string_view name) {
-  for (std::size_t slot = 0; slot < forwardRefHighWater_; ++slot) {
-    ForwardRef& ref = forwardRefs_[slot];
-    if (ref.name.empty() || ref.name != name) continue;
-    writer.PatchField(ref.fieldOffset);
-    ref = {};
-  }
+  forwardRefs_[slot] = {std::string(name), fieldOffset, reference};
 }
 
 void Labels::CheckUnresolvedLabels() const {
   for (std::size_t slot = 0; slot < forwardRefHighWater_; ++slot) {
     const ForwardRef& ref = forwardRefs_[slot];
-    if (!ref.name.empty())
-      ReportError(ErrorCode::kLabelNotFound, "Label " + ref.name + " not found");
+    if (ref.name)
+      RaiseErrorAt(ErrorCode::kLabelNotFound, ref.reference, "Label " + *ref.name + " not found");
   }
+}
+
+std::vector<SourceSpan> Labels::WaitingReferences() const {
+  std::vector<SourceSpan> references;
+  for (std::size_t slot = 0; slot < forwardRefHighWater_; ++slot)
+    if (forwardRefs_[slot].name) references.push_back(forwardRefs_[slot].reference);
+  return references;
 }
 
 void Labels::ReleaseNames() {

@@ -9,28 +9,58 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
-#include "codegen/context.h"
-#include "tables/statement_table.h"
+#include "common/source_span.h"
 
 namespace veldor::codegen {
+
+struct Context;
 
 inline constexpr std::size_t kMaxLabels = 4000;
 inline constexpr std::size_t kMaxForwardRefs = 2000;
 
+// label-statement -> (GOTO | GOSUB | ONCRASH | ONSTALL) name
+void CompileLabelStatement(Context& context);
+
+// label-definition -> name ":", the name being the statement word less its colon.
+void DefineLabel(Context& context);
+
 class Labels {
  public:
-  // GOTO|GOSUB|ONCRASH|ONSTALL label-name, entered with the Opcode written.
-  void CompileLabelStatement(Context& context, tables::Opcode opcode);
+  // The offset of a defined label, or nothing.
+  std::optional<std::uint16_t> FindLabel(std::string_view name) const;
 
-  // Defines the (upper-cased) label at the current end of the file.
-  void DefineLabel(AdventureWriter& writer, std::string_view name);
+  // Enters a label defined at `offset`; a name already defined, or a full
+  // table, ends the run.
+  void AddLabel(std::string_view name, std::uint16_t offset);
 
-  // Ends the run naming a label still waited for, the one in the lowest slot.
+  // Records a JumpTarget at `fieldOffset` that waits for `name`; `reference`
+  // is where the name stands in the script. A full table ends the run.
+  void AddForwardRef(std::string_view name, std::uint16_t fieldOffset, SourceSpan reference);
+
+  // Calls `patch` with the field offset of every slot that waits for `name`,
+  // in slot order, and frees the slot.
+  template <typename Patch>
+  void ResolveForwardRefs(std::string_view name, Patch patch) {
+    for (std::size_t slot = 0; slot < forwardRefHighWater_; ++slot) {
+      ForwardRef& ref = forwardRefs_[slot];
+      if (!ref.name || *ref.name != name) continue;
+      patch(ref.fieldOffset);
+      ref = {};
+    }
+  }
+
+  // Ends the run naming a label still waited for, the one in the lowest slot,
+  // at the place of that jump.
   void CheckUnresolvedLabels() const;
+
+  // Where the jumps still waiting stand, in slot order.
+  std::vector<SourceSpan> WaitingReferences() const;
 
   // Gives back the stored label names.
   void ReleaseNames();
@@ -40,12 +70,10 @@ class Labels {
 
  private:
   struct ForwardRef {
-    std::string name;  // empty when the slot is free
+    std::optional<std::string> name;  // none while the slot is free
     std::uint16_t fieldOffset = 0;
+    SourceSpan reference;
   };
-
-  void AddForwardRef(std::string_view name, std::uint16_t fieldOffset);
-  void ResolveForwardRefs(AdventureWriter& writer, std::string_view name);
 
   // The LabelTable: each name with its offset. Names are unique, so a map
   // finds what a scan in order of definition would.

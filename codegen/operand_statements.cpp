@@ -2,47 +2,57 @@
 
 #include <string>
 
+#include "codegen/context.h"
 #include "codegen/operands.h"
+#include "tables/record_layouts.h"
 
 namespace veldor::codegen {
 
 namespace {
-// Bytes of a record after its Opcode, up to the operands' own bytes.
-constexpr std::uint16_t kLinkAndTwoWords = 6;   // NextLink, two words
-constexpr std::uint16_t kLinkAndNumber = 6;     // NextLink, one FixedPoint
-constexpr std::uint16_t kLinkAndThreeNumbers = 14;
-constexpr std::uint16_t kLinkAndTerminator = 3;  // NextLink, the text's zero byte
-constexpr std::uint16_t kAddressBytes = 2;
-constexpr std::uint16_t kFixedPointBytes = 4;
 
 std::uint16_t TextLength(const std::string& text) { return static_cast<std::uint16_t>(text.size()); }
+
+std::uint16_t LinkLength(const Context& context, std::uint16_t variableBytes = 0) {
+  return tables::LinkLength(context.opcode, variableBytes);
+}
 
 // "(" variable "," operand ")", then the variable's address and the operand's
 // word: the shape of SETVAR, ADDVAR and MOVEVAR.
 template <typename ReadOperand>
 void CompileVariableAndWord(Context& context, ReadOperand readOperand) {
-  context.writer.WriteNextLink(kLinkAndTwoWords);
+  context.writer.WriteNextLink(LinkLength(context));
   context.scanner.ExpectChar('(');
-  const std::uint16_t address = ReadVariable(context.scanner);
+  const std::uint16_t address = ReadVariable(context);
   context.scanner.ExpectChar(',');
-  const std::uint16_t operand = readOperand(context.scanner);
+  const std::uint16_t operand = readOperand(context);
   context.scanner.ExpectChar(')');
   context.writer.WriteWord(address);
   context.writer.WriteWord(operand);
 }
 
+std::uint16_t ReadIntegerWord(Context& context) {
+  const Operand<std::int16_t> integer = ReadInteger(context);
+  const auto word = static_cast<std::uint16_t>(integer.value);
+  NoteToken(context, source::TokenKind::kInteger, integer.span, word);
+  return word;
+}
+
 }  // namespace
 
+// EOF|RETURN|RESET|RETURN2|NOMENU|MENU
+// Nothing more is read: a word that follows is the next statement.
+void CompileNoOperands(Context& context) { context.writer.WriteNextLink(LinkLength(context)); }
+
 // SETVAR|ADDVAR "(" variable "," integer ")"
-void CompileVariableInteger(Context& context) { CompileVariableAndWord(context, ReadIntegerOperand); }
+void CompileVariableInteger(Context& context) { CompileVariableAndWord(context, ReadIntegerWord); }
 
 // WAIT "(" number ")"
 void CompileOneNumber(Context& context) {
-  context.writer.WriteNextLink(kLinkAndNumber);
+  context.writer.WriteNextLink(LinkLength(context));
   context.scanner.ExpectChar('(');
-  const double number = ReadNumber(context.scanner);
+  const Operand<double> number = ReadNumber(context);
   context.scanner.ExpectChar(')');
-  context.writer.WriteFixedPoint(number);
+  WriteNumber(context, number);
 }
 
 // MOVEVAR "(" variable "," variable ")"
@@ -50,18 +60,18 @@ void CompileTwoVariables(Context& context) { CompileVariableAndWord(context, Rea
 
 // PLAY|PRINT quoted-text
 void CompileText(Context& context) {
-  const std::string text = ReadText(context.scanner);
-  context.writer.WriteNextLink(TextLength(text) + kLinkAndTerminator);
+  const std::string text = ReadText(context);
+  context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   context.writer.WriteText(text, true);
 }
 
 // SETPOSITION "(" number "," number "," number ")"
 // Each number is written as soon as it is read, before its separator.
 void CompileThreeNumbers(Context& context) {
-  context.writer.WriteNextLink(kLinkAndThreeNumbers);
+  context.writer.WriteNextLink(LinkLength(context));
   context.scanner.ExpectChar('(');
   for (const char separator : {',', ',', ')'}) {
-    context.writer.WriteFixedPoint(ReadNumber(context.scanner));
+    WriteNumber(context, ReadNumber(context));
     context.scanner.ExpectChar(separator);
   }
 }
@@ -69,11 +79,11 @@ void CompileThreeNumbers(Context& context) {
 // PRINTVAR "(" variable "," quoted-text ")"
 void CompileVariableText(Context& context) {
   context.scanner.ExpectChar('(');
-  const std::uint16_t address = ReadVariable(context.scanner);
+  const std::uint16_t address = ReadVariable(context);
   context.scanner.ExpectChar(',');
-  const std::string text = ReadText(context.scanner);
+  const std::string text = ReadText(context);
   context.scanner.ExpectChar(')');
-  context.writer.WriteNextLink(TextLength(text) + kLinkAndTerminator + kAddressBytes);
+  context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   context.writer.WriteWord(address);
   context.writer.WriteText(text, true);
 }
@@ -81,12 +91,12 @@ void CompileVariableText(Context& context) {
 // VIEW "(" number "," quoted-text ")"
 void CompileNumberText(Context& context) {
   context.scanner.ExpectChar('(');
-  const double number = ReadNumber(context.scanner);
+  const Operand<double> number = ReadNumber(context);
   context.scanner.ExpectChar(',');
-  const std::string text = ReadText(context.scanner);
+  const std::string text = ReadText(context);
   context.scanner.ExpectChar(')');
-  context.writer.WriteNextLink(TextLength(text) + kLinkAndTerminator + kFixedPointBytes);
-  context.writer.WriteFixedPoint(number);
+  context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
+  WriteNumber(context, number);
   context.writer.WriteText(text, true);
 }
 

@@ -8,10 +8,11 @@
 // VIEW read every piece before they write.
 #pragma once
 
-#include "codegen/context.h"
-
 namespace veldor::codegen {
 
+struct Context;
+
+void CompileNoOperands(Context& context);       // EOF, RETURN, RESET, RETURN2, NOMENU, MENU
 void CompileVariableInteger(Context& context);  // SETVAR, ADDVAR
 void CompileOneNumber(Context& context);        // WAIT
 void CompileTwoVariables(Context& context);     // MOVEVAR

@@ -1,34 +1,62 @@
 #include "codegen/operands.h"
 
 #include "codegen/variables.h"
-#include "source/numbers.h"
+#include "common/errors.h"
+#include "common/text.h"
 
 namespace veldor::codegen {
 
-std::uint16_t ReadVariable(source::Scanner& scanner) {
+using source::TokenKind;
+
+std::string RequireWord(source::Scanner& scanner) {
   std::string word;
-  if (!scanner.NextToken(word)) ReportError(ErrorCode::kUnexpectedEnd);
-  const auto address = ResolveVariable(scanner, source::UpperCase(word));
-  if (!address) ReportError(ErrorCode::kUnknownVariable);
-  return *address;
+  if (!scanner.NextToken(word)) RaiseError(ErrorCode::kUnexpectedEnd);
+  return word;
 }
 
-std::uint16_t ReadIntegerOperand(source::Scanner& scanner) {
+std::uint16_t ReadVariable(Context& context) {
+  const std::string word = UpperCase(RequireWord(context.scanner));
+  const ResolvedVariable variable =
+      ResolveVariable(context.scanner, word, context.scanner.LastItem());
+  if (!variable.address) RaiseErrorAt(ErrorCode::kUnknownVariable, variable.span);
+  NoteVariable(context, variable);
+  return *variable.address;
+}
+
+Operand<std::int16_t> ReadInteger(Context& context) {
   std::int16_t value = 0;
-  if (!scanner.ReadInteger(value)) ReportError(ErrorCode::kUnexpectedEnd);
-  return static_cast<std::uint16_t>(value);
+  if (!context.scanner.ReadInteger(value)) RaiseError(ErrorCode::kUnexpectedEnd);
+  return {value, context.scanner.LastItem()};
 }
 
-double ReadNumber(source::Scanner& scanner) {
+Operand<double> ReadReal(Context& context) {
   double value = 0.0;
-  if (!scanner.ReadReal(value)) ReportError(ErrorCode::kUnexpectedEnd);
-  return value;
+  if (!context.scanner.ReadReal(value)) RaiseError(ErrorCode::kUnexpectedEnd);
+  return {value, context.scanner.LastItem()};
 }
 
-std::string ReadText(source::Scanner& scanner) {
-  scanner.ExpectChar('"');
+Operand<double> ReadNumber(Context& context) {
+  const Operand<double> number = ReadReal(context);
+  if (context.observer() != nullptr) {
+    const FixedPoint encoded = FitsFixedPoint(number.value) ? EncodeFixedPoint(number.value)
+                                                            : FixedPoint{0, 0};
+    NoteToken(context, TokenKind::kNumber, number.span,
+              encoded.fraction | static_cast<std::uint32_t>(encoded.integer) << 16, number.value);
+  }
+  return number;
+}
+
+void WriteNumber(Context& context, const Operand<double>& number) {
+  if (!FitsFixedPoint(number.value)) RaiseErrorAt(ErrorCode::kBadConstant, number.span);
+  context.writer.WriteFixedPoint(number.value);
+}
+
+std::string ReadText(Context& context) {
+  context.scanner.ExpectChar('"');
   std::string text;
-  if (!scanner.ReadQuotedText(text)) ReportError(ExpectedCharacter('"'));
+  if (!context.scanner.ReadQuotedText(text)) RaiseError(ExpectedCharacter('"'));
+  NoteToken(context, TokenKind::kText, context.scanner.LastItem(),
+            static_cast<std::uint32_t>(text.size()), 0, text);
   return text;
 }
 

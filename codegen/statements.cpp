@@ -3,50 +3,22 @@
 #include <string>
 
 #include "codegen/assignment.h"
+#include "codegen/context.h"
 #include "codegen/operand_statements.h"
-#include "source/numbers.h"
+#include "common/text.h"
 
 namespace veldor::codegen {
 
 namespace {
-constexpr std::uint16_t kLinkOnly = 2;  // a no-operand record: just its NextLink
-}  // namespace
 
-std::optional<tables::Statement> LookupStatement(std::string_view word) {
-  for (const tables::Statement& statement : tables::kStatementTable) {
-    if (statement.kind == tables::StatementKind::kNone ||
-        statement.kind == tables::StatementKind::kAssignment)
-      continue;
-    if (statement.keyword == word) return statement;
-  }
-  return std::nullopt;
-}
+using source::TokenKind;
+using tables::StatementKind;
 
-// statement -> ENDIF | ELSE | keyword operands | name ":" | assignment
-// Keywords are compared whole after upper-casing, so PRINTX is no keyword and
-// GOTO: defines a label named GOTO.
-void StatementCompiler::CompileStatement(std::string_view word) {
-  const std::string upper = source::UpperCase(word);
-  if (upper == "ENDIF") return blocks_.CompileEndif(writer_);
-  if (upper == "ELSE") return blocks_.CompileElse(writer_);
-  if (const auto statement = LookupStatement(upper)) {
-    writer_.WriteWord(static_cast<std::uint16_t>(statement->opcode));
-    return CompileKeyword(*statement);
-  }
-  if (upper.ends_with(':'))
-    return labels_.DefineLabel(writer_, std::string_view(upper).substr(0, upper.size() - 1));
-  Context context{scanner_, writer_};
-  CompileAssignment(context, upper);
-}
-
-void StatementCompiler::CompileKeyword(const tables::Statement& statement) {
-  using tables::StatementKind;
-  Context context{scanner_, writer_};
-  switch (statement.kind) {
-    case StatementKind::kNoOperands: return writer_.WriteNextLink(kLinkOnly);
-    case StatementKind::kConditionBlock: return blocks_.CompileIf(context);
-    case StatementKind::kLabelReference:
-      return labels_.CompileLabelStatement(context, statement.opcode);
+void CompileKeyword(Context& context, StatementKind kind) {
+  switch (kind) {
+    case StatementKind::kNoOperands: return CompileNoOperands(context);
+    case StatementKind::kConditionBlock: return CompileIf(context);
+    case StatementKind::kLabelReference: return CompileLabelStatement(context);
     case StatementKind::kText: return CompileText(context);
     case StatementKind::kThreeNumbers: return CompileThreeNumbers(context);
     case StatementKind::kOneNumber: return CompileOneNumber(context);
@@ -57,6 +29,76 @@ void StatementCompiler::CompileKeyword(const tables::Statement& statement) {
     case StatementKind::kNone:
     case StatementKind::kAssignment: return;  // never looked up as keywords
   }
+}
+
+// statement -> ENDIF | ELSE | keyword operands | name ":" | assignment
+// Keywords are compared whole after upper-casing, so PRINTX is no keyword and
+// GOTO: defines a label named GOTO. Gives the Opcode of the record written,
+// if any.
+std::optional<tables::Opcode> Dispatch(Context& context) {
+  const std::string_view word = context.word;
+  if (word == "ENDIF") {
+    NoteToken(context, TokenKind::kKeyword, context.wordSpan, 0);
+    CompileEndif(context);
+    return std::nullopt;
+  }
+  if (word == "ELSE") {
+    NoteToken(context, TokenKind::kKeyword, context.wordSpan,
+              static_cast<std::uint16_t>(tables::Opcode::kGoto));
+    CompileElse(context);
+    return tables::Opcode::kGoto;
+  }
+  if (const auto statement = LookupStatement(word)) {
+    context.opcode = statement->opcode;
+    context.writer.WriteWord(static_cast<std::uint16_t>(statement->opcode));
+    NoteToken(context, TokenKind::kKeyword, context.wordSpan,
+              static_cast<std::uint16_t>(statement->opcode));
+    CompileKeyword(context, statement->kind);
+    return statement->opcode;
+  }
+  if (word.ends_with(':')) {
+    DefineLabel(context);
+    return std::nullopt;
+  }
+  CompileAssignment(context);
+  return tables::Opcode::kAssignment;
+}
+
+}  // namespace
+
+std::optional<tables::Statement> LookupStatement(std::string_view word) {
+  for (const tables::Statement& statement : tables::kStatementTable) {
+    if (statement.kind == StatementKind::kNone || statement.kind == StatementKind::kAssignment)
+      continue;
+    if (statement.keyword == word) return statement;
+  }
+  return std::nullopt;
+}
+
+void StatementCompiler::CompileStatement(std::string_view word) {
+  const std::string upper = UpperCase(word);
+  statementWord_ = scanner_.LastItem();
+  const std::uint16_t recordOffset = writer_.EndOffset();
+  Context context{scanner_, writer_, labels_, blocks_, upper, statementWord_};
+  const std::optional<tables::Opcode> opcode = Dispatch(context);
+  if (source::Observer* observer = scanner_.observer())
+    observer->OnStatement({opcode, scanner_.RangeOf(context.StatementSpan()), recordOffset,
+                           static_cast<std::uint16_t>(writer_.EndOffset() - recordOffset)});
+}
+
+SourceSpan StatementCompiler::FaultOf(const detail::RunAborted& aborted,
+                                      std::vector<SourceSpan>& related) const {
+  const ErrorCode code = aborted.diagnostic.code;
+  if (code == ErrorCode::kLabelNotFound) {
+    related = labels_.WaitingReferences();
+    if (!related.empty()) related.erase(related.begin());
+  } else if (code == ErrorCode::kIfWithoutEndif) {
+    related = blocks_.OpenIfs();
+    if (!related.empty()) related.erase(related.begin());
+  }
+  if (aborted.fault) return *aborted.fault;
+  if (IsOutOfRoom(code)) return {statementWord_.begin, scanner_.ConsumedEnd()};
+  return scanner_.LastItem();
 }
 
 }  // namespace veldor::codegen

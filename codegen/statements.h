@@ -4,11 +4,14 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "codegen/adventure_writer.h"
 #include "codegen/blocks.h"
 #include "codegen/labels.h"
+#include "common/errors.h"
 #include "source/scanner.h"
 #include "tables/statement_table.h"
 
@@ -22,8 +25,9 @@ class StatementCompiler {
  public:
   explicit StatementCompiler(source::Scanner& scanner) : scanner_(scanner) {}
 
-  // Compiles the statement that `word` begins, pulling its operands through
-  // the scanner; returns with the cursor after the statement.
+  // Compiles the statement that `word`, the word the scanner just gave,
+  // begins, pulling its operands through the scanner; returns with the cursor
+  // after the statement.
   void CompileStatement(std::string_view word);
 
   // End-of-run checks and state.
@@ -32,15 +36,25 @@ class StatementCompiler {
   std::uint16_t LabelCount() const { return labels_.LabelCount(); }
   void ReleaseNames() { labels_.ReleaseNames(); }
 
+  // Where the IF of the innermost open block stands; nothing when none is open.
+  SourceSpan InnermostIf() const {
+    return blocks_.IfDepth() == 0 ? SourceSpan{} : blocks_.OpenIfs().front();
+  }
+
+  // Where the cause of the diagnostic that ended the run lies: the place it
+  // was raised with, else the statement that needed room in a full table or
+  // file, else the item the scanner looked at last. `related` receives the
+  // other places that share its cause (open IFs, jumps still waiting).
+  SourceSpan FaultOf(const detail::RunAborted& aborted, std::vector<SourceSpan>& related) const;
+
   std::span<const std::uint8_t> Adventure() const { return writer_.Bytes(); }
 
  private:
-  void CompileKeyword(const tables::Statement& statement);
-
   source::Scanner& scanner_;
   AdventureWriter writer_;
   Labels labels_;
   Blocks blocks_;
+  SourceSpan statementWord_;  // the word of the statement under way
 };
 
 }  // namespace veldor::codegen

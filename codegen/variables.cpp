@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "codegen/context.h"
+#include "codegen/operands.h"
+#include "common/errors.h"
 #include "source/numbers.h"
 #include "tables/variable_table.h"
 
@@ -28,8 +31,7 @@ std::string CollectMemoryIndex(source::Scanner& scanner, std::string_view rest) 
   if (close != std::string_view::npos) return std::string(rest.substr(0, close));
 
   // The reference goes on in the next word, maybe on a later line.
-  std::string next;
-  if (!scanner.NextToken(next)) ReportError(ErrorCode::kUnexpectedEnd);
+  std::string next = RequireWord(scanner);
   if (!next.empty() && next.back() == ']') {
     next.pop_back();
     return std::string(rest) + next;
@@ -50,14 +52,24 @@ std::optional<std::uint16_t> LookupVariable(std::string_view name) {
   return found->address;
 }
 
-std::optional<std::uint16_t> ResolveVariable(source::Scanner& scanner, std::string_view word) {
-  if (!word.starts_with(kMemoryPrefix)) return LookupVariable(word);
+ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word,
+                                 SourceSpan wordSpan) {
+  if (!word.starts_with(kMemoryPrefix)) return {LookupVariable(word), wordSpan, false};
   const std::string index = CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()));
+  // The reference runs from MEM to its ']', over as many words as it took.
+  const SourceSpan span{wordSpan.begin, std::max(wordSpan.end, scanner.ConsumedEnd())};
   const auto value = source::ParseInteger(index);
-  if (!value) ReportError(ErrorCode::kBadConstant);
+  if (!value) RaiseErrorAt(ErrorCode::kBadConstant, span);
   const auto address = static_cast<std::uint16_t>(*value);
-  if (address == kNotFoundPattern) return std::nullopt;
-  return address;
+  if (address == kNotFoundPattern) return {std::nullopt, span, true};
+  return {address, span, true};
+}
+
+void NoteVariable(const Context& context, const ResolvedVariable& variable) {
+  NoteToken(context,
+            variable.memoryReference ? source::TokenKind::kMemoryReference
+                                     : source::TokenKind::kVariable,
+            variable.span, *variable.address);
 }
 
 }  // namespace veldor::codegen

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "codegen/statements.h"
 #include "driver/diagnostics.h"
@@ -19,35 +20,36 @@ namespace {
 void CompileLine(source::Scanner& scanner, codegen::StatementCompiler& compiler) {
   std::string word;
   while (scanner.LineCursor() < scanner.LineBuffer().size()) {
-    if (scanner.NextToken(word))
-      compiler.CompileStatement(word);
-    else
+    if (!scanner.NextToken(word)) {
       scanner.SkipRestOfLine();  // a comment, or the end of the script
+      return;
+    }
+    compiler.CompileStatement(word);
   }
+  scanner.PassOverLastCharacter();
 }
 
-void CheckOpenIfs(std::uint16_t ifDepth) {
-  if (ifDepth != 0) ReportError(ErrorCode::kIfWithoutEndif);
-}
-
-// The whole pass; the first diagnostic, if any.
-std::optional<Diagnostic> CompileScript(source::Scanner& scanner,
-                                        codegen::StatementCompiler& compiler) {
+// The whole pass; how it was aborted, if it was.
+std::optional<detail::RunAborted> CompileScript(source::Scanner& scanner,
+                                                codegen::StatementCompiler& compiler) {
   try {
     while (scanner.ReadLine()) CompileLine(scanner, compiler);
     compiler.CheckUnresolvedLabels();
-    CheckOpenIfs(compiler.IfDepth());
+    CheckOpenIfs(compiler.IfDepth(), compiler.InnermostIf());
     return std::nullopt;
-  } catch (const detail::RunAborted& aborted) {
-    return aborted.diagnostic;
+  } catch (detail::RunAborted& aborted) {
+    return std::move(aborted);
   }
 }
 
-void ReportFailure(const Diagnostic& diagnostic, LineSpan line, Mode mode, RunOutput& output) {
-  if (mode == Mode::kIntegrated)
-    output.StoreResult(ErrorResultRecord(diagnostic.message, line));
-  else
-    output.Console() << diagnostic.message << '\n';
+// Tells the observer where the cause of the diagnostic lies.
+void ReportPlace(source::Observer& observer, const source::Scanner& scanner,
+                 const codegen::StatementCompiler& compiler, const detail::RunAborted& aborted) {
+  std::vector<SourceSpan> related;
+  const SourceSpan fault = compiler.FaultOf(aborted, related);
+  std::vector<SourceRange> relatedRanges;
+  for (const SourceSpan& span : related) relatedRanges.push_back(scanner.RangeOf(span));
+  observer.OnDiagnostic({aborted.diagnostic, scanner.RangeOf(fault), relatedRanges});
 }
 
 void ReportSuccess(std::size_t adventureSize, std::uint16_t labelCount, Mode mode,
@@ -63,19 +65,26 @@ void ReportSuccess(std::size_t adventureSize, std::uint16_t labelCount, Mode mod
 
 }  // namespace
 
-int Run(source::ScriptInput& script, Mode mode, RunOutput& output) {
-  source::Scanner scanner(script, mode == Mode::kStandalone ? &output.Console() : nullptr);
+int Run(source::ScriptInput& script, Mode mode, RunOutput& output, source::Observer* observer) {
+  source::Scanner scanner(script, mode == Mode::kStandalone ? &output.Console() : nullptr,
+                          observer);
   codegen::StatementCompiler compiler(scanner);
-  std::optional<Diagnostic> failure = CompileScript(scanner, compiler);
+  std::optional<detail::RunAborted> aborted = CompileScript(scanner, compiler);
+  if (aborted && observer != nullptr) ReportPlace(*observer, scanner, compiler, *aborted);
 
   // The file keeps what was written, also after an error; a success is
   // reported only for a file that was stored whole.
   const bool stored = output.StoreAdventure(compiler.Adventure());
-  if (!failure && !stored)
+  std::optional<Diagnostic> failure;
+  if (aborted)
+    failure = std::move(aborted->diagnostic);
+  else if (!stored)
     failure = Diagnostic{ErrorCode::kWriteFailed, MessageFor(ErrorCode::kWriteFailed)};
+  if (failure && !aborted && observer != nullptr)
+    observer->OnDiagnostic({*failure, {}, {}});
 
   if (failure)
-    ReportFailure(*failure, scanner.CurrentLineSpan(), mode, output);
+    ReportError(*failure, scanner.CurrentLineSpan(), mode, output);
   else
     ReportSuccess(compiler.Adventure().size(), compiler.LabelCount(), mode, output);
   compiler.ReleaseNames();

@@ -4,13 +4,15 @@
 // runs the end-of-run checks and reports: the three summary lines (or the
 // success ResultRecord), or the one diagnostic that ended it. The run is
 // driven with its script and its outputs, so it can run in-process as often as
-// needed (tests, fuzzing, benchmarks); the command line is a thin layer over it.
+// needed (tests, fuzzing, benchmarks, tools); the command line is a thin layer
+// over it.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
 #include <span>
 
+#include "source/observer.h"
 #include "source/script_input.h"
 
 namespace veldor::driver {
@@ -33,6 +35,9 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 
 // Compiles the script and reports the outcome; returns the exit status.
-int Run(source::ScriptInput& script, Mode mode, RunOutput& output);
+// `observer`, when given, is told what the compilation consumed, compiled and
+// where its diagnostic lies; it changes nothing of the outcome.
+int Run(source::ScriptInput& script, Mode mode, RunOutput& output,
+        source::Observer* observer = nullptr);
 
 }  // namespace veldor::driver

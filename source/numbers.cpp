@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <string>
+#include <system_error>
 
 namespace veldor::source {
 
@@ -52,15 +53,18 @@ std::optional<std::uint64_t> ParseMagnitude(std::string_view digits, unsigned ba
   return magnitude;
 }
 
-// The correctly rounded value of the decimal digits times 10^power.
-double DecimalValue(std::string_view digits, int power) {
+// The correctly rounded value of the decimal digits times 10^power; nothing
+// when a double cannot hold it. A value too small for a double is 0.
+std::optional<double> DecimalValue(std::string_view digits, int power) {
   while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
   if (digits.empty()) return 0.0;
   std::string text(digits);
   text += 'e';
   text += std::to_string(power);
   double value = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc::result_out_of_range && power < 0) return 0.0;
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
 
@@ -124,19 +128,14 @@ std::optional<std::int16_t> ParseInteger(std::string_view text) {
 std::optional<double> ParseReal(std::string_view text) {
   const auto real = SplitReal(text);
   if (!real) return std::nullopt;
-  if (DecimalValue(real->digits, 0) > kLargestReal) return std::nullopt;
+  const auto whole = DecimalValue(real->digits, 0);
+  if (!whole || *whole > kLargestReal) return std::nullopt;
   const int power = real->exponent - real->fractionDigits;
   if (power < kMinPowerOfTen || power > kMaxPowerOfTen) return std::nullopt;
-  const double magnitude = DecimalValue(real->digits, power);
-  if (magnitude > kLargestReal) return std::nullopt;
-  if (magnitude < kSmallestReal) return 0.0;  // also keeps a minus sign off 0
-  return real->negative ? -magnitude : magnitude;
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) ch = UpperCase(ch);
-  return upper;
+  const auto magnitude = DecimalValue(real->digits, power);
+  if (!magnitude || *magnitude > kLargestReal) return std::nullopt;
+  if (*magnitude < kSmallestReal) return 0.0;  // also keeps a minus sign off 0
+  return real->negative ? -*magnitude : *magnitude;
 }
 
 }  // namespace veldor::source

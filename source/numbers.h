@@ -1,9 +1,8 @@
-// Numeric constants and letter case: the pure conversions of the scanner.
+// Numeric constants: the pure conversions of the scanner.
 #pragma once
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace veldor::source {
@@ -19,13 +18,5 @@ std::optional<std::int16_t> ParseInteger(std::string_view text);
 // included) and an optional exponent of -63 to 63. Nothing when the text breaks
 // the grammar or a limit; a magnitude below the smallest real reads as 0.
 std::optional<double> ParseReal(std::string_view text);
-
-// The text with 'a' to 'z' replaced by 'A' to 'Z'; every other byte unchanged.
-std::string UpperCase(std::string_view text);
-
-// The same for one character.
-constexpr char UpperCase(char ch) {
-  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
-}
 
 }  // namespace veldor::source

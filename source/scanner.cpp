@@ -6,16 +6,40 @@
 
 namespace veldor::source {
 
+Scanner::Scanner(ScriptInput& input, std::ostream* echo, Observer* observer)
+    : editorLines_(observer != nullptr ? std::optional<EditorLines>(std::in_place) : std::nullopt),
+      reader_(input, editorLines_ ? &*editorLines_ : nullptr),
+      echo_(echo),
+      observer_(observer) {}
+
 bool Scanner::ReadLine() {
   const LineStatus status = reader_.ReadLine(line_);
-  if (status == LineStatus::kEndOfScript) return false;
+  if (status == LineStatus::kEndOfScript) {
+    ReachEndOfScript();
+    return false;
+  }
   lineCursor_ = 1;
-  if (status == LineStatus::kReadFailed) ReportError(ErrorCode::kReadFailed);
+  MarkItem(1, 1);
+  if (status == LineStatus::kReadFailed) RaiseError(ErrorCode::kReadFailed);
   if (echo_ != nullptr) {
     echo_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
     echo_->put('\n');
   }
+  const std::uint64_t kept = reader_.LineBegin() + line_.size();
+  if (reader_.LineContentEnd() > kept)
+    ReportStretch(StretchKind::kBeyondLine, kept, reader_.LineContentEnd());
   return true;
+}
+
+// The end of the script is where a missing item is missing. An observer also
+// hears of what follows a Ctrl-Z, once.
+void Scanner::ReachEndOfScript() {
+  const std::uint64_t end = reader_.Offset();
+  lastItem_ = {end, end};
+  if (observer_ == nullptr || endReported_) return;
+  endReported_ = true;
+  const std::uint64_t fileEnd = reader_.ReadToEndOfFile();
+  if (fileEnd > end) ReportStretch(StretchKind::kAfterEnd, end, fileEnd);
 }
 
 bool Scanner::SkipBlanks() {
@@ -32,39 +56,59 @@ bool Scanner::FindNonBlank() {
 bool Scanner::NextToken(std::string& word) {
   word.clear();
   if (!FindNonBlank()) return false;
+  const std::size_t start = lineCursor_;
+  MarkItem(start, start + 1);
   const char first = AtCursor();
   if (first == ';') return false;
   if (first == '"' || first == '(' || first == ')' || first == ',')
-    ReportError(ErrorCode::kSyntaxError);
+    RaiseError(ErrorCode::kSyntaxError);
   while (WithinLine() && !IsTokenDelimiter(AtCursor())) {
     word.push_back(AtCursor());
     ++lineCursor_;
   }
+  MarkItem(start, lineCursor_);
+  consumedEnd_ = lastItem_.end;
   return true;
 }
 
 void Scanner::ExpectChar(char ch) {
-  if (!FindNonBlank()) ReportError(ErrorCode::kUnexpectedEnd);
-  if (AtCursor() != ch) ReportError(ExpectedCharacter(ch));
+  if (!FindNonBlank()) RaiseError(ErrorCode::kUnexpectedEnd);
+  MarkItem(lineCursor_, lineCursor_ + 1);
+  if (AtCursor() != ch) RaiseError(ExpectedCharacter(ch));
+  ReportPunctuation(lineCursor_);
   ++lineCursor_;
+  consumedEnd_ = lastItem_.end;
 }
 
 bool Scanner::NextChar(char& ch) {
   while (WithinLine() && IsBlank(AtCursor())) ++lineCursor_;
   const bool found = WithinLine();
-  if (found) ch = AtCursor();
+  if (found) {
+    ch = AtCursor();
+    MarkItem(lineCursor_, lineCursor_ + 1);
+    consumedEnd_ = lastItem_.end;
+  } else {
+    MarkItem(line_.size() + 1, line_.size() + 1);  // the end of the line
+  }
   ++lineCursor_;
   return found;
 }
 
 bool Scanner::ReadQuotedText(std::string& text) {
   text.clear();
+  const std::size_t start = lineCursor_;
   while (WithinLine() && AtCursor() != '"') {
     text.push_back(AtCursor());
     ++lineCursor_;
   }
-  if (!WithinLine()) return false;
+  if (!WithinLine()) {
+    MarkItem(line_.size() + 1, line_.size() + 1);  // the end of the line
+    return false;
+  }
+  MarkItem(start, lineCursor_);
+  ReportPunctuation(lineCursor_);
   ++lineCursor_;
+  consumedEnd_ = OffsetOf(lineCursor_);
   return true;
 }
 
@@ -73,7 +117,7 @@ bool Scanner::ReadConstant(Value& value, Parse parse) {
   std::string word;
   if (!NextToken(word)) return false;
   const auto parsed = parse(word);
-  if (!parsed) ReportError(ErrorCode::kBadConstant);
+  if (!parsed) RaiseError(ErrorCode::kBadConstant);
   value = *parsed;
   return true;
 }
@@ -82,10 +126,37 @@ bool Scanner::ReadInteger(std::int16_t& value) { return ReadConstant(value, Pars
 
 bool Scanner::ReadReal(double& value) { return ReadConstant(value, ParseReal); }
 
+void Scanner::SkipRestOfLine() {
+  if (WithinLine() && AtCursor() == ';')
+    ReportStretch(StretchKind::kRemark, OffsetOf(lineCursor_), OffsetOf(line_.size() + 1));
+  lineCursor_ = line_.size();
+}
+
+void Scanner::PassOverLastCharacter() {
+  if (WithinLine() && !IsBlank(AtCursor()))
+    ReportStretch(StretchKind::kLeftOver, OffsetOf(lineCursor_), OffsetOf(lineCursor_ + 1));
+}
+
 LineSpan Scanner::CurrentLineSpan() const {
   const std::uint32_t end = reader_.SourceByteCount();
   const std::uint32_t start = end - static_cast<std::uint32_t>(line_.size()) - 2;
   return {static_cast<std::uint16_t>(start & 0xFFFF), static_cast<std::uint16_t>(end & 0xFFFF)};
+}
+
+SourceRange Scanner::RangeOf(SourceSpan span) const {
+  if (!editorLines_) return {};
+  return {editorLines_->PlaceOf(span.begin), editorLines_->PlaceOf(span.end)};
+}
+
+void Scanner::ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
+  if (observer_ != nullptr) observer_->OnStretch({kind, RangeOf({begin, end})});
+}
+
+void Scanner::ReportPunctuation(std::size_t position) const {
+  if (observer_ == nullptr) return;
+  const std::uint64_t at = OffsetOf(position);
+  observer_->OnToken({TokenKind::kPunctuation, RangeOf({at, at + 1}),
+                      static_cast<unsigned char>(line_[position - 1]), 0, {}});
 }
 
 }  // namespace veldor::source

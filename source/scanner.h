@@ -10,15 +10,23 @@
 // A word is 1 to 255 characters, none of them a TokenDelimiter (TAB, space,
 // double quote, '(', ')', ',', ';'). A ';' where a word could begin starts a
 // comment to the end of the line.
+//
+// The scanner also remembers where the last item it looked at stands in the
+// file (`LastItem`): a diagnostic that names no place of its own is about that
+// item. With an observer it reports the punctuation it consumes and the
+// stretches that compile to nothing.
 #pragma once
 
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "driver/diagnostics.h"
+#include "common/errors.h"
+#include "source/editor_lines.h"
 #include "source/line_reader.h"
+#include "source/observer.h"
 
 namespace veldor::source {
 
@@ -31,7 +39,8 @@ constexpr bool IsTokenDelimiter(char ch) {
 class Scanner {
  public:
   // `echo` receives every line read (standalone mode); null for none.
-  Scanner(ScriptInput& input, std::ostream* echo) : reader_(input), echo_(echo) {}
+  // `observer`, when given, is told what the scanner consumes and passes over.
+  Scanner(ScriptInput& input, std::ostream* echo, Observer* observer = nullptr);
 
   // Reads the next line and puts the cursor on its first character; false at
   // the end of the script. A failed read ends the run.
@@ -68,26 +77,59 @@ class Scanner {
 
   std::string_view LineBuffer() const { return line_; }
   std::size_t LineCursor() const { return lineCursor_; }
-  // Lets the driver pass over the rest of the line.
-  void SkipRestOfLine() { lineCursor_ = line_.size(); }
+
+  // Lets the driver pass over the rest of the line: a remark, or nothing at
+  // the end of the script.
+  void SkipRestOfLine();
+
+  // Passes over the character at the cursor, which the driver's line loop
+  // leaves unread when it stands on the last character of the line.
+  void PassOverLastCharacter();
 
   // Where the current line lies in the script: the offset at which it starts
   // and the offset just after its line end, both as their low 16 bits.
   LineSpan CurrentLineSpan() const;
 
+  // Where the last item looked at stands: a word, a character, a quoted text,
+  // or the point where an item was missing (the end of the line, or of the
+  // script).
+  SourceSpan LastItem() const { return lastItem_; }
+
+  // The file offset just past the last byte consumed: where a statement that
+  // stops here ends.
+  std::uint64_t ConsumedEnd() const { return consumedEnd_; }
+
+  // The observer, if any, and the editor's places of file offsets (only with
+  // an observer).
+  Observer* observer() const { return observer_; }
+  SourceRange RangeOf(SourceSpan span) const;
+
  private:
   bool WithinLine() const { return lineCursor_ >= 1 && lineCursor_ <= line_.size(); }
   char AtCursor() const { return line_[lineCursor_ - 1]; }
+  // The file offset of a 1-based position in the LineBuffer.
+  std::uint64_t OffsetOf(std::size_t position) const { return reader_.LineBegin() + position - 1; }
+  // Notes the positions [from, to) of the current line as the last item.
+  void MarkItem(std::size_t from, std::size_t to) { lastItem_ = {OffsetOf(from), OffsetOf(to)}; }
   // Skips blanks, reading further lines; false when the script has ended.
   bool FindNonBlank();
   // The next word converted by `parse`; false when there is no word.
   template <typename Value, typename Parse>
   bool ReadConstant(Value& value, Parse parse);
+  void ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const;
+  // Tells the observer of the character consumed at `position`.
+  void ReportPunctuation(std::size_t position) const;
+  void ReachEndOfScript();
 
+  std::optional<EditorLines> editorLines_;  // kept only for an observer
   LineReader reader_;
   std::ostream* echo_;
+  Observer* observer_;
   std::string line_;
   std::size_t lineCursor_ = 1;
+  SourceSpan lastItem_;
+  std::uint64_t consumedEnd_ = 0;
+  bool endReported_ = false;
 };
 
 }  // namespace veldor::source

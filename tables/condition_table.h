@@ -33,58 +33,46 @@ struct Condition {
 };
 
 namespace detail {
-constexpr ArgKinds Kinds(int a, int b, int c, int d) {
-  return {static_cast<ArgKind>(a), static_cast<ArgKind>(b), static_cast<ArgKind>(c),
-          static_cast<ArgKind>(d)};
-}
+using enum ArgKind;
+inline constexpr std::array<Condition, 28> kConditionRows{{
+    {"KEY",         {kKey,       kNone,     kNone,    kNone}},     //  0
+    {"BUBBLE",      {kNumber3,   kNumber4,  kNumber1, kNumber2}},  //  1
+    {"ALTITUDE",    {kNumber1,   kNumber2,  kNone,    kNone}},     //  2
+    {"DME",         {kNumber1,   kNone,     kNone,    kNone}},     //  3
+    {"COM",         {kFrequency, kNone,     kNone,    kNone}},     //  4
+    {"NAV1",        {kFrequency, kNone,     kNone,    kNone}},     //  5
+    {"NAV2",        {kFrequency, kNone,     kNone,    kNone}},     //  6
+    {"PITCH",       {kNumber1,   kNumber2,  kNone,    kNone}},     //  7
+    {"BANK",        {kNumber1,   kNumber2,  kNone,    kNone}},     //  8
+    {"HEADING",     {kNumber1,   kNumber2,  kNone,    kNone}},     //  9
+    {"AIRSPEED",    {kNumber1,   kNumber2,  kNone,    kNone}},     // 10
+    {"GROUNDSPEED", {kNumber1,   kNumber2,  kNone,    kNone}},     // 11
+    {"FLAPS",       {kNumber1,   kNumber2,  kNone,    kNone}},     // 12
+    {"POWER",       {kNumber1,   kNumber2,  kNone,    kNone}},     // 13
+    {"",            {kNone,      kNone,     kNone,    kNone}},     // 14
+    {"GEARUP",      {kNone,      kNone,     kNone,    kNone}},     // 15
+    {"GEARDOWN",    {kNone,      kNone,     kNone,    kNone}},     // 16
+    {"JETENGINE",   {kNone,      kNone,     kNone,    kNone}},     // 17
+    {"PROPENGINE",  {kNone,      kNone,     kNone,    kNone}},     // 18
+    {"VARTEST",     {kVariable,  kNumber1,  kNumber2, kNone}},     // 19
+    {"VARMASK",     {kVariable,  kKey,      kNone,    kNone}},     // 20
+    {"RADIAL",      {kNumber3,   kNumber4,  kNumber1, kNumber2}},  // 21
+    {"GSLOPE",      {kNumber3,   kNumber4,  kNumber1, kNumber2}},  // 22
+    {"COURSE",      {kNumber1,   kNumber2,  kNone,    kNone}},     // 23
+    {"CYLINDER",    {kNumber3,   kNumber4,  kNumber1, kNumber2}},  // 24
+    {"XPNDR",       {kDigitCode, kNone,     kNone,    kNone}},     // 25
+    {"ADF",         {kDigitCode, kNone,     kNone,    kNone}},     // 26
+    {"ALTAGL",      {kNumber1,   kNumber2,  kNone,    kNone}},     // 27
+}};
 }  // namespace detail
 
-inline constexpr std::array<Condition, 28> kConditionTable{{
-    {"KEY",         detail::Kinds(6, 0, 0, 0)},  //  0
-    {"BUBBLE",      detail::Kinds(3, 4, 1, 2)},  //  1
-    {"ALTITUDE",    detail::Kinds(1, 2, 0, 0)},  //  2
-    {"DME",         detail::Kinds(1, 0, 0, 0)},  //  3
-    {"COM",         detail::Kinds(5, 0, 0, 0)},  //  4
-    {"NAV1",        detail::Kinds(5, 0, 0, 0)},  //  5
-    {"NAV2",        detail::Kinds(5, 0, 0, 0)},  //  6
-    {"PITCH",       detail::Kinds(1, 2, 0, 0)},  //  7
-    {"BANK",        detail::Kinds(1, 2, 0, 0)},  //  8
-    {"HEADING",     detail::Kinds(1, 2, 0, 0)},  //  9
-    {"AIRSPEED",    detail::Kinds(1, 2, 0, 0)},  // 10
-    {"GROUNDSPEED", detail::Kinds(1, 2, 0, 0)},  // 11
-    {"FLAPS",       detail::Kinds(1, 2, 0, 0)},  // 12
-    {"POWER",       detail::Kinds(1, 2, 0, 0)},  // 13
-    {"",            detail::Kinds(0, 0, 0, 0)},  // 14
-    {"GEARUP",      detail::Kinds(0, 0, 0, 0)},  // 15
-    {"GEARDOWN",    detail::Kinds(0, 0, 0, 0)},  // 16
-    {"JETENGINE",   detail::Kinds(0, 0, 0, 0)},  // 17
-    {"PROPENGINE",  detail::Kinds(0, 0, 0, 0)},  // 18
-    {"VARTEST",     detail::Kinds(7, 1, 2, 0)},  // 19
-    {"VARMASK",     detail::Kinds(7, 6, 0, 0)},  // 20
-    {"RADIAL",      detail::Kinds(3, 4, 1, 2)},  // 21
-    {"GSLOPE",      detail::Kinds(3, 4, 1, 2)},  // 22
-    {"COURSE",      detail::Kinds(1, 2, 0, 0)},  // 23
-    {"CYLINDER",    detail::Kinds(3, 4, 1, 2)},  // 24
-    {"XPNDR",       detail::Kinds(8, 0, 0, 0)},  // 25
-    {"ADF",         detail::Kinds(8, 0, 0, 0)},  // 26
-    {"ALTAGL",      detail::Kinds(1, 2, 0, 0)},  // 27
-}};
+inline constexpr const std::array<Condition, 28>& kConditionTable = detail::kConditionRows;
 
-// Bytes that an argument of this kind occupies in the IfRecord.
-constexpr std::uint16_t ArgumentSize(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::kNone: return 0;
-    case ArgKind::kNumber1:
-    case ArgKind::kNumber2:
-    case ArgKind::kNumber3:
-    case ArgKind::kNumber4:
-    case ArgKind::kDigitCode: return 4;
-    case ArgKind::kFrequency:
-    case ArgKind::kKey:
-    case ArgKind::kVariable:
-    case ArgKind::kInteger: return 2;
-  }
-  return 0;
+// The number of arguments: the kinds before the first kNone.
+constexpr std::size_t ArgumentCount(const Condition& condition) {
+  std::size_t count = 0;
+  while (count < condition.kinds.size() && condition.kinds[count] != ArgKind::kNone) ++count;
+  return count;
 }
 
 namespace detail {

@@ -9,7 +9,7 @@
 
 #include "codegen/adventure_writer.h"
 #include "driver/diagnostics.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {

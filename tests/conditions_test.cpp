@@ -7,7 +7,7 @@
 
 #include "codegen/conditions.h"
 #include "driver/diagnostics.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {

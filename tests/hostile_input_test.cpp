@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {

@@ -11,7 +11,7 @@
 #include "codegen/labels.h"
 #include "source/scanner.h"
 #include "source/script_input.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {
@@ -349,16 +349,27 @@ class ForwardRefTable : public ::testing::Test {
   // GOTO with the next name of the line.
   void Jump() {
     writer_.WriteWord(static_cast<std::uint16_t>(tables::Opcode::kGoto));
-    codegen::Context context{scanner_, writer_};
-    labels_.CompileLabelStatement(context, tables::Opcode::kGoto);
+    codegen::Context context = ContextFor("GOTO");
+    context.opcode = tables::Opcode::kGoto;
+    codegen::CompileLabelStatement(context);
   }
 
-  void Define(std::string_view name) { labels_.DefineLabel(writer_, name); }
+  // The definition "name:".
+  void Define(std::string_view name) {
+    const std::string word = std::string(name) + ":";
+    codegen::Context context = ContextFor(word);
+    codegen::DefineLabel(context);
+  }
+
+  codegen::Context ContextFor(std::string_view word) {
+    return {scanner_, writer_, labels_, blocks_, word, {}};
+  }
 
   source::MemoryScript script_;
   source::Scanner scanner_;
   codegen::AdventureWriter writer_;
   codegen::Labels labels_;
+  codegen::Blocks blocks_;
 };
 
 TEST_F(ForwardRefTable, HighWaterRisesOnlyWhenASlotAboveItIsTakenAndNeverFalls) {

@@ -6,15 +6,16 @@
 #include <optional>
 #include <string>
 
+#include "common/text.h"
 #include "source/numbers.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {
 
 using source::ParseInteger;
 using source::ParseReal;
-using source::UpperCase;
+using veldor::UpperCase;
 
 struct IntegerCase {
   const char* text;

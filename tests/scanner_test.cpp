@@ -12,7 +12,7 @@
 #include "driver/diagnostics.h"
 #include "source/scanner.h"
 #include "source/script_input.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {
@@ -453,7 +453,7 @@ TEST(ScriptLines, IntegratedModeEchoesNothing) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.console, "");
   EXPECT_EQ(HexOf(result.adventure), "0F 00 04 00 09 00 08 00");
-  EXPECT_EQ(result.resultRecord.size(), kSuccessRecordSize);
+  EXPECT_EQ(result.resultRecord.size(), driver::kSuccessRecordSize);
 }
 
 // The ResultRecord places a line by the bytes counted for the lines before it:
@@ -461,7 +461,7 @@ TEST(ScriptLines, IntegratedModeEchoesNothing) {
 TEST(ScriptLines, ALongLineCountsAs257BytesInTheResultRecord) {
   const auto result = CompileIntegrated(";" + std::string(299, 'x') + "\r\nENDIF\r\nRESET");
   EXPECT_EQ(result.exitStatus, 1);
-  ASSERT_EQ(result.resultRecord.size(), kErrorRecordSize);
+  ASSERT_EQ(result.resultRecord.size(), driver::kErrorRecordSize);
   EXPECT_EQ(result.resultRecord[0], 16);  // "Endif without if"
   EXPECT_EQ(HexOf(std::vector<std::uint8_t>(result.resultRecord.begin() + 100,
                                             result.resultRecord.end())),

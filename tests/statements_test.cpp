@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "codegen/statements.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {
@@ -145,7 +145,7 @@ TEST(CompileLine, GoesOnWithTheLastLineAStatementPulledIn) {
   const auto failed = CompileIntegrated("PRINT\r\n\r\n\"a\" ENDIF\r\nRESET");
   EXPECT_EQ(failed.exitStatus, 1);
   EXPECT_EQ(HexOf(failed.adventure), "04 00 06 00 61 00");
-  ASSERT_EQ(failed.resultRecord.size(), kErrorRecordSize);
+  ASSERT_EQ(failed.resultRecord.size(), driver::kErrorRecordSize);
   EXPECT_EQ(std::string(failed.resultRecord.begin() + 1, failed.resultRecord.begin() + 17),
             "Endif without if");
   EXPECT_EQ(HexOf(std::vector<std::uint8_t>(failed.resultRecord.begin() + 100,

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/errors.h"
 #include "driver/diagnostics.h"
 #include "driver/in_process.h"
 

@@ -9,11 +9,11 @@
 
 #include "codegen/variables.h"
 #include "driver/diagnostics.h"
-#include "source/numbers.h"
+#include "common/text.h"
 #include "source/scanner.h"
 #include "source/script_input.h"
 #include "tables/variable_table.h"
-#include "tests/test_support.h"
+#include "test_support.h"
 
 namespace veldor {
 namespace {
@@ -99,7 +99,8 @@ Resolution ResolveFirstWord(std::string_view script) {
   std::string word;
   EXPECT_TRUE(scanner.NextToken(word));
   try {
-    resolution.address = codegen::ResolveVariable(scanner, source::UpperCase(word));
+    resolution.address =
+        codegen::ResolveVariable(scanner, UpperCase(word), scanner.LastItem()).address;
     scanner.NextToken(resolution.nextWord);
   } catch (const detail::RunAborted& aborted) {
     resolution.message = aborted.diagnostic.message;

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "driver/in_process.h"
-#include "tests/fuzz/adventure_walker.h"
+#include "adventure_walker.h"
 
 namespace {
 

@@ -1,0 +1,52 @@
+# How every target of the project is built: its warnings and sanitizers, and
+# the layer libraries with include rights that run downward only.
+
+# Warnings, and the instrumentation of the sanitizer and fuzz builds, for one
+# target. The fuzz build instruments the libraries for coverage without
+# linking libFuzzer's main, so `veldor` itself still links.
+function(veldor_build_options target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wimplicit-fallthrough)
+  if(VELDOR_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(VELDOR_SANITIZE OR VELDOR_BUILD_FUZZER)
+    target_compile_options(${target} PRIVATE
+      -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  if(VELDOR_BUILD_FUZZER)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+  if(VELDOR_FUZZ_COVERAGE)
+    target_compile_options(${target} PRIVATE -fprofile-instr-generate -fcoverage-mapping)
+    target_link_options(${target} PRIVATE -fprofile-instr-generate -fcoverage-mapping)
+  endif()
+endfunction()
+
+# A layer: the static library veldor_<name> built from the sources given,
+# which links the layers named after LAYERS_BELOW.
+#
+# Headers are included by their folder, as "source/scanner.h". Each layer gets
+# an include root of its own in the build tree that holds only its folder, so
+# a target sees its own layer and the ones it links, and an include that runs
+# upward does not compile.
+function(veldor_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;LAYERS_BELOW")
+  set(root ${PROJECT_BINARY_DIR}/include/${name})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
+
+  if(layer_SOURCES)
+    add_library(veldor_${name} STATIC ${layer_SOURCES})
+    target_include_directories(veldor_${name} PUBLIC ${root})
+    veldor_build_options(veldor_${name})
+    set(scope PUBLIC)
+  else()
+    add_library(veldor_${name} INTERFACE)
+    target_include_directories(veldor_${name} INTERFACE ${root})
+    set(scope INTERFACE)
+  endif()
+  foreach(below IN LISTS layer_LAYERS_BELOW)
+    target_link_libraries(veldor_${name} ${scope} veldor_${below})
+  endforeach()
+endfunction()

@@ -1,0 +1,12 @@
+#include "codegen/context.h"
+
+namespace veldor::codegen {
+
+void FixUpField(Context& context, std::uint16_t fieldOffset, source::FixUpCause cause) {
+  context.writer.PatchField(fieldOffset);
+  if (source::Observer* observer = context.observer())
+    observer->OnFixUp({fieldOffset, context.writer.EndOffset(), cause,
+                       context.scanner.RangeOf(context.StatementSpan())});
+}
+
+}  // namespace veldor::codegen

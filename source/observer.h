@@ -1,0 +1,107 @@
+// What a compilation tells the tools that watch it: each token a statement
+// consumes, each stretch of the script it passes over, each compiled
+// statement with its record, each later fix-up of a field, and the place of
+// the diagnostic that ends the run. The listing, the checker and the editor
+// server are observers; none of them parses the script a second time.
+//
+// The observer is optional and passed in by the caller; `veldor` itself
+// passes none. Every place is an editor's place (see `Place`).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "common/errors.h"
+#include "common/source_span.h"
+#include "tables/statement_table.h"
+
+namespace veldor::source {
+
+// What a consumed token was, and so what its `value` holds.
+enum class TokenKind : std::uint8_t {
+  kKeyword,          // a statement keyword, ELSE or ENDIF: the Opcode written (ENDIF: none)
+  kLabelDefinition,  // "name:": the offset it defines
+  kLabelReference,   // a label statement's name: the JumpTarget written (a placeholder
+                     // while the label is undefined; the fix-up follows later)
+  kCondition,        // the condition after IF: its ConditionIndex
+  kVariable,         // a VariableTable name: its address
+  kMemoryReference,  // MEM[n], from MEM to its ']' over any number of words: its address
+  kNumber,           // a real written as FixedPoint: fraction word | integer word << 16
+  kFrequency,        // a radio frequency: its FrequencyWord
+  kInteger,          // an integer written as a word: the word
+  kDigitCode,        // a transponder or ADF code: its four bytes, the first in bits 0-7
+  kText,             // the characters between the quotes: their count
+  kKey,              // a quoted key character (its ScanCode) or an integer (as written)
+  kOperator,         // an assignment's operator: its OperatorNumber
+  kPunctuation,      // '(', ')', ',', ':', '=', ']' or a double quote: the character
+};
+
+struct Token {
+  TokenKind kind;
+  SourceRange range;
+  std::uint32_t value = 0;
+  double number = 0;        // kNumber, kFrequency: the number as read
+  std::string_view text;    // kText: the text; kLabel*: the upper-cased name
+};
+
+// A stretch of the script that compiles to nothing.
+enum class StretchKind : std::uint8_t {
+  kRemark,          // from a ';' where a word could begin to the end of the line
+  kLeftOver,        // the last character of a line, which the line loop never reads
+  kBeyondLine,      // what a line holds past its 255th character
+  kAfterEnd,        // everything from a Ctrl-Z to the end of the file
+};
+
+struct Stretch {
+  StretchKind kind;
+  SourceRange range;
+};
+
+// A compiled statement: from its first word to the last item it consumed,
+// and the record it appended (ENDIF and label definitions append none).
+struct CompiledStatement {
+  std::optional<tables::Opcode> opcode;  // none for ENDIF and label definitions
+  SourceRange range;
+  std::uint16_t recordOffset = 0;
+  std::uint16_t recordLength = 0;
+};
+
+// What completes a field that was written as a placeholder.
+enum class FixUpCause : std::uint8_t {
+  kLabelDefinition,  // a jump to a label not yet defined
+  kElse,             // the IF's JumpTarget
+  kEndif,            // the IF's or the ELSE's JumpTarget
+  kAssignmentEnd,    // the assignment's own NextLink
+};
+
+// A field patched after its record was written. It is reported while the
+// statement that completes it compiles, before that statement's `Statement`.
+struct FixUp {
+  std::uint16_t fieldOffset;
+  std::uint16_t value;
+  FixUpCause cause;
+  SourceRange completedBy;  // the statement word that completes it
+};
+
+// The diagnostic that ended the run and where its cause lies.
+struct DiagnosticPlace {
+  const Diagnostic& diagnostic;
+  SourceRange range;
+  // Other places that share the cause: the other IF blocks still open, the
+  // other jumps still waiting for a label.
+  std::span<const SourceRange> related;
+};
+
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  virtual void OnToken(const Token&) {}
+  virtual void OnStretch(const Stretch&) {}
+  virtual void OnStatement(const CompiledStatement&) {}
+  virtual void OnFixUp(const FixUp&) {}
+  virtual void OnDiagnostic(const DiagnosticPlace&) {}
+};
+
+}  // namespace veldor::source
