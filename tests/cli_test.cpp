@@ -124,11 +124,12 @@ class Cli : public ::testing::Test {
 
   bool Exists(std::string_view name) const { return fs::exists(fs::symlink_status(At(name))); }
 
-  // Every path under the working folder, relative to it, in sorted order.
+  // Every path under the working folder, relative to it, in sorted order. A
+  // symbolic link is listed under its own name, not its target's.
   std::vector<std::string> Entries() const {
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(work_))
-      entries.push_back(fs::relative(entry.path(), work_).string());
+      entries.push_back(entry.path().lexically_relative(work_).string());
     std::sort(entries.begin(), entries.end());
     return entries;
   }
