@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <span>
 
+#include "driver/diagnostics.h"
 #include "source/script_input.h"
 
 namespace veldor::driver {
@@ -34,5 +35,9 @@ inline constexpr int kExitFailure = 1;
 
 // Compiles the script and reports the outcome; returns the exit status.
 int Run(source::ScriptInput& script, Mode mode, RunOutput& output);
+
+// Ends a run that reads no line with this diagnostic, reported like any
+// other; returns the exit status.
+int EndBeforeFirstLine(ErrorCode code, Mode mode, RunOutput& output);
 
 }  // namespace veldor::driver
