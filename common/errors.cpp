@@ -28,6 +28,8 @@ std::string_view FixedMessage(ErrorCode code) {
     case ErrorCode::kTooManyLabels: return "Too many labels";
     case ErrorCode::kTooManyForwardRefs: return "Too many forward references";
     case ErrorCode::kTooManyNestedIfs: return "Too many nested ifs";
+    case ErrorCode::kAdventureOverwritesScript: return "AdventureFile would overwrite the script";
+    case ErrorCode::kAdventureOverwritesResult: return "AdventureFile would overwrite RES.TMP";
   }
   return "";
 }

@@ -41,6 +41,9 @@ enum class ErrorCode : std::int16_t {
   kTooManyLabels = 20,
   kTooManyForwardRefs = 21,
   kTooManyNestedIfs = 22,
+  // An output that names an input, refused before it is opened.
+  kAdventureOverwritesScript = 23,
+  kAdventureOverwritesResult = 24,
 };
 
 // The ErrorCode of an expected character that was not found.

@@ -1,10 +1,14 @@
 #include "driver/command_line.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
+#include "common/errors.h"
 #include "driver/run.h"
 #include "source/script_input.h"
 
@@ -15,6 +19,7 @@ namespace {
 constexpr std::string_view kBanner = "VELDOR v1.1 - adventure script compiler";
 constexpr std::string_view kUsage = "USAGE:  VELDOR infile outfile";
 constexpr std::string_view kCannotOpen = "Cannot open input file!";
+constexpr std::string_view kResultOverwritesScript = "RES.TMP would overwrite the script";
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -28,6 +33,53 @@ File OpenScript(const std::string& name) {
   std::error_code error;
   if (std::filesystem::is_directory(name, error)) return nullptr;
   return OpenFile(name, "rb");
+}
+
+// A regular file as the host knows it, by whatever path it is reached (another
+// spelling, a hard or symbolic link): its device and inode. Devices, pipes and
+// terminals have none, so they collide with nothing.
+struct FileIdentity {
+  dev_t device;
+  ino_t inode;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const struct stat& status) {
+  if (!S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& name) {
+  struct stat status {};
+  if (stat(name.c_str(), &status) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
+std::optional<FileIdentity> IdentityOf(std::FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0) return std::nullopt;
+  return IdentityOf(status);
+}
+
+bool SameFile(const std::optional<FileIdentity>& one, const std::optional<FileIdentity>& other) {
+  return one && other && *one == *other;
+}
+
+// Creating RES.TMP would empty the script when both names lead to one file;
+// the script counts even when it could not be opened.
+bool ResultWouldOverwriteScript(const std::string& scriptName) {
+  return SameFile(IdentityOf(scriptName), IdentityOf(std::string(kResultFileName)));
+}
+
+// The diagnostic for an AdventureFile name that leads to the open script or
+// to the RES.TMP just created, if it does.
+std::optional<ErrorCode> AdventureCollision(const std::string& adventureName, std::FILE* script,
+                                            std::FILE* result) {
+  const std::optional<FileIdentity> adventure = IdentityOf(adventureName);
+  if (SameFile(adventure, IdentityOf(script))) return ErrorCode::kAdventureOverwritesScript;
+  if (result && SameFile(adventure, IdentityOf(result)))
+    return ErrorCode::kAdventureOverwritesResult;
+  return std::nullopt;
 }
 
 bool WriteAll(std::FILE* file, std::span<const std::uint8_t> bytes) {
@@ -90,10 +142,20 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& co
   const std::string scriptName = AddDefaultExtension(arguments[0], "TXT");
   const std::string adventureName = AddDefaultExtension(arguments[1], "ADV");
   File script = OpenScript(scriptName);
+  if (mode == Mode::kIntegrated && ResultWouldOverwriteScript(scriptName)) {
+    console << kResultOverwritesScript << '\n';
+    return kExitFailure;
+  }
   File result = mode == Mode::kIntegrated ? OpenFile(std::string(kResultFileName), "wb") : nullptr;
   if (!script || (mode == Mode::kIntegrated && !result)) {
     console << kCannotOpen << '\n';
     return kExitFailure;
+  }
+
+  if (const std::optional<ErrorCode> collision =
+          AdventureCollision(adventureName, script.get(), result.get())) {
+    FileOutput refused(console, nullptr, std::move(result));
+    return EndBeforeFirstLine(*collision, mode, refused);
   }
 
   // A failure to create the AdventureFile shows as a failed first read.

@@ -2,6 +2,7 @@
 //
 // Checks the arguments, derives the file names, opens the script, creates
 // RES.TMP (integrated mode) and the AdventureFile, and runs the compilation.
+// An output that would overwrite the script or RES.TMP is refused first.
 #pragma once
 
 #include <iosfwd>

@@ -91,4 +91,10 @@ int Run(source::ScriptInput& script, Mode mode, RunOutput& output, source::Obser
   return failure ? kExitFailure : kExitSuccess;
 }
 
+int EndBeforeFirstLine(ErrorCode code, Mode mode, RunOutput& output) {
+  // No line has been read, so the report points at none: LineStart 0, LineEnd 0.
+  ReportError(Diagnostic{code, MessageFor(code)}, LineSpan{}, mode, output);
+  return kExitFailure;
+}
+
 }  // namespace veldor::driver

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <span>
 
+#include "common/errors.h"
 #include "source/observer.h"
 #include "source/script_input.h"
 
@@ -39,5 +40,9 @@ inline constexpr int kExitFailure = 1;
 // where its diagnostic lies; it changes nothing of the outcome.
 int Run(source::ScriptInput& script, Mode mode, RunOutput& output,
         source::Observer* observer = nullptr);
+
+// Ends a run that reads no line with this diagnostic, reported like any
+// other; returns the exit status.
+int EndBeforeFirstLine(ErrorCode code, Mode mode, RunOutput& output);
 
 }  // namespace veldor::driver

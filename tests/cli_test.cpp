@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ using namespace std::string_literals;
 constexpr std::string_view kUsage = "USAGE:  VELDOR infile outfile";
 constexpr std::string_view kCannotOpen = "Cannot open input file!\n";
 constexpr std::string_view kKey = "KoTvz";
+constexpr std::string_view kResultOverwritesScript = "RES.TMP would overwrite the script\n";
+constexpr std::string_view kAdventureOverwritesScript = "AdventureFile would overwrite the script";
+constexpr std::string_view kAdventureOverwritesResult = "AdventureFile would overwrite RES.TMP";
 
 std::string Summary(std::size_t bytes, std::size_t labels) {
   return "Total length (bytes) : " + std::to_string(bytes) + "\nNumber of labels : " +
@@ -79,6 +83,19 @@ void ExpectSuccessRecord(const std::string& record) {
   EXPECT_EQ(HexOf(record.substr(101)), "00 00 00 00");
 }
 
+// A file that a case puts in the working folder before the run.
+struct Made {
+  enum class Kind { kFile, kFolder, kHardLink, kSymlink };
+  Kind kind;
+  std::string name;
+  std::string content;  // a file's bytes, or the path that a link leads to
+};
+
+Made File(std::string name, std::string bytes) { return {Made::Kind::kFile, name, bytes}; }
+Made Folder(std::string name) { return {Made::Kind::kFolder, name, ""}; }
+Made HardLink(std::string name, std::string to) { return {Made::Kind::kHardLink, name, to}; }
+Made Symlink(std::string name, std::string to) { return {Made::Kind::kSymlink, name, to}; }
+
 struct Outcome {
   int exitStatus = -1;
   std::string output;  // standard output
@@ -124,17 +141,68 @@ class Cli : public ::testing::Test {
 
   bool Exists(std::string_view name) const { return fs::exists(fs::symlink_status(At(name))); }
 
-  // Every path under the working folder, relative to it, in sorted order.
+  // Every path under the working folder, relative to it, in sorted order. A
+  // symbolic link is listed under its own name, not its target's.
   std::vector<std::string> Entries() const {
     std::vector<std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(work_))
-      entries.push_back(fs::relative(entry.path(), work_).string());
+      entries.push_back(entry.path().lexically_relative(work_).string());
     std::sort(entries.begin(), entries.end());
     return entries;
   }
 
   void ClearWork() const {
     for (const auto& entry : fs::directory_iterator(work_)) fs::remove_all(entry.path());
+  }
+
+  // The bytes of every regular file under the working folder, links followed.
+  std::map<std::string, std::string> Contents() const {
+    std::map<std::string, std::string> contents;
+    for (const std::string& entry : Entries())
+      if (fs::is_regular_file(At(entry))) contents[entry] = Read(entry);
+    return contents;
+  }
+
+  // The working folder before a run: what is in it, and what its files hold.
+  struct Snapshot {
+    std::vector<std::string> entries;
+    std::map<std::string, std::string> contents;
+  };
+
+  // Empties the working folder and makes these files in it.
+  Snapshot Prepare(const std::vector<Made>& made) const {
+    ClearWork();
+    for (const Made& m : made) {
+      switch (m.kind) {
+        case Made::Kind::kFile: Write(m.name, m.content); break;
+        case Made::Kind::kFolder: fs::create_directory(At(m.name)); break;
+        case Made::Kind::kHardLink: fs::create_hard_link(At(m.content), At(m.name)); break;
+        case Made::Kind::kSymlink: fs::create_symlink(m.content, At(m.name)); break;
+      }
+    }
+    return {Entries(), Contents()};
+  }
+
+  // After a run the folder holds what it held before and `created`; each
+  // regular file keeps its bytes unless `changed(name, bytes)` checks them and
+  // gives true.
+  template <typename Changed>
+  void ExpectKept(const Snapshot& before, const std::vector<std::string>& created,
+                  Changed changed) const {
+    std::vector<std::string> entries = before.entries;
+    for (const std::string& name : created)
+      if (std::find(entries.begin(), entries.end(), name) == entries.end()) entries.push_back(name);
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(Entries(), entries);
+    for (const auto& [name, bytes] : Contents()) {
+      SCOPED_TRACE(name);
+      if (changed(name, bytes)) continue;
+      const auto old = before.contents.find(name);
+      if (old == before.contents.end())
+        ADD_FAILURE() << "a file that was not there before the run";
+      else
+        EXPECT_EQ(HexOf(bytes), HexOf(old->second));
+    }
   }
 
   fs::path root_;
@@ -316,6 +384,160 @@ TEST_F(Cli, AdventureFileOnAFullDevice) {
     } else if (c.integrated) {
       ExpectSuccessRecord(Read("RES.TMP"));
     }
+  }
+}
+
+// --- Outputs that would overwrite an input -------------------------------------------
+
+// The script is an author's only copy, and RES.TMP is the front-end's only
+// report: an output whose name leads to either, by whatever path, is refused
+// before it is opened. Every file keeps its bytes, except RES.TMP when it
+// receives the error ResultRecord, which points at no line.
+TEST_F(Cli, OutputsThatWouldOverwriteAnInput) {
+  const std::string script = "RESET\r\n";
+  const std::string earlier = "an earlier result";
+  const std::string key(kKey);
+  struct Case {
+    std::string_view why;
+    std::vector<Made> made;
+    std::vector<std::string> arguments;
+    std::string output;       // all of standard output
+    std::string_view record;  // the message of the error ResultRecord in RES.TMP; empty: none
+  };
+  const std::string overwritesScript = std::string(kAdventureOverwritesScript) + "\n";
+  const Case cases[] = {
+      // The AdventureFile would overwrite the script, in either mode.
+      {"same name", {File("x.txt", script)}, {"x.txt", "x.txt"}, overwritesScript, ""},
+      {"same name, integrated", {File("x.txt", script)}, {"x.txt", "x.txt", key}, "",
+       kAdventureOverwritesScript},
+      {"same name, integrated, over an earlier RES.TMP",
+       {File("x.txt", script), File("RES.TMP", earlier)}, {"x.txt", "x.txt", key}, "",
+       kAdventureOverwritesScript},
+      {"same name once the extensions are added", {File("x.TXT", script)}, {"x", "x.TXT"},
+       overwritesScript, ""},
+      {"./x.txt", {File("x.txt", script)}, {"x.txt", "./x.txt"}, overwritesScript, ""},
+      {"sub/../x.txt, integrated", {Folder("sub"), File("x.txt", script)},
+       {"x.txt", "sub/../x.txt", key}, "", kAdventureOverwritesScript},
+      {"hard link", {File("x.txt", script), HardLink("y.adv", "x.txt")}, {"x.txt", "y.adv"},
+       overwritesScript, ""},
+      {"hard link, integrated", {File("x.txt", script), HardLink("y.adv", "x.txt")},
+       {"x.txt", "y.adv", key}, "", kAdventureOverwritesScript},
+      {"symbolic link to the script", {File("x.txt", script), Symlink("y.adv", "x.txt")},
+       {"x.txt", "y.adv"}, overwritesScript, ""},
+      {"script reached through a symbolic link, integrated",
+       {File("x.txt", script), Symlink("s.txt", "x.txt")}, {"s.txt", "x.txt", key}, "",
+       kAdventureOverwritesScript},
+      {"RES.TMP that cannot be created is reported first",
+       {File("x.txt", script), Folder("RES.TMP")}, {"x.txt", "x.txt", key},
+       std::string(kCannotOpen), ""},
+
+      // Integrated mode: the AdventureFile would overwrite RES.TMP.
+      {"RES.TMP not there before the run", {File("x.txt", script)}, {"x.txt", "RES.TMP", key},
+       "", kAdventureOverwritesResult},
+      {"RES.TMP from an earlier run", {File("x.txt", script), File("RES.TMP", earlier)},
+       {"x.txt", "RES.TMP", key}, "", kAdventureOverwritesResult},
+      {"./RES.TMP", {File("x.txt", script)}, {"x.txt", "./RES.TMP", key}, "",
+       kAdventureOverwritesResult},
+      {"hard link to RES.TMP",
+       {File("x.txt", script), File("RES.TMP", earlier), HardLink("y.adv", "RES.TMP")},
+       {"x.txt", "y.adv", key}, "", kAdventureOverwritesResult},
+      {"symbolic link to a RES.TMP not there before the run",
+       {File("x.txt", script), Symlink("y.adv", "RES.TMP")}, {"x.txt", "y.adv", key}, "",
+       kAdventureOverwritesResult},
+
+      // Integrated mode: creating RES.TMP would empty the script. Nothing is created.
+      {"script named RES.TMP", {File("RES.TMP", script)}, {"RES.TMP", "out", key},
+       std::string(kResultOverwritesScript), ""},
+      {"script named ./RES.TMP", {File("RES.TMP", script)}, {"./RES.TMP", "out", key},
+       std::string(kResultOverwritesScript), ""},
+      {"RES.TMP a hard link to the script", {File("x.txt", script), HardLink("RES.TMP", "x.txt")},
+       {"x.txt", "out", key}, std::string(kResultOverwritesScript), ""},
+      {"RES.TMP a symbolic link to the script",
+       {File("x.txt", script), Symlink("RES.TMP", "x.txt")}, {"x.txt", "out", key},
+       std::string(kResultOverwritesScript), ""},
+
+      // The first check that applies wins.
+      {"all three at once", {File("RES.TMP", script)}, {"RES.TMP", "RES.TMP", key},
+       std::string(kResultOverwritesScript), ""},
+      {"RES.TMP and the AdventureFile both the script",
+       {File("x.txt", script), HardLink("RES.TMP", "x.txt")}, {"x.txt", "x.txt", key},
+       std::string(kResultOverwritesScript), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Snapshot before = Prepare(c.made);
+
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.output, c.output);
+    // No AdventureFile appears; RES.TMP only where it holds the report.
+    const bool reported = !c.record.empty();
+    ExpectKept(before, reported ? std::vector<std::string>{"RES.TMP"} : std::vector<std::string>{},
+               [&](const std::string& name, const std::string& bytes) {
+                 if (!reported || !fs::equivalent(At(name), At("RES.TMP"))) return false;
+                 ExpectErrorRecord(bytes, c.record, 0, 0);
+                 return true;
+               });
+  }
+}
+
+// An output that leads to no input, or to a device (which collides with
+// nothing), is written as it always was.
+TEST_F(Cli, OutputsThatOverwriteNoInput) {
+  const std::string script = "RESET\r\n";
+  const std::string earlier = "an earlier result";
+  const std::string key(kKey);
+  const std::string compiled = "RESET\n" + Summary(4, 0);
+  struct Case {
+    std::string_view why;
+    std::vector<Made> made;
+    std::vector<std::string> arguments;
+    std::string output;         // all of standard output
+    std::string adventureName;  // the regular file that receives "0F 00 04 00", if any
+    bool successRecord;         // RES.TMP holds the success ResultRecord
+  };
+  const Case cases[] = {
+      {"no output there before the run", {File("x.txt", script)}, {"x.txt", "y"}, compiled,
+       "y.ADV", false},
+      {"no output there before the run, integrated", {File("x.txt", script)},
+       {"x.txt", "y", key}, "", "y.ADV", true},
+      {"the same name in another folder",
+       {File("x.txt", script), Folder("sub"), File("sub/x.txt", earlier)},
+       {"x.txt", "sub/x.txt"}, compiled, "sub/x.txt", false},
+      {"standalone mode: a script named RES.TMP", {File("RES.TMP", script)}, {"RES.TMP", "y"},
+       compiled, "y.ADV", false},
+      {"standalone mode: an AdventureFile named RES.TMP",
+       {File("x.txt", script), File("RES.TMP", earlier)}, {"x.txt", "RES.TMP"}, compiled,
+       "RES.TMP", false},
+      {"script and AdventureFile one device",
+       {Symlink("in.txt", "/dev/null"), Symlink("out.adv", "/dev/null")}, {"in.txt", "out.adv"},
+       Summary(0, 0), "", false},
+      {"script, AdventureFile and RES.TMP one device, integrated",
+       {Symlink("in.txt", "/dev/null"), Symlink("out.adv", "/dev/null"),
+        Symlink("RES.TMP", "/dev/null")},
+       {"in.txt", "out.adv", key}, "", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Snapshot before = Prepare(c.made);
+
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.output, c.output);
+    std::vector<std::string> created;
+    if (!c.adventureName.empty()) created.push_back(c.adventureName);
+    if (c.successRecord) created.emplace_back("RES.TMP");
+    ExpectKept(before, created, [&](const std::string& name, const std::string& bytes) {
+      if (name == c.adventureName) {
+        EXPECT_EQ(HexOf(bytes), "0F 00 04 00");
+        return true;
+      }
+      if (c.successRecord && name == "RES.TMP") {
+        ExpectSuccessRecord(bytes);
+        return true;
+      }
+      return false;
+    });
   }
 }
 
