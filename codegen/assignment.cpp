@@ -19,8 +19,8 @@ void CompileAssignment(Context& context) {
   const ResolvedVariable target = ResolveVariable(scanner, context.word, context.wordSpan);
   if (!target.address) RaiseErrorAt(ErrorCode::kUnknownStatement, target.span);
   NoteVariable(context, target);
-  scanner.ExpectChar(':');
-  scanner.ExpectChar('=');
+  Expect(context, ':');
+  Expect(context, '=');
 
   const std::uint16_t nextLinkField = writer.EndOffset();
   writer.WriteWord(nextLinkField);

@@ -38,7 +38,7 @@ std::uint16_t ReadKey(Context& context) {
   if (!scanner.NextChar(ch)) RaiseError(ErrorCode::kUnexpectedEnd);
   const std::uint8_t scanCode = KeyToScanCode(ch);
   NoteToken(context, TokenKind::kKey, scanner.LastItem(), scanCode);
-  scanner.ExpectChar('"');
+  Expect(context, '"');
   return scanCode;
 }
 
@@ -131,14 +131,14 @@ std::array<char, 4> EncodeDigitCode(std::int16_t code) {
 
 void CompileConditionArguments(Context& context, std::uint16_t index) {
   const tables::ArgKinds& kinds = tables::kConditionTable[index].kinds;
-  context.scanner.ExpectChar('(');
+  Expect(context, '(');
   for (std::size_t position = 0; position < kinds.size() && kinds[position] != ArgKind::kNone;
        ++position) {
     CompileArgument(context, kinds[position]);
     if (position + 1 < kinds.size() && kinds[position + 1] != ArgKind::kNone)
-      context.scanner.ExpectChar(',');
+      Expect(context, ',');
   }
-  context.scanner.ExpectChar(')');
+  Expect(context, ')');
 }
 
 }  // namespace veldor::codegen

@@ -2,6 +2,12 @@
 
 namespace veldor::codegen {
 
+void Expect(Context& context, char ch) {
+  context.scanner.ExpectChar(ch);
+  NoteToken(context, source::TokenKind::kPunctuation, context.scanner.LastItem(),
+            static_cast<unsigned char>(ch));
+}
+
 void FixUpField(Context& context, std::uint16_t fieldOffset, source::FixUpCause cause) {
   context.writer.PatchField(fieldOffset);
   if (source::Observer* observer = context.observer())

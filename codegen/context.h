@@ -37,6 +37,9 @@ inline void NoteToken(const Context& context, source::TokenKind kind, SourceSpan
     observer->OnToken({kind, context.scanner.RangeOf(span), value, number, text});
 }
 
+// `ExpectChar` of the scanner, told to the observer as punctuation.
+void Expect(Context& context, char ch);
+
 // `PatchField` of the writer, told to the observer as a fix-up that the
 // statement under way completes.
 void FixUpField(Context& context, std::uint16_t fieldOffset, source::FixUpCause cause);

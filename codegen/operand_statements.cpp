@@ -21,11 +21,11 @@ std::uint16_t LinkLength(const Context& context, std::uint16_t variableBytes = 0
 template <typename ReadOperand>
 void CompileVariableAndWord(Context& context, ReadOperand readOperand) {
   context.writer.WriteNextLink(LinkLength(context));
-  context.scanner.ExpectChar('(');
+  Expect(context, '(');
   const std::uint16_t address = ReadVariable(context);
-  context.scanner.ExpectChar(',');
+  Expect(context, ',');
   const std::uint16_t operand = readOperand(context);
-  context.scanner.ExpectChar(')');
+  Expect(context, ')');
   context.writer.WriteWord(address);
   context.writer.WriteWord(operand);
 }
@@ -49,9 +49,9 @@ void CompileVariableInteger(Context& context) { CompileVariableAndWord(context, 
 // WAIT "(" number ")"
 void CompileOneNumber(Context& context) {
   context.writer.WriteNextLink(LinkLength(context));
-  context.scanner.ExpectChar('(');
+  Expect(context, '(');
   const Operand<double> number = ReadNumber(context);
-  context.scanner.ExpectChar(')');
+  Expect(context, ')');
   WriteNumber(context, number);
 }
 
@@ -69,20 +69,20 @@ void CompileText(Context& context) {
 // Each number is written as soon as it is read, before its separator.
 void CompileThreeNumbers(Context& context) {
   context.writer.WriteNextLink(LinkLength(context));
-  context.scanner.ExpectChar('(');
+  Expect(context, '(');
   for (const char separator : {',', ',', ')'}) {
     WriteNumber(context, ReadNumber(context));
-    context.scanner.ExpectChar(separator);
+    Expect(context, separator);
   }
 }
 
 // PRINTVAR "(" variable "," quoted-text ")"
 void CompileVariableText(Context& context) {
-  context.scanner.ExpectChar('(');
+  Expect(context, '(');
   const std::uint16_t address = ReadVariable(context);
-  context.scanner.ExpectChar(',');
+  Expect(context, ',');
   const std::string text = ReadText(context);
-  context.scanner.ExpectChar(')');
+  Expect(context, ')');
   context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   context.writer.WriteWord(address);
   context.writer.WriteText(text, true);
@@ -90,11 +90,11 @@ void CompileVariableText(Context& context) {
 
 // VIEW "(" number "," quoted-text ")"
 void CompileNumberText(Context& context) {
-  context.scanner.ExpectChar('(');
+  Expect(context, '(');
   const Operand<double> number = ReadNumber(context);
-  context.scanner.ExpectChar(',');
+  Expect(context, ',');
   const std::string text = ReadText(context);
-  context.scanner.ExpectChar(')');
+  Expect(context, ')');
   context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   WriteNumber(context, number);
   context.writer.WriteText(text, true);

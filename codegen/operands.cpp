@@ -52,11 +52,12 @@ void WriteNumber(Context& context, const Operand<double>& number) {
 }
 
 std::string ReadText(Context& context) {
-  context.scanner.ExpectChar('"');
+  Expect(context, '"');
   std::string text;
   if (!context.scanner.ReadQuotedText(text)) RaiseError(ExpectedCharacter('"'));
-  NoteToken(context, TokenKind::kText, context.scanner.LastItem(),
-            static_cast<std::uint32_t>(text.size()), 0, text);
+  const SourceSpan span = context.scanner.LastItem();
+  NoteToken(context, TokenKind::kText, span, static_cast<std::uint32_t>(text.size()), 0, text);
+  NoteToken(context, TokenKind::kPunctuation, {span.end, span.end + 1}, '"');
   return text;
 }
 

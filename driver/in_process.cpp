@@ -41,7 +41,7 @@ InProcessResult RunInProcess(std::string_view script, InProcessOptions options) 
   source::ScriptInput& input = options.adventureCreated
                                    ? static_cast<source::ScriptInput&>(memoryScript)
                                    : failingScript;
-  result.exitStatus = Run(input, options.mode, output);
+  result.exitStatus = Run(input, options.mode, output, options.observer);
   result.console = output.ConsoleText();
   return result;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "source/observer.h"
 
 namespace veldor::driver {
 
@@ -22,6 +23,7 @@ struct InProcessOptions {
   Mode mode = Mode::kStandalone;
   bool adventureCreated = true;   // false: as if the AdventureFile could not be created
   bool adventureStores = true;    // false: as if the disk were full
+  source::Observer* observer = nullptr;  // told what the run consumed and compiled
 };
 
 InProcessResult RunInProcess(std::string_view script, InProcessOptions options = {});

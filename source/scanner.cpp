@@ -75,7 +75,6 @@ void Scanner::ExpectChar(char ch) {
   if (!FindNonBlank()) RaiseError(ErrorCode::kUnexpectedEnd);
   MarkItem(lineCursor_, lineCursor_ + 1);
   if (AtCursor() != ch) RaiseError(ExpectedCharacter(ch));
-  ReportPunctuation(lineCursor_);
   ++lineCursor_;
   consumedEnd_ = lastItem_.end;
 }
@@ -106,7 +105,6 @@ bool Scanner::ReadQuotedText(std::string& text) {
     return false;
   }
   MarkItem(start, lineCursor_);
-  ReportPunctuation(lineCursor_);
   ++lineCursor_;
   consumedEnd_ = OffsetOf(lineCursor_);
   return true;
@@ -150,13 +148,6 @@ SourceRange Scanner::RangeOf(SourceSpan span) const {
 
 void Scanner::ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
   if (observer_ != nullptr) observer_->OnStretch({kind, RangeOf({begin, end})});
-}
-
-void Scanner::ReportPunctuation(std::size_t position) const {
-  if (observer_ == nullptr) return;
-  const std::uint64_t at = OffsetOf(position);
-  observer_->OnToken({TokenKind::kPunctuation, RangeOf({at, at + 1}),
-                      static_cast<unsigned char>(line_[position - 1]), 0, {}});
 }
 
 }  // namespace veldor::source

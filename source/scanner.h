@@ -13,8 +13,8 @@
 //
 // The scanner also remembers where the last item it looked at stands in the
 // file (`LastItem`): a diagnostic that names no place of its own is about that
-// item. With an observer it reports the punctuation it consumes and the
-// stretches that compile to nothing.
+// item. With an observer it reports the stretches that compile to nothing;
+// the tokens are reported by the statements, which know what they are.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +67,8 @@ class Scanner {
   void StepBack() { --lineCursor_; }
 
   // The text from the cursor up to the next double quote of the line, which is
-  // consumed. False, with the line used up, when there is no closing quote.
+  // consumed (`LastItem` is the text without it). False, with the line used
+  // up, when there is no closing quote.
   bool ReadQuotedText(std::string& text);
 
   // The next word as an integer or real constant; false when there is no
@@ -117,8 +118,6 @@ class Scanner {
   template <typename Value, typename Parse>
   bool ReadConstant(Value& value, Parse parse);
   void ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const;
-  // Tells the observer of the character consumed at `position`.
-  void ReportPunctuation(std::size_t position) const;
   void ReachEndOfScript();
 
   std::optional<EditorLines> editorLines_;  // kept only for an observer
