@@ -1,0 +1,23 @@
+// Files as the tool reads and writes them: whole, with a clear message when
+// that fails, and outputs that are either written completely or not at all.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veldor::tool {
+
+// The bytes of a file, or nothing with `error` saying why ("lesson.adv: No
+// such file or directory"). At most `limit` bytes are read; a longer file is
+// refused, so arbitrary input cannot exhaust memory.
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
+                                         std::string& error);
+
+// Writes `bytes` to a temporary file beside `path` and renames it over
+// `path`, so a failure never leaves a half-written output; false with
+// `error` saying why.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace veldor::tool
