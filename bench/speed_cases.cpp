@@ -2,8 +2,9 @@
 //
 //   remarks.txt  100 MB of remarks, blank and empty lines with CR LF ends:
 //                what the line reader alone costs
-//   largest.txt  the largest script there can be: lesson blocks, topped up
-//                with PRINTs, that compile to exactly 65535 bytes
+//   largest.txt  the largest script there can be: it compiles to exactly
+//                65535 bytes, the first half of them lesson blocks of every
+//                statement kind, the rest PRINTs of long texts
 //   empty.txt    no bytes at all: what starting the program costs
 //
 //   veldor_speed_cases DIR
@@ -16,6 +17,7 @@
 #include "bench/generated_script.h"
 #include "codegen/adventure_writer.h"
 #include "driver/in_process.h"
+#include "source/line_reader.h"
 
 namespace veldor::bench {
 
@@ -24,7 +26,8 @@ namespace {
 constexpr std::uint64_t kRemarkBytes = 100'000'000;
 constexpr std::string_view kLineEnd = "\r\n";
 
-constexpr std::size_t kMaxPrintText = 253;
+// The longest text: with its two double quotes it fills a line.
+constexpr std::size_t kMaxPrintText = source::kMaxLineLength - 2;
 constexpr std::string_view kPrintWords = "Hold the centre line, 70 knots, flaps full. ";
 
 bool WriteFile(const std::string& path, std::string_view bytes) {
@@ -66,35 +69,39 @@ std::string Block(std::uint64_t block) {
   return lines;
 }
 
-std::string PrintLine(std::size_t textLength) {
+// A PRINT of a text of that length; a text too long to share a line with
+// its keyword stands on the next line.
+std::string PrintLines(std::size_t textLength) {
   std::string text;
   while (text.size() < textLength) text += kPrintWords;
   text.resize(textLength);
-  return "PRINT \"" + text + "\"" + std::string(kLineEnd);
+  const std::string quoted = "\"" + text + "\"" + std::string(kLineEnd);
+  const std::string keyword = "PRINT";
+  return keyword + (keyword.size() + 1 + quoted.size() - kLineEnd.size() > source::kMaxLineLength
+                        ? std::string(kLineEnd)
+                        : std::string(" ")) +
+         quoted;
 }
 
-// Blocks while another one fits with room for a PRINT, then PRINTs that
-// fill the file to its last byte.
+// Blocks up to half the file, then PRINTs that fill it to its last byte.
 std::string LargestScript() {
   // What a PRINT takes beyond its text's characters.
-  const std::size_t printOverhead = CompiledSize(PrintLine(0));
+  const std::size_t printOverhead = CompiledSize(PrintLines(0));
   std::string script;
   std::size_t size = 0;
-  for (std::uint64_t number = 0;; ++number) {
+  for (std::uint64_t number = 0; size < codegen::kMaxAdventureSize / 2; ++number) {
     const std::string block = Block(number);
-    const std::size_t blockSize = CompiledSize(block);
-    if (size + blockSize + printOverhead > codegen::kMaxAdventureSize) break;
     script += block;
-    size += blockSize;
+    size += CompiledSize(block);
   }
   std::size_t room = codegen::kMaxAdventureSize - size;
   while (room > kMaxPrintText + printOverhead) {
     // Leaves room for at least one more PRINT, perhaps of an empty text.
     const std::size_t length = std::min(kMaxPrintText, room - 2 * printOverhead);
-    script += PrintLine(length);
+    script += PrintLines(length);
     room -= length + printOverhead;
   }
-  return script + PrintLine(room - printOverhead);
+  return script + PrintLines(room - printOverhead);
 }
 
 int Main(int argc, char** argv) {
