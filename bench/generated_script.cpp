@@ -10,12 +10,22 @@ namespace {
 
 constexpr std::uint64_t kLongLineLength = std::uint64_t{1} << 20;
 
-// One block of the lesson: a label, a forward GOSUB, IF/ELSE/ENDIF, an
-// assignment, numbers, a key test jumping back, a radio test and the
-// subroutine. 400 blocks compile to about 60 KB, within the AdventureFile's
-// 65535 bytes; each defines two labels, within the 4000 the table holds.
-constexpr std::uint64_t kBlockStatements = 12;
+// 400 blocks compile to about 60 KB, within the AdventureFile's 65535 bytes,
+// and define 800 labels, within the 4000 the table holds.
 constexpr std::uint64_t kMaxBlocks = 400;
+
+// Lines that compile to nothing: remarks, blank and empty lines.
+constexpr std::array<std::string_view, 6> kFillerLines = {
+    "; Turn onto the downwind leg and hold 1000 feet; keep the airspeed at 90 knots.",
+    "",
+    "\t\t; trim for level flight",
+    "        ",
+    ";",
+    "; ------------------------------------------------------------------------------"
+    "-------------------------------------------------------------------------------",
+};
+
+}  // namespace
 
 std::string BlockLine(std::uint64_t line, std::uint64_t block) {
   const std::string n = std::to_string(block);
@@ -35,18 +45,7 @@ std::string BlockLine(std::uint64_t line, std::uint64_t block) {
   }
 }
 
-// Lines that compile to nothing: remarks, blank and empty lines.
-constexpr std::array<std::string_view, 6> kFillerLines = {
-    "; Turn onto the downwind leg and hold 1000 feet; keep the airspeed at 90 knots.",
-    "",
-    "\t\t; trim for level flight",
-    "        ",
-    ";",
-    "; ------------------------------------------------------------------------------"
-    "-------------------------------------------------------------------------------",
-};
-
-}  // namespace
+std::string_view FillerLine(std::uint64_t index) { return kFillerLines[index % kFillerLines.size()]; }
 
 bool ParseShape(std::string_view name, Shape& shape) {
   for (const Shape candidate : {Shape::kLesson, Shape::kLongLines, Shape::kSpanning}) {
@@ -83,7 +82,7 @@ void GeneratedScript::LessonLine(std::uint64_t index) {
   if (index < blocks_ * blockLines_ && index % blockLines_ < kBlockStatements)
     line_.head = BlockLine(index % blockLines_, index / blockLines_);
   else
-    line_.head = kFillerLines[index % kFillerLines.size()];
+    line_.head = FillerLine(index);
 }
 
 bool GeneratedScript::NextLine() {

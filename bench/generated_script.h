@@ -22,6 +22,18 @@ enum class Shape : std::uint8_t {
   kSpanning,
 };
 
+// Statements per block of the lesson: a label, a forward GOSUB, IF/ELSE/ENDIF,
+// an assignment, numbers, a key test jumping back, a radio test and the
+// subroutine. A block defines two labels, and its records are as long
+// wherever it stands in the script.
+inline constexpr std::uint64_t kBlockStatements = 12;
+
+// Line `line` (0 to kBlockStatements - 1) of block number `block`.
+std::string BlockLine(std::uint64_t line, std::uint64_t block);
+
+// Lines that compile to nothing, in a fixed cycle: remarks, blank and empty lines.
+std::string_view FillerLine(std::uint64_t index);
+
 // Parses "lesson", "long-lines" or "spanning".
 bool ParseShape(std::string_view name, Shape& shape);
 std::string_view ShapeName(Shape shape);

@@ -1,5 +1,14 @@
-# How every target of the project is built: its warnings and sanitizers, and
-# the layer libraries with include rights that run downward only.
+# How every target of the project is built: its warnings and sanitizers, its
+# link in the release build, and the layer libraries with include rights that
+# run downward only.
+
+if(VELDOR_RELEASE_LINK)
+  include(CheckIPOSupported)
+  check_ipo_supported(RESULT veldor_ipo_supported OUTPUT veldor_ipo_output LANGUAGES CXX)
+  if(NOT veldor_ipo_supported)
+    message(FATAL_ERROR "VELDOR_RELEASE_LINK needs link-time optimisation: ${veldor_ipo_output}")
+  endif()
+endif()
 
 # Warnings, and the instrumentation of the sanitizer and fuzz builds, for one
 # target. The fuzz build instruments the libraries for coverage without
@@ -17,9 +26,25 @@ function(veldor_build_options target)
   if(VELDOR_BUILD_FUZZER)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
+  # Link-time optimisation in the release build, for the libraries and every
+  # program linked with them (a Clang link must know that they are bitcode).
+  if(VELDOR_RELEASE_LINK)
+    set_property(TARGET ${target} PROPERTY INTERPROCEDURAL_OPTIMIZATION ON)
+  endif()
   if(VELDOR_FUZZ_COVERAGE)
     target_compile_options(${target} PRIVATE -fprofile-instr-generate -fcoverage-mapping)
     target_link_options(${target} PRIVATE -fprofile-instr-generate -fcoverage-mapping)
+  endif()
+endfunction()
+
+# A shipped program: in the release build it depends on glibc alone. With
+# libstdc++ and libgcc linked in, the dynamic linker binds some hundred
+# symbols at start-up instead of over three thousand, which is much of what a
+# short run costs.
+function(veldor_program program)
+  veldor_build_options(${program})
+  if(VELDOR_RELEASE_LINK)
+    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
 

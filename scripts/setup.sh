@@ -2,12 +2,14 @@
 # Installs the Debian packages that a fresh machine lacks, and nothing else.
 #   scripts/setup.sh            what building VELDOR needs
 #   scripts/setup.sh --test     also what its tests, sanitizers and fuzzer need
+#   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 
 packages=(cmake make g++)
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev clang libclang-rt-dev)
-fi
+case "${1:-}" in
+  --test) packages+=(libgtest-dev clang libclang-rt-dev) ;;
+  --bench) packages+=(valgrind time) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -578,6 +578,23 @@ TEST_F(Cli, FailedRunLeavesThePartialAdventureFile) {
   ExpectErrorRecord(Read("RES.TMP"), "Endif without if", 19, 26);
 }
 
+// Standard output passes through a buffer of its own: an echo many times its
+// size arrives whole and in order, and the diagnostic after it.
+TEST_F(Cli, LongEchoArrivesWholeBeforeTheDiagnostic) {
+  std::string script;
+  std::string echo;
+  for (int line = 0; line < 20000; ++line) {
+    const std::string text = "; remark " + std::to_string(line) + std::string(line % 23, '-');
+    script += text + "\r\n";
+    echo += text + "\n";
+  }
+  Write("LONG.TXT", script + "ENDIF\r\n");
+
+  const Outcome outcome = Run({"LONG", "OUT"});
+  EXPECT_EQ(outcome.exitStatus, 1);
+  EXPECT_EQ(outcome.output, echo + "ENDIF\nEndif without if\n");
+}
+
 TEST_F(Cli, ExistingOutputFilesAreTruncated) {
   const std::string oldAdventure(1000, 'Z');
   const std::string oldResult(500, 'Z');
