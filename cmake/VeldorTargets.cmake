@@ -43,6 +43,9 @@ endfunction()
 # short run costs.
 function(veldor_program program)
   veldor_build_options(${program})
+  # The programs stand at the top of the build tree, where the README and the
+  # benchmark find them.
+  set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   if(VELDOR_RELEASE_LINK)
     target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
