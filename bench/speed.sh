@@ -55,13 +55,14 @@ time_row() {
   time_rows+=("| $label | $(milliseconds "${medians% *}") | $yardstick $(milliseconds "${medians#* }") | ${verdict[0]} | ${goal:+${goal}x} | ${verdict[1]:-} |")
 }
 
-# A veldor-tool row, or a note while there is no veldor-tool.
+# A veldor-tool row, or a note while veldor-tool lacks the command
+# (tool_row CASE YARDSTICK_NAME GOAL -- TOOL COMMAND ...).
 tool_row() {
-  local label=$1
-  if [[ -x $tool ]]; then
+  local label=$1 command=$6
+  if [[ -x $tool ]] && "$tool" help "$command" > /dev/null 2>&1; then
     time_row "$@"
   else
-    time_rows+=("| $label | veldor-tool not built | | | ${3}x | |")
+    time_rows+=("| $label | \`veldor-tool $command\` not built | | | ${3}x | |")
   fi
 }
 
