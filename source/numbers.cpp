@@ -1,9 +1,10 @@
 #include "source/numbers.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
-#include <cmath>
-#include <string>
-#include <system_error>
+#include <cstdlib>
 
 namespace veldor::source {
 
@@ -53,26 +54,76 @@ std::optional<std::uint64_t> ParseMagnitude(std::string_view digits, unsigned ba
   return magnitude;
 }
 
+// Up to this many decimal digits, a whole number is held exactly by a double,
+// and so are the powers of ten up to kExactPowers.
+constexpr std::size_t kExactDigits = 15;
+constexpr int kExactPowers = 22;
+constexpr std::array<double, kExactPowers + 1> kPowersOfTen = [] {
+  std::array<double, kExactPowers + 1> powers{};
+  double power = 1;
+  for (double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The longest text `DecimalValue` hands to strtod: a word's digits, 'e', a
+// sign, the power's digits and the terminating zero.
+constexpr std::size_t kMaxDecimalText = 256 + 8;
+
 // The correctly rounded value of the decimal digits times 10^power; nothing
 // when a double cannot hold it. A value too small for a double is 0.
+//
+// When both the digits and the power of ten are exact doubles, a single
+// multiplication or division rounds their exact product once, correctly.
+// Anything else goes to strtod, which rounds correctly too; the text it
+// gets has no decimal point, so the locale does not matter.
 std::optional<double> DecimalValue(std::string_view digits, int power) {
   while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
   if (digits.empty()) return 0.0;
-  std::string text(digits);
-  text += 'e';
-  text += std::to_string(power);
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error == std::errc::result_out_of_range && power < 0) return 0.0;
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (digits.size() <= kExactDigits && power >= -kExactPowers && power <= kExactPowers) {
+    std::uint64_t whole = 0;
+    for (const char digit : digits) whole = whole * 10 + static_cast<unsigned>(digit - '0');
+    const auto value = static_cast<double>(whole);
+    return power >= 0 ? value * kPowersOfTen[static_cast<std::size_t>(power)]
+                      : value / kPowersOfTen[static_cast<std::size_t>(-power)];
+  }
+  std::array<char, kMaxDecimalText> text;
+  if (digits.size() > text.size() - 8) return std::nullopt;
+  char* end = std::copy(digits.begin(), digits.end(), text.begin());
+  *end++ = 'e';
+  end = std::to_chars(end, text.end() - 1, power).ptr;
+  *end = '\0';
+  errno = 0;
+  char* parsed = nullptr;
+  const double value = std::strtod(text.data(), &parsed);
+  if (parsed != end) return std::nullopt;
+  if (errno == ERANGE) {
+    if (power < 0) return 0.0;
+    return std::nullopt;
+  }
   return value;
 }
 
 struct RealText {
   bool negative = false;
-  std::string digits;   // the mantissa's digits, the point left out
+  // The mantissa's digits from the first that is not 0, the point left out.
+  // A word has room for no more; a longer text has too many to be valid.
+  std::array<char, 256> digitBuffer;
+  std::size_t digitCount = 0;
+  bool tooManyDigits = false;
   int fractionDigits = 0;
   int exponent = 0;
+
+  std::string_view Digits() const { return {digitBuffer.data(), digitCount}; }
+  void AddDigit(char digit) {
+    if (digitCount == 0 && digit == '0') return;
+    if (digitCount == digitBuffer.size())
+      tooManyDigits = true;
+    else
+      digitBuffer[digitCount++] = digit;
+  }
 };
 
 // Splits a real constant into its parts, checking only the grammar and the
@@ -83,7 +134,7 @@ std::optional<RealText> SplitReal(std::string_view text) {
   real.negative = TakeSign(text);
   bool hasMantissa = false;
   while (!text.empty() && IsDigit(text.front())) {
-    real.digits += text.front();
+    real.AddDigit(text.front());
     text.remove_prefix(1);
     hasMantissa = true;
   }
@@ -91,7 +142,7 @@ std::optional<RealText> SplitReal(std::string_view text) {
     text.remove_prefix(1);
     hasMantissa = true;
     while (!text.empty() && IsDigit(text.front())) {
-      real.digits += text.front();
+      real.AddDigit(text.front());
       ++real.fractionDigits;
       text.remove_prefix(1);
     }
@@ -127,12 +178,12 @@ std::optional<std::int16_t> ParseInteger(std::string_view text) {
 
 std::optional<double> ParseReal(std::string_view text) {
   const auto real = SplitReal(text);
-  if (!real) return std::nullopt;
-  const auto whole = DecimalValue(real->digits, 0);
+  if (!real || real->tooManyDigits) return std::nullopt;
+  const auto whole = DecimalValue(real->Digits(), 0);
   if (!whole || *whole > kLargestReal) return std::nullopt;
   const int power = real->exponent - real->fractionDigits;
   if (power < kMinPowerOfTen || power > kMaxPowerOfTen) return std::nullopt;
-  const auto magnitude = DecimalValue(real->digits, power);
+  const auto magnitude = DecimalValue(real->Digits(), power);
   if (!magnitude || *magnitude > kLargestReal) return std::nullopt;
   if (*magnitude < kSmallestReal) return 0.0;  // also keeps a minus sign off 0
   return real->negative ? -*magnitude : *magnitude;
