@@ -1,6 +1,7 @@
 #include "codegen/adventure_writer.h"
 
-#include <cmath>
+#include <algorithm>
+#include <stdexcept>
 
 #include "common/errors.h"
 
@@ -14,23 +15,36 @@ constexpr double kTwoTo31 = 2147483648.0;
 std::uint16_t LowWord(std::int64_t value) { return static_cast<std::uint16_t>(value & 0xFFFF); }
 }  // namespace
 
-bool FitsFixedPoint(double x) { return std::fabs(x) < kTwoTo31; }
+bool FitsFixedPoint(double x) { return x < kTwoTo31 && x > -kTwoTo31; }
+
+// The conversion to an integer drops the fraction exactly; so does the
+// subtraction of that integer, which leaves the fraction for the rounding to
+// look at with no error of its own.
+double Truncate(double x) { return static_cast<double>(static_cast<std::int64_t>(x)); }
+
+double RoundHalfAwayFromZero(double x) {
+  const double whole = Truncate(x);
+  const double fraction = x - whole;
+  if (fraction >= 0.5) return whole + 1;
+  if (fraction <= -0.5) return whole - 1;
+  return whole;
+}
 
 FixedPoint EncodeFixedPoint(double x) {
-  const double integer = std::trunc(x);
+  const double integer = Truncate(x);
   const double fraction = x - integer;  // same sign as x, magnitude below 1
-  // std::round takes halves away from zero.
-  return {LowWord(static_cast<std::int64_t>(std::round(fraction * kFractionScale))),
+  return {LowWord(static_cast<std::int64_t>(RoundHalfAwayFromZero(fraction * kFractionScale))),
           LowWord(static_cast<std::int64_t>(integer))};
 }
 
 void AdventureWriter::Reserve(std::size_t count) const {
-  if (bytes_.size() + count > kMaxAdventureSize) RaiseError(ErrorCode::kAdventureFileTooLarge);
+  if (size_ + count > kMaxAdventureSize) RaiseError(ErrorCode::kAdventureFileTooLarge);
 }
 
 void AdventureWriter::Append(std::uint16_t value) {
-  bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
+  bytes_[size_] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes_[size_ + 1] = static_cast<std::uint8_t>(value >> 8);
+  size_ += 2;
 }
 
 void AdventureWriter::WriteWord(std::uint16_t value) {
@@ -44,8 +58,9 @@ void AdventureWriter::WriteNextLink(std::uint16_t remaining) {
 
 void AdventureWriter::WriteText(std::string_view text, bool terminated) {
   Reserve(text.size() + (terminated ? 1 : 0));
-  bytes_.insert(bytes_.end(), text.begin(), text.end());
-  if (terminated) bytes_.push_back(0);
+  std::copy(text.begin(), text.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(size_));
+  size_ += text.size();
+  if (terminated) bytes_[size_++] = 0;
 }
 
 void AdventureWriter::WriteFixedPoint(double x) {
@@ -58,8 +73,9 @@ void AdventureWriter::WriteFixedPoint(double x) {
 
 void AdventureWriter::PatchField(std::uint16_t fieldOffset) {
   const std::uint16_t end = EndOffset();
-  bytes_.at(fieldOffset) = static_cast<std::uint8_t>(end & 0xFF);
-  bytes_.at(fieldOffset + 1u) = static_cast<std::uint8_t>(end >> 8);
+  if (fieldOffset + 2u > size_) throw std::out_of_range("PatchField past the end of the file");
+  bytes_[fieldOffset] = static_cast<std::uint8_t>(end & 0xFF);
+  bytes_[fieldOffset + 1u] = static_cast<std::uint8_t>(end >> 8);
 }
 
 }  // namespace veldor::codegen

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace veldor::codegen {
 
@@ -27,13 +26,23 @@ struct FixedPoint {
 // True when the integer part of x can be encoded (its magnitude is below 2^31).
 bool FitsFixedPoint(double x);
 
+// x rounded toward zero, and to the nearest integer with halves away from
+// zero; x must lie below 2^62 in magnitude.
+double Truncate(double x);
+double RoundHalfAwayFromZero(double x);
+
 // The FixedPoint of x; x must fit.
 FixedPoint EncodeFixedPoint(double x);
 
 class AdventureWriter {
  public:
+  // Provided, so that not even a value-initialised writer clears its bytes.
+  AdventureWriter() {}
+  AdventureWriter(const AdventureWriter&) = delete;
+  AdventureWriter& operator=(const AdventureWriter&) = delete;
+
   // The offset at which the next record begins.
-  std::uint16_t EndOffset() const { return static_cast<std::uint16_t>(bytes_.size()); }
+  std::uint16_t EndOffset() const { return static_cast<std::uint16_t>(size_); }
 
   void WriteWord(std::uint16_t value);
 
@@ -51,14 +60,16 @@ class AdventureWriter {
   // Writes the current end offset into the word at `fieldOffset`.
   void PatchField(std::uint16_t fieldOffset);
 
-  std::span<const std::uint8_t> Bytes() const { return bytes_; }
+  std::span<const std::uint8_t> Bytes() const { return {bytes_.data(), size_}; }
 
  private:
   // Ends the run unless `count` more bytes fit in the file.
   void Reserve(std::size_t count) const;
   void Append(std::uint16_t value);
 
-  std::vector<std::uint8_t> bytes_;
+  std::size_t size_ = 0;
+  // Not cleared: only the bytes written are ever read.
+  std::array<std::uint8_t, kMaxAdventureSize> bytes_;
 };
 
 }  // namespace veldor::codegen

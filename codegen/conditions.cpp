@@ -1,7 +1,5 @@
 #include "codegen/conditions.h"
 
-#include <cmath>
-
 #include "codegen/context.h"
 #include "codegen/operands.h"
 #include "common/errors.h"
@@ -111,11 +109,11 @@ std::uint8_t KeyToScanCode(char ch) {
 
 std::uint16_t EncodeFrequency(double x) {
   if (x < 0 || !FitsFixedPoint(x)) RaiseError(ErrorCode::kBadConstant);
-  const double whole = std::trunc(x);
+  const double whole = Truncate(x);
   auto megahertz = static_cast<std::uint16_t>(static_cast<std::int64_t>(whole) & 0xFFFF);
   if (megahertz > kFrequencyOffset) megahertz = static_cast<std::uint16_t>(megahertz - kFrequencyOffset);
   // The hundredths round on their own; 100 stays 100, with no carry.
-  const auto hundredths = static_cast<unsigned>(std::round((x - whole) * 100));
+  const auto hundredths = static_cast<unsigned>(RoundHalfAwayFromZero((x - whole) * 100));
   return static_cast<std::uint16_t>((PackBcd(megahertz) * 256 + PackBcd(hundredths)) & 0xFFFF);
 }
 
