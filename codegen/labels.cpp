@@ -50,28 +50,30 @@ void Labels::AddLabel(std::string_view name, std::uint16_t offset) {
   labels_.emplace(std::move(key), offset);
 }
 
+// The lowest free slot: one below the high-water mark, or else the next one
+// above it.
 void Labels::AddForwardRef(std::string_view name, std::uint16_t fieldOffset,
                            SourceSpan reference) {
-  std::size_t slot = 0;
-  while (slot < forwardRefs_.size() && forwardRefs_[slot].name) ++slot;
-  if (slot == forwardRefs_.size()) RaiseError(ErrorCode::kTooManyForwardRefs);
-  const auto slotNumber = static_cast<std::uint16_t>(slot + 1);
-  if (slotNumber > forwardRefHighWater_) forwardRefHighWater_ = slotNumber;
-  forwardRefs_[slot] = {std::string(name), fieldOffset, reference};
+  ForwardRef entry{std::string(name), fieldOffset, reference};
+  for (ForwardRef& ref : forwardRefs_) {
+    if (ref.name) continue;
+    ref = std::move(entry);
+    return;
+  }
+  if (forwardRefs_.size() == kMaxForwardRefs) RaiseError(ErrorCode::kTooManyForwardRefs);
+  forwardRefs_.push_back(std::move(entry));
 }
 
 void Labels::CheckUnresolvedLabels() const {
-  for (std::size_t slot = 0; slot < forwardRefHighWater_; ++slot) {
-    const ForwardRef& ref = forwardRefs_[slot];
+  for (const ForwardRef& ref : forwardRefs_)
     if (ref.name)
       RaiseErrorAt(ErrorCode::kLabelNotFound, ref.reference, "Label " + *ref.name + " not found");
-  }
 }
 
 std::vector<SourceSpan> Labels::WaitingReferences() const {
   std::vector<SourceSpan> references;
-  for (std::size_t slot = 0; slot < forwardRefHighWater_; ++slot)
-    if (forwardRefs_[slot].name) references.push_back(forwardRefs_[slot].reference);
+  for (const ForwardRef& ref : forwardRefs_)
+    if (ref.name) references.push_back(ref.reference);
   return references;
 }
 

@@ -7,7 +7,6 @@
 // definition patches every jump waiting for it and frees their slots.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -47,8 +46,7 @@ class Labels {
   // in slot order, and frees the slot.
   template <typename Patch>
   void ResolveForwardRefs(std::string_view name, Patch patch) {
-    for (std::size_t slot = 0; slot < forwardRefHighWater_; ++slot) {
-      ForwardRef& ref = forwardRefs_[slot];
+    for (ForwardRef& ref : forwardRefs_) {
       if (!ref.name || *ref.name != name) continue;
       patch(ref.fieldOffset);
       ref = {};
@@ -66,7 +64,9 @@ class Labels {
   void ReleaseNames();
 
   std::uint16_t LabelCount() const { return static_cast<std::uint16_t>(labels_.size()); }
-  std::uint16_t ForwardRefHighWater() const { return forwardRefHighWater_; }
+  std::uint16_t ForwardRefHighWater() const {
+    return static_cast<std::uint16_t>(forwardRefs_.size());
+  }
 
  private:
   struct ForwardRef {
@@ -78,9 +78,10 @@ class Labels {
   // The LabelTable: each name with its offset. Names are unique, so a map
   // finds what a scan in order of definition would.
   std::unordered_map<std::string, std::uint16_t> labels_;
-  // The ForwardRefTable; slot k of the table is element k - 1.
-  std::array<ForwardRef, kMaxForwardRefs> forwardRefs_{};
-  std::uint16_t forwardRefHighWater_ = 0;
+  // The ForwardRefTable up to its high-water mark, the highest slot ever
+  // taken: slot k is element k - 1. It grows as slots above it are taken and
+  // never shrinks; every slot beyond it is free.
+  std::vector<ForwardRef> forwardRefs_;
 };
 
 }  // namespace veldor::codegen
