@@ -59,13 +59,14 @@ void CompileEndif(Context& context) {
 }
 
 void Blocks::Push(const OpenBlock& block) {
-  if (ifDepth_ == kMaxOpenIfs) RaiseError(ErrorCode::kTooManyNestedIfs);
-  ifStack_[ifDepth_++] = block;
+  if (ifStack_.size() == kMaxOpenIfs) RaiseError(ErrorCode::kTooManyNestedIfs);
+  ifStack_.push_back(block);
 }
 
 std::vector<SourceSpan> Blocks::OpenIfs() const {
   std::vector<SourceSpan> spans;
-  for (std::size_t depth = ifDepth_; depth > 0; --depth) spans.push_back(ifStack_[depth - 1].ifStatement);
+  for (auto block = ifStack_.rbegin(); block != ifStack_.rend(); ++block)
+    spans.push_back(block->ifStatement);
   return spans;
 }
 

@@ -6,7 +6,6 @@
 // JumpTarget still open in its block.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,18 +35,17 @@ class Blocks {
 
   // Opens a block; a full stack ends the run.
   void Push(const OpenBlock& block);
-  OpenBlock& Innermost() { return ifStack_[ifDepth_ - 1]; }
-  void Pop() { --ifDepth_; }
+  OpenBlock& Innermost() { return ifStack_.back(); }
+  void Pop() { ifStack_.pop_back(); }
 
   // The number of open blocks.
-  std::uint16_t IfDepth() const { return ifDepth_; }
+  std::uint16_t IfDepth() const { return static_cast<std::uint16_t>(ifStack_.size()); }
 
   // Where the IFs of the open blocks stand, the innermost first.
   std::vector<SourceSpan> OpenIfs() const;
 
  private:
-  std::array<OpenBlock, kMaxOpenIfs> ifStack_{};
-  std::uint16_t ifDepth_ = 0;
+  std::vector<OpenBlock> ifStack_;  // grown as blocks open, up to kMaxOpenIfs
 };
 
 }  // namespace veldor::codegen
