@@ -19,9 +19,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 #include <span>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -35,39 +33,40 @@ namespace veldor::bench {
 namespace {
 
 // Standard output as a count of bytes.
-class CountingBuffer final : public std::streambuf {
+class CountingSink final : public TextSink {
  public:
-  std::uint64_t Count() const { return count_; }
+  CountingSink() : TextSink(buffer_, sizeof buffer_) {}
+  ~CountingSink() { Flush(); }
 
- protected:
-  int_type overflow(int_type ch) override {
-    if (!traits_type::eq_int_type(ch, traits_type::eof())) ++count_;
-    return traits_type::not_eof(ch);
-  }
-  std::streamsize xsputn(const char*, std::streamsize count) override {
-    count_ += static_cast<std::uint64_t>(count);
-    return count;
+  std::uint64_t Count() {
+    Flush();
+    return count_;
   }
 
  private:
+  bool Deliver(std::string_view bytes) override {
+    count_ += bytes.size();
+    return true;
+  }
+
   std::uint64_t count_ = 0;
+  char buffer_[1 << 16];
 };
 
 class BenchOutput final : public driver::RunOutput {
  public:
-  std::ostream& Console() override { return console_; }
+  TextSink& Console() override { return console_; }
   bool StoreAdventure(std::span<const std::uint8_t> bytes) override {
     adventureSize_ = bytes.size();
     return true;
   }
   void StoreResult(std::span<const std::uint8_t>) override {}
 
-  std::uint64_t ConsoleBytes() const { return buffer_.Count(); }
+  std::uint64_t ConsoleBytes() { return console_.Count(); }
   std::size_t AdventureSize() const { return adventureSize_; }
 
  private:
-  CountingBuffer buffer_;
-  std::ostream console_{&buffer_};
+  CountingSink console_;
   std::size_t adventureSize_ = 0;
 };
 

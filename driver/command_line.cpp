@@ -3,10 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <ostream>
 
 #include "common/errors.h"
 #include "driver/run.h"
@@ -30,9 +28,11 @@ File OpenFile(const std::string& name, const char* mode) { return File(std::fope
 
 // A folder opens for reading on some hosts, but it is no script.
 File OpenScript(const std::string& name) {
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return nullptr;
-  return OpenFile(name, "rb");
+  File script = OpenFile(name, "rb");
+  struct stat status {};
+  if (script && fstat(fileno(script.get()), &status) == 0 && S_ISDIR(status.st_mode))
+    return nullptr;
+  return script;
 }
 
 // A regular file as the host knows it, by whatever path it is reached (another
@@ -92,10 +92,10 @@ bool WriteAll(std::FILE* file, std::span<const std::uint8_t> bytes) {
 // disk shows.
 class FileOutput final : public RunOutput {
  public:
-  FileOutput(std::ostream& console, File adventure, File result)
+  FileOutput(TextSink& console, File adventure, File result)
       : console_(console), adventure_(std::move(adventure)), result_(std::move(result)) {}
 
-  std::ostream& Console() override { return console_; }
+  TextSink& Console() override { return console_; }
 
   bool StoreAdventure(std::span<const std::uint8_t> bytes) override {
     if (!adventure_) return true;  // its creation failure has been reported
@@ -110,7 +110,7 @@ class FileOutput final : public RunOutput {
   }
 
  private:
-  std::ostream& console_;
+  TextSink& console_;
   File adventure_;
   File result_;
 };
@@ -129,13 +129,14 @@ std::string AddDefaultExtension(std::string_view path, std::string_view extensio
   return result;
 }
 
-int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& console) {
+int RunCommandLine(std::span<const std::string_view> arguments, TextSink& console) {
   const Mode mode = arguments.size() >= 3 && arguments[2] == kIntegratedModeKey
                         ? Mode::kIntegrated
                         : Mode::kStandalone;
   const std::size_t expected = mode == Mode::kIntegrated ? 3 : 2;
   if (arguments.size() != expected) {
-    console << kBanner << '\n' << kUsage << '\n';
+    console.WriteLine(kBanner);
+    console.WriteLine(kUsage);
     return kExitFailure;
   }
 
@@ -143,12 +144,12 @@ int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& co
   const std::string adventureName = AddDefaultExtension(arguments[1], "ADV");
   File script = OpenScript(scriptName);
   if (mode == Mode::kIntegrated && ResultWouldOverwriteScript(scriptName)) {
-    console << kResultOverwritesScript << '\n';
+    console.WriteLine(kResultOverwritesScript);
     return kExitFailure;
   }
   File result = mode == Mode::kIntegrated ? OpenFile(std::string(kResultFileName), "wb") : nullptr;
   if (!script || (mode == Mode::kIntegrated && !result)) {
-    console << kCannotOpen << '\n';
+    console.WriteLine(kCannotOpen);
     return kExitFailure;
   }
 

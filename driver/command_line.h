@@ -5,10 +5,11 @@
 // An output that would overwrite the script or RES.TMP is refused first.
 #pragma once
 
-#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "common/text_sink.h"
 
 namespace veldor::driver {
 
@@ -21,6 +22,6 @@ inline constexpr std::string_view kResultFileName = "RES.TMP";
 std::string AddDefaultExtension(std::string_view path, std::string_view extension);
 
 // Runs VELDOR on the arguments that follow the program name; returns the exit status.
-int RunCommandLine(std::span<const std::string_view> arguments, std::ostream& console);
+int RunCommandLine(std::span<const std::string_view> arguments, TextSink& console);
 
 }  // namespace veldor::driver

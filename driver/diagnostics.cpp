@@ -1,7 +1,6 @@
 #include "driver/diagnostics.h"
 
 #include <algorithm>
-#include <ostream>
 
 namespace veldor::driver {
 
@@ -23,7 +22,7 @@ void ReportError(const Diagnostic& diagnostic, LineSpan line, Mode mode, RunOutp
   if (mode == Mode::kIntegrated)
     output.StoreResult(ErrorResultRecord(diagnostic.message, line));
   else
-    output.Console() << diagnostic.message << '\n';
+    output.Console().WriteLine(diagnostic.message);
 }
 
 void CheckOpenIfs(std::uint16_t ifDepth, SourceSpan innermost) {

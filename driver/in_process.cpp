@@ -1,7 +1,6 @@
 #include "driver/in_process.h"
 
-#include <sstream>
-
+#include "common/text_sink.h"
 #include "source/script_input.h"
 
 namespace veldor::driver {
@@ -12,7 +11,7 @@ class MemoryOutput final : public RunOutput {
  public:
   MemoryOutput(InProcessResult& result, bool stores) : result_(result), stores_(stores) {}
 
-  std::ostream& Console() override { return console_; }
+  TextSink& Console() override { return console_; }
 
   bool StoreAdventure(std::span<const std::uint8_t> bytes) override {
     result_.adventure.assign(bytes.begin(), bytes.end());
@@ -23,12 +22,12 @@ class MemoryOutput final : public RunOutput {
     result_.resultRecord.assign(record.begin(), record.end());
   }
 
-  std::string ConsoleText() const { return console_.str(); }
+  std::string ConsoleText() { return console_.Text(); }
 
  private:
   InProcessResult& result_;
   bool stores_;
-  std::ostringstream console_;
+  StringSink console_;
 };
 
 }  // namespace

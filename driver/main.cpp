@@ -1,16 +1,14 @@
 // VELDOR: compiles an adventure script into an AdventureFile.
-#include <ostream>
 #include <string_view>
 #include <vector>
 
 #include "driver/command_line.h"
-#include "driver/stdout_buffer.h"
+#include "driver/stdout_sink.h"
 
 int main(int argc, char** argv) {
-  veldor::driver::StdoutBuffer buffer;
-  std::ostream console(&buffer);
+  veldor::driver::StdoutSink console;
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   const int status = veldor::driver::RunCommandLine(arguments, console);
-  console.flush();
+  console.Flush();
   return status;
 }

@@ -1,8 +1,9 @@
 #include "driver/run.h"
 
+#include <charconv>
 #include <optional>
-#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "codegen/statements.h"
@@ -52,15 +53,24 @@ void ReportPlace(source::Observer& observer, const source::Scanner& scanner,
   observer.OnDiagnostic({aborted.diagnostic, scanner.RangeOf(fault), relatedRanges});
 }
 
+// "label" followed by the number in decimal, as one line.
+void WriteCountLine(TextSink& console, std::string_view label, std::size_t number) {
+  char digits[20];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  console.Write(label);
+  console.WriteLine({digits, static_cast<std::size_t>(end - digits)});
+}
+
 void ReportSuccess(std::size_t adventureSize, std::uint16_t labelCount, Mode mode,
                    RunOutput& output) {
   if (mode == Mode::kIntegrated) {
     output.StoreResult(SuccessResultRecord());
     return;
   }
-  output.Console() << "Total length (bytes) : " << adventureSize << '\n'
-                   << "Number of labels : " << labelCount << '\n'
-                   << kSuccessMessage << '\n';
+  TextSink& console = output.Console();
+  WriteCountLine(console, "Total length (bytes) : ", adventureSize);
+  WriteCountLine(console, "Number of labels : ", labelCount);
+  console.WriteLine(kSuccessMessage);
 }
 
 }  // namespace

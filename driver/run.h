@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <span>
 
 #include "common/errors.h"
+#include "common/text_sink.h"
 #include "source/observer.h"
 #include "source/script_input.h"
 
@@ -23,7 +23,7 @@ class RunOutput {
  public:
   virtual ~RunOutput() = default;
   // Standard output: the echo, the diagnostics and the summary in standalone mode.
-  virtual std::ostream& Console() = 0;
+  virtual TextSink& Console() = 0;
   // The AdventureFile's final bytes; false when they could not all be stored.
   virtual bool StoreAdventure(std::span<const std::uint8_t> bytes) = 0;
   // The ResultRecord, in integrated mode.

@@ -1,12 +1,10 @@
 #include "source/scanner.h"
 
-#include <ostream>
-
 #include "source/numbers.h"
 
 namespace veldor::source {
 
-Scanner::Scanner(ScriptInput& input, std::ostream* echo, Observer* observer)
+Scanner::Scanner(ScriptInput& input, TextSink* echo, Observer* observer)
     : editorLines_(observer != nullptr ? std::optional<EditorLines>(std::in_place) : std::nullopt),
       reader_(input, editorLines_ ? &*editorLines_ : nullptr),
       echo_(echo),
@@ -21,10 +19,7 @@ bool Scanner::ReadLine() {
   lineCursor_ = 1;
   MarkItem(1, 1);
   if (status == LineStatus::kReadFailed) RaiseError(ErrorCode::kReadFailed);
-  if (echo_ != nullptr) {
-    echo_->write(line_.data(), static_cast<std::streamsize>(line_.size()));
-    echo_->put('\n');
-  }
+  if (echo_ != nullptr) echo_->WriteLine(line_);
   const std::uint64_t kept = reader_.LineBegin() + line_.size();
   if (reader_.LineContentEnd() > kept)
     ReportStretch(StretchKind::kBeyondLine, kept, reader_.LineContentEnd());

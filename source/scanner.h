@@ -18,12 +18,12 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/errors.h"
+#include "common/text_sink.h"
 #include "source/editor_lines.h"
 #include "source/line_reader.h"
 #include "source/observer.h"
@@ -40,7 +40,7 @@ class Scanner {
  public:
   // `echo` receives every line read (standalone mode); null for none.
   // `observer`, when given, is told what the scanner consumes and passes over.
-  Scanner(ScriptInput& input, std::ostream* echo, Observer* observer = nullptr);
+  Scanner(ScriptInput& input, TextSink* echo, Observer* observer = nullptr);
 
   // Reads the next line and puts the cursor on its first character; false at
   // the end of the script. A failed read ends the run.
@@ -122,7 +122,7 @@ class Scanner {
 
   std::optional<EditorLines> editorLines_;  // kept only for an observer
   LineReader reader_;
-  std::ostream* echo_;
+  TextSink* echo_;
   Observer* observer_;
   std::string line_;
   std::size_t lineCursor_ = 1;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,9 +26,10 @@ class ScannerTest : public ::testing::Test {
  protected:
   void Open(std::string script) {
     script_ = std::move(script);
-    echo_.str("");
+    scanner_.reset();
+    echo_.emplace();
     input_.emplace(script_);
-    scanner_.emplace(*input_, &echo_);
+    scanner_.emplace(*input_, &*echo_);
   }
   // Opens the script and reads its first line.
   void OpenAndRead(std::string script) {
@@ -38,11 +38,11 @@ class ScannerTest : public ::testing::Test {
   }
 
   source::Scanner& scanner() { return *scanner_; }
-  std::string Echo() const { return echo_.str(); }
+  std::string Echo() { return echo_->Text(); }
 
  private:
   std::string script_;
-  std::ostringstream echo_;
+  std::optional<StringSink> echo_;
   std::optional<source::MemoryScript> input_;
   std::optional<source::Scanner> scanner_;
 };
