@@ -10,7 +10,7 @@ namespace veldor::codegen {
 
 namespace {
 
-std::uint16_t TextLength(const std::string& text) { return static_cast<std::uint16_t>(text.size()); }
+std::uint16_t TextLength(std::string_view text) { return static_cast<std::uint16_t>(text.size()); }
 
 std::uint16_t LinkLength(const Context& context, std::uint16_t variableBytes = 0) {
   return tables::LinkLength(context.opcode, variableBytes);
@@ -60,7 +60,7 @@ void CompileTwoVariables(Context& context) { CompileVariableAndWord(context, Rea
 
 // PLAY|PRINT quoted-text
 void CompileText(Context& context) {
-  const std::string text = ReadText(context);
+  const std::string_view text = ReadText(context);
   context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   context.writer.WriteText(text, true);
 }
@@ -77,11 +77,12 @@ void CompileThreeNumbers(Context& context) {
 }
 
 // PRINTVAR "(" variable "," quoted-text ")"
+// The text is kept: the ')' after it may stand on a later line.
 void CompileVariableText(Context& context) {
   Expect(context, '(');
   const std::uint16_t address = ReadVariable(context);
   Expect(context, ',');
-  const std::string text = ReadText(context);
+  const std::string text(ReadText(context));
   Expect(context, ')');
   context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   context.writer.WriteWord(address);
@@ -89,11 +90,12 @@ void CompileVariableText(Context& context) {
 }
 
 // VIEW "(" number "," quoted-text ")"
+// The text is kept: the ')' after it may stand on a later line.
 void CompileNumberText(Context& context) {
   Expect(context, '(');
   const Operand<double> number = ReadNumber(context);
   Expect(context, ',');
-  const std::string text = ReadText(context);
+  const std::string text(ReadText(context));
   Expect(context, ')');
   context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   WriteNumber(context, number);

@@ -8,8 +8,8 @@ namespace veldor::codegen {
 
 using source::TokenKind;
 
-std::string RequireWord(source::Scanner& scanner) {
-  std::string word;
+std::string_view RequireWord(source::Scanner& scanner) {
+  std::string_view word;
   if (!scanner.NextToken(word)) RaiseError(ErrorCode::kUnexpectedEnd);
   return word;
 }
@@ -51,9 +51,9 @@ void WriteNumber(Context& context, const Operand<double>& number) {
   context.writer.WriteFixedPoint(number.value);
 }
 
-std::string ReadText(Context& context) {
+std::string_view ReadText(Context& context) {
   Expect(context, '"');
-  std::string text;
+  std::string_view text;
   if (!context.scanner.ReadQuotedText(text)) RaiseError(ExpectedCharacter('"'));
   const SourceSpan span = context.scanner.LastItem();
   NoteToken(context, TokenKind::kText, span, static_cast<std::uint32_t>(text.size()), 0, text);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "codegen/context.h"
 #include "common/source_span.h"
@@ -20,7 +20,7 @@ struct Operand {
 };
 
 // The next word; none ends the run ("Unexpected end of file").
-std::string RequireWord(source::Scanner& scanner);
+std::string_view RequireWord(source::Scanner& scanner);
 
 // A variable word, upper-cased and resolved to its address.
 std::uint16_t ReadVariable(Context& context);
@@ -39,7 +39,8 @@ Operand<double> ReadNumber(Context& context);
 // the run ("Error in constant") at the number.
 void WriteNumber(Context& context, const Operand<double>& number);
 
-// A text between double quotes, which must close on the line it opens on.
-std::string ReadText(Context& context);
+// A text between double quotes, which must close on the line it opens on;
+// it holds until the scanner reads another line.
+std::string_view ReadText(Context& context);
 
 }  // namespace veldor::codegen

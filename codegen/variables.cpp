@@ -30,11 +30,13 @@ std::string CollectMemoryIndex(source::Scanner& scanner, std::string_view rest) 
   const std::size_t close = rest.find(']');
   if (close != std::string_view::npos) return std::string(rest.substr(0, close));
 
-  // The reference goes on in the next word, maybe on a later line.
-  std::string next = RequireWord(scanner);
+  // The reference goes on in the next word, maybe on a later line, so what
+  // either word holds is kept before the scanner reads on.
+  std::string collected(rest);
+  std::string next(RequireWord(scanner));
   if (!next.empty() && next.back() == ']') {
     next.pop_back();
-    return std::string(rest) + next;
+    return collected + next;
   }
   // A word without a final ']' replaces what was collected, and the ']' must
   // follow on its own.

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +18,7 @@ namespace {
 // test is strictly less than: a single character left at the end of a line
 // is passed over.
 void CompileLine(source::Scanner& scanner, codegen::StatementCompiler& compiler) {
-  std::string word;
+  std::string_view word;
   while (scanner.LineCursor() < scanner.LineBuffer().size()) {
     if (!scanner.NextToken(word)) {
       scanner.SkipRestOfLine();  // a comment, or the end of the script

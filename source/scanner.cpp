@@ -1,5 +1,7 @@
 #include "source/scanner.h"
 
+#include <cstring>
+
 #include "source/numbers.h"
 
 namespace veldor::source {
@@ -11,7 +13,8 @@ Scanner::Scanner(ScriptInput& input, TextSink* echo, Observer* observer)
       observer_(observer) {}
 
 bool Scanner::ReadLine() {
-  const LineStatus status = reader_.ReadLine(line_);
+  const LineStatus status = reader_.ReadLine();
+  line_ = reader_.Line();
   if (status == LineStatus::kEndOfScript) {
     ReachEndOfScript();
     return false;
@@ -20,9 +23,11 @@ bool Scanner::ReadLine() {
   MarkItem(1, 1);
   if (status == LineStatus::kReadFailed) RaiseError(ErrorCode::kReadFailed);
   if (echo_ != nullptr) echo_->WriteLine(line_);
-  const std::uint64_t kept = reader_.LineBegin() + line_.size();
-  if (reader_.LineContentEnd() > kept)
-    ReportStretch(StretchKind::kBeyondLine, kept, reader_.LineContentEnd());
+  if (observer_ != nullptr) {
+    const std::uint64_t kept = reader_.LineBegin() + line_.size();
+    if (reader_.LineContentEnd() > kept)
+      ReportStretch(StretchKind::kBeyondLine, kept, reader_.LineContentEnd());
+  }
   return true;
 }
 
@@ -34,6 +39,7 @@ void Scanner::ReachEndOfScript() {
   if (observer_ == nullptr || endReported_) return;
   endReported_ = true;
   const std::uint64_t fileEnd = reader_.ReadToEndOfFile();
+  line_ = reader_.Line();
   if (fileEnd > end) ReportStretch(StretchKind::kAfterEnd, end, fileEnd);
 }
 
@@ -48,8 +54,8 @@ bool Scanner::FindNonBlank() {
   return true;
 }
 
-bool Scanner::NextToken(std::string& word) {
-  word.clear();
+bool Scanner::NextToken(std::string_view& word) {
+  word = {};
   if (!FindNonBlank()) return false;
   const std::size_t start = lineCursor_;
   MarkItem(start, start + 1);
@@ -57,10 +63,8 @@ bool Scanner::NextToken(std::string& word) {
   if (first == ';') return false;
   if (first == '"' || first == '(' || first == ')' || first == ',')
     RaiseError(ErrorCode::kSyntaxError);
-  while (WithinLine() && !IsTokenDelimiter(AtCursor())) {
-    word.push_back(AtCursor());
-    ++lineCursor_;
-  }
+  while (WithinLine() && !IsTokenDelimiter(AtCursor())) ++lineCursor_;
+  word = line_.substr(start - 1, lineCursor_ - start);
   MarkItem(start, lineCursor_);
   consumedEnd_ = lastItem_.end;
   return true;
@@ -88,17 +92,19 @@ bool Scanner::NextChar(char& ch) {
   return found;
 }
 
-bool Scanner::ReadQuotedText(std::string& text) {
-  text.clear();
+bool Scanner::ReadQuotedText(std::string_view& text) {
+  text = {};
   const std::size_t start = lineCursor_;
-  while (WithinLine() && AtCursor() != '"') {
-    text.push_back(AtCursor());
-    ++lineCursor_;
-  }
-  if (!WithinLine()) {
+  const void* quote = WithinLine() ? std::memchr(line_.data() + (start - 1), '"',
+                                                 line_.size() - (start - 1))
+                                   : nullptr;
+  if (quote == nullptr) {
+    if (WithinLine()) lineCursor_ = line_.size() + 1;
     MarkItem(line_.size() + 1, line_.size() + 1);  // the end of the line
     return false;
   }
+  lineCursor_ = static_cast<std::size_t>(static_cast<const char*>(quote) - line_.data()) + 1;
+  text = line_.substr(start - 1, lineCursor_ - start);
   MarkItem(start, lineCursor_);
   ++lineCursor_;
   consumedEnd_ = OffsetOf(lineCursor_);
@@ -107,7 +113,7 @@ bool Scanner::ReadQuotedText(std::string& text) {
 
 template <typename Value, typename Parse>
 bool Scanner::ReadConstant(Value& value, Parse parse) {
-  std::string word;
+  std::string_view word;
   if (!NextToken(word)) return false;
   const auto parsed = parse(word);
   if (!parsed) RaiseError(ErrorCode::kBadConstant);
@@ -120,13 +126,13 @@ bool Scanner::ReadInteger(std::int16_t& value) { return ReadConstant(value, Pars
 bool Scanner::ReadReal(double& value) { return ReadConstant(value, ParseReal); }
 
 void Scanner::SkipRestOfLine() {
-  if (WithinLine() && AtCursor() == ';')
+  if (observer_ != nullptr && WithinLine() && AtCursor() == ';')
     ReportStretch(StretchKind::kRemark, OffsetOf(lineCursor_), OffsetOf(line_.size() + 1));
   lineCursor_ = line_.size();
 }
 
 void Scanner::PassOverLastCharacter() {
-  if (WithinLine() && !IsBlank(AtCursor()))
+  if (observer_ != nullptr && WithinLine() && !IsBlank(AtCursor()))
     ReportStretch(StretchKind::kLeftOver, OffsetOf(lineCursor_), OffsetOf(lineCursor_ + 1));
 }
 
@@ -139,10 +145,6 @@ LineSpan Scanner::CurrentLineSpan() const {
 SourceRange Scanner::RangeOf(SourceSpan span) const {
   if (!editorLines_) return {};
   return {editorLines_->PlaceOf(span.begin), editorLines_->PlaceOf(span.end)};
-}
-
-void Scanner::ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
-  if (observer_ != nullptr) observer_->OnStretch({kind, RangeOf({begin, end})});
 }
 
 }  // namespace veldor::source

@@ -11,15 +11,19 @@
 // double quote, '(', ')', ',', ';'). A ';' where a word could begin starts a
 // comment to the end of the line.
 //
+// Words and quoted texts are views into the current line: they hold until
+// the next line is read, so a statement that reads on keeps a copy of what
+// it still needs.
+//
 // The scanner also remembers where the last item it looked at stands in the
 // file (`LastItem`): a diagnostic that names no place of its own is about that
 // item. With an observer it reports the stretches that compile to nothing;
 // the tokens are reported by the statements, which know what they are.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "common/errors.h"
@@ -32,9 +36,15 @@ namespace veldor::source {
 
 constexpr bool IsBlank(char ch) { return ch == '\t' || ch == ' '; }
 
-constexpr bool IsTokenDelimiter(char ch) {
-  return IsBlank(ch) || ch == '"' || ch == '(' || ch == ')' || ch == ',' || ch == ';';
-}
+// The TokenDelimiters, one flag per byte value.
+inline constexpr std::array<bool, 256> kTokenDelimiters = [] {
+  std::array<bool, 256> delimiters{};
+  for (const char ch : {'\t', ' ', '"', '(', ')', ',', ';'})
+    delimiters[static_cast<unsigned char>(ch)] = true;
+  return delimiters;
+}();
+
+constexpr bool IsTokenDelimiter(char ch) { return kTokenDelimiters[static_cast<unsigned char>(ch)]; }
 
 class Scanner {
  public:
@@ -53,7 +63,7 @@ class Scanner {
   // The next word, reading further lines while the current one holds nothing.
   // False at the end of the script or where a comment begins (the cursor stays
   // on the ';'). A word that would begin with '"', '(', ')' or ',' ends the run.
-  bool NextToken(std::string& word);
+  bool NextToken(std::string_view& word);
 
   // Consumes `ch` as the next non-blank character, reading further lines while
   // needed; anything else ends the run.
@@ -69,7 +79,7 @@ class Scanner {
   // The text from the cursor up to the next double quote of the line, which is
   // consumed (`LastItem` is the text without it). False, with the line used
   // up, when there is no closing quote.
-  bool ReadQuotedText(std::string& text);
+  bool ReadQuotedText(std::string_view& text);
 
   // The next word as an integer or real constant; false when there is no
   // word. A word that is no valid constant ends the run.
@@ -106,7 +116,8 @@ class Scanner {
   SourceRange RangeOf(SourceSpan span) const;
 
  private:
-  bool WithinLine() const { return lineCursor_ >= 1 && lineCursor_ <= line_.size(); }
+  // Positions 1 to the line's length; 0, which no cursor reaches, wraps round.
+  bool WithinLine() const { return lineCursor_ - 1 < line_.size(); }
   char AtCursor() const { return line_[lineCursor_ - 1]; }
   // The file offset of a 1-based position in the LineBuffer.
   std::uint64_t OffsetOf(std::size_t position) const { return reader_.LineBegin() + position - 1; }
@@ -117,14 +128,16 @@ class Scanner {
   // The next word converted by `parse`; false when there is no word.
   template <typename Value, typename Parse>
   bool ReadConstant(Value& value, Parse parse);
-  void ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const;
+  void ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
+    if (observer_ != nullptr) observer_->OnStretch({kind, RangeOf({begin, end})});
+  }
   void ReachEndOfScript();
 
   std::optional<EditorLines> editorLines_;  // kept only for an observer
   LineReader reader_;
   TextSink* echo_;
   Observer* observer_;
-  std::string line_;
+  std::string_view line_;  // the reader's current line
   std::size_t lineCursor_ = 1;
   SourceSpan lastItem_;
   std::uint64_t consumedEnd_ = 0;

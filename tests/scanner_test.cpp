@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/diagnostics.h"
@@ -117,7 +118,7 @@ TEST_F(ScannerTest, SplitsTheScriptIntoLines) {
 
 TEST_F(ScannerTest, NextTokenSkipsEmptyAndBlankLines) {
   OpenAndRead("\r\n  \t\r\n\r\n\t  WORD rest\r\n \r\n");
-  std::string word;
+  std::string_view word;
   ASSERT_TRUE(scanner().NextToken(word));
   EXPECT_EQ(word, "WORD");
   EXPECT_EQ(scanner().LineBuffer(), "\t  WORD rest");
@@ -190,7 +191,7 @@ TEST_F(ScannerTest, AWordEndsAtATokenDelimiter) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OpenAndRead(c.line);
-    std::string word;
+    std::string_view word;
     ASSERT_TRUE(scanner().NextToken(word));
     EXPECT_EQ(word, c.word);
     EXPECT_EQ(scanner().LineCursor(), c.cursor);
@@ -199,7 +200,7 @@ TEST_F(ScannerTest, AWordEndsAtATokenDelimiter) {
 
 TEST_F(ScannerTest, NextTokenGivesNoWordAtAComment) {
   OpenAndRead("   ; remark\r\nNEXT");
-  std::string word = "old";
+  std::string_view word = "old";
   EXPECT_FALSE(scanner().NextToken(word));
   EXPECT_EQ(word, "");
   EXPECT_EQ(scanner().LineCursor(), 4u);
@@ -218,7 +219,7 @@ TEST_F(ScannerTest, AWordCannotStartWithAQuoteOrPunctuation) {
     SCOPED_TRACE(start);
     for (const std::string& script : {"  " + start + "x", "\r\n \r\n" + start}) {
       OpenAndRead(script);
-      std::string word;
+      std::string_view word;
       ExpectFailure(FailureOf([&] { scanner().NextToken(word); }), ErrorCode::kSyntaxError,
                     "Syntax error");
     }
@@ -229,7 +230,7 @@ TEST_F(ScannerTest, AWordCannotStartWithAQuoteOrPunctuation) {
 
 TEST_F(ScannerTest, ExpectCharReadsFurtherLines) {
   OpenAndRead("SETVAR\r\n\r\n \t\r\n(A");
-  std::string word;
+  std::string_view word;
   ASSERT_TRUE(scanner().NextToken(word));
   scanner().ExpectChar('(');
   EXPECT_EQ(scanner().LineBuffer(), "(A");
@@ -337,7 +338,7 @@ TEST_F(ScannerTest, ReadQuotedTextRunsToTheNextQuoteOnTheLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     OpenAndRead(std::string(c.line) + "\r\nmore\"");
-    std::string text;
+    std::string_view text;
     EXPECT_EQ(scanner().ReadQuotedText(text), c.closed);
     if (c.closed) {
       EXPECT_EQ(text, c.text);
@@ -349,10 +350,10 @@ TEST_F(ScannerTest, ReadQuotedTextRunsToTheNextQuoteOnTheLine) {
 
 TEST_F(ScannerTest, QuotedTextAfterItsOpeningQuote) {
   OpenAndRead("PRINT  \"Hello\" X");
-  std::string word;
+  std::string_view word;
   ASSERT_TRUE(scanner().NextToken(word));
   scanner().ExpectChar('"');
-  std::string text;
+  std::string_view text;
   ASSERT_TRUE(scanner().ReadQuotedText(text));
   EXPECT_EQ(text, "Hello");
   EXPECT_EQ(scanner().LineCursor(), 15u);

@@ -96,12 +96,14 @@ Resolution ResolveFirstWord(std::string_view script) {
   source::MemoryScript input(script);
   source::Scanner scanner(input, nullptr);
   Resolution resolution;
-  std::string word;
+  std::string_view word;
   EXPECT_TRUE(scanner.NextToken(word));
   try {
     resolution.address =
         codegen::ResolveVariable(scanner, UpperCase(word), scanner.LastItem()).address;
-    scanner.NextToken(resolution.nextWord);
+    std::string_view next;
+    scanner.NextToken(next);
+    resolution.nextWord = next;
   } catch (const detail::RunAborted& aborted) {
     resolution.message = aborted.diagnostic.message;
   }
