@@ -1,11 +1,8 @@
 #include "codegen/blocks.h"
 
-#include <string>
-
 #include "codegen/conditions.h"
 #include "codegen/context.h"
 #include "codegen/operands.h"
-#include "common/text.h"
 #include "tables/record_layouts.h"
 
 namespace veldor::codegen {
@@ -19,9 +16,9 @@ constexpr auto kElseOpcode = static_cast<std::uint16_t>(tables::Opcode::kGoto);
 // The record's length is known before any argument is read, since every kind
 // has a fixed size; the JumpTarget starts out equal to the NextLink.
 void CompileIf(Context& context) {
-  const std::string name = UpperCase(RequireWord(context.scanner));
+  const std::string_view name = RequireWord(context.scanner);
   const SourceSpan conditionSpan = context.scanner.LastItem();
-  const auto index = LookupCondition(name);
+  const auto index = LookupConditionUpperCased(name);
   if (!index) RaiseError(ErrorCode::kUnknownCondition);
   NoteToken(context, source::TokenKind::kCondition, conditionSpan, *index);
 

@@ -6,6 +6,7 @@
 #include "common/text.h"
 #include "tables/condition_table.h"
 #include "tables/key_table.h"
+#include "tables/name_index.h"
 
 namespace veldor::codegen {
 
@@ -15,6 +16,15 @@ using source::TokenKind;
 using tables::ArgKind;
 
 constexpr std::uint16_t kFrequencyOffset = 100;  // frequencies above 100 drop their hundred
+
+// The empty row keeps its place in the numbering but has no name to find.
+constexpr tables::NameIndex<64> kConditionNames(
+    tables::NamesOf(tables::kConditionTable, [](const tables::Condition& c) { return c.name; }));
+
+std::optional<std::uint16_t> ConditionAt(int row) {
+  if (row == tables::NameIndex<64>::kNotFound) return std::nullopt;
+  return static_cast<std::uint16_t>(row);
+}
 
 // Two decimal digits of n (0 to 99, but any value is packed) as one BCD byte.
 unsigned PackBcd(unsigned n) { return (n / 10) * 16 + n % 10; }
@@ -93,12 +103,11 @@ void CompileArgument(Context& context, ArgKind kind) {
 }  // namespace
 
 std::optional<std::uint16_t> LookupCondition(std::string_view name) {
-  for (std::size_t index = 0; index < tables::kConditionTable.size(); ++index) {
-    const tables::Condition& condition = tables::kConditionTable[index];
-    // The empty row keeps its place in the numbering but is never selected.
-    if (!condition.name.empty() && condition.name == name) return static_cast<std::uint16_t>(index);
-  }
-  return std::nullopt;
+  return ConditionAt(kConditionNames.Find(name));
+}
+
+std::optional<std::uint16_t> LookupConditionUpperCased(std::string_view word) {
+  return ConditionAt(kConditionNames.FindUpperCased(word));
 }
 
 std::uint8_t KeyToScanCode(char ch) {

@@ -14,6 +14,9 @@ struct Context;
 // The ConditionIndex of an upper-cased condition name, or nothing.
 std::optional<std::uint16_t> LookupCondition(std::string_view name);
 
+// The same for the word as it reads upper-cased.
+std::optional<std::uint16_t> LookupConditionUpperCased(std::string_view word);
+
 // The ScanCode of a key character; a character with no key ends the run.
 std::uint8_t KeyToScanCode(char ch);
 

@@ -20,7 +20,8 @@ struct Context {
   AdventureWriter& writer;
   Labels& labels;
   Blocks& blocks;
-  // The statement under way: its word, upper-cased, and where the word stands.
+  // The statement under way: its word as it stands in the script (it holds
+  // until the scanner reads another line), and where the word stands.
   std::string_view word;
   SourceSpan wordSpan;
   tables::Opcode opcode = tables::Opcode::kUnused;  // a keyword's, once looked up

@@ -27,7 +27,7 @@ void CompileLabelStatement(Context& context) {
 
 // label-definition -> name ":"
 void DefineLabel(Context& context) {
-  const std::string_view name = context.word.substr(0, context.word.size() - 1);
+  const std::string name = UpperCase(context.word.substr(0, context.word.size() - 1));
   const std::uint16_t offset = context.writer.EndOffset();
   context.labels.AddLabel(name, offset);
   NoteToken(context, source::TokenKind::kLabelDefinition, context.scanner.LastItem(), offset, 0,
@@ -79,7 +79,7 @@ std::vector<SourceSpan> Labels::WaitingReferences() const {
 
 void Labels::ReleaseNames() {
   labels_.clear();
-  for (ForwardRef& ref : forwardRefs_) ref = {};
+  for (ForwardRef& ref : forwardRefs_) ref.name.reset();
 }
 
 }  // namespace veldor::codegen

@@ -2,7 +2,6 @@
 
 #include "codegen/variables.h"
 #include "common/errors.h"
-#include "common/text.h"
 
 namespace veldor::codegen {
 
@@ -15,7 +14,7 @@ std::string_view RequireWord(source::Scanner& scanner) {
 }
 
 std::uint16_t ReadVariable(Context& context) {
-  const std::string word = UpperCase(RequireWord(context.scanner));
+  const std::string_view word = RequireWord(context.scanner);
   const ResolvedVariable variable =
       ResolveVariable(context.scanner, word, context.scanner.LastItem());
   if (!variable.address) RaiseErrorAt(ErrorCode::kUnknownVariable, variable.span);

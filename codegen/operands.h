@@ -22,7 +22,7 @@ struct Operand {
 // The next word; none ends the run ("Unexpected end of file").
 std::string_view RequireWord(source::Scanner& scanner);
 
-// A variable word, upper-cased and resolved to its address.
+// A variable word, in any letter case, resolved to its address.
 std::uint16_t ReadVariable(Context& context);
 
 // An integer constant, not yet told to the observer: its caller knows what

@@ -1,11 +1,10 @@
 #include "codegen/statements.h"
 
-#include <string>
-
 #include "codegen/assignment.h"
 #include "codegen/context.h"
 #include "codegen/operand_statements.h"
 #include "common/text.h"
+#include "tables/name_index.h"
 
 namespace veldor::codegen {
 
@@ -13,6 +12,19 @@ namespace {
 
 using source::TokenKind;
 using tables::StatementKind;
+
+// The keywords: every slot but the empty one and the assignment's.
+constexpr tables::NameIndex<64> kKeywords(
+    tables::NamesOf(tables::kStatementTable, [](const tables::Statement& statement) {
+      const bool keyword =
+          statement.kind != StatementKind::kNone && statement.kind != StatementKind::kAssignment;
+      return keyword ? statement.keyword : std::string_view{};
+    }));
+
+std::optional<tables::Statement> StatementAt(int slot) {
+  if (slot == tables::NameIndex<64>::kNotFound) return std::nullopt;
+  return tables::kStatementTable[static_cast<std::size_t>(slot)];
+}
 
 void CompileKeyword(Context& context, StatementKind kind) {
   switch (kind) {
@@ -32,23 +44,23 @@ void CompileKeyword(Context& context, StatementKind kind) {
 }
 
 // statement -> ENDIF | ELSE | keyword operands | name ":" | assignment
-// Keywords are compared whole after upper-casing, so PRINTX is no keyword and
-// GOTO: defines a label named GOTO. Gives the Opcode of the record written,
-// if any.
+// Keywords are compared whole as the word reads upper-cased, so PRINTX is no
+// keyword and GOTO: defines a label named GOTO. Gives the Opcode of the
+// record written, if any.
 std::optional<tables::Opcode> Dispatch(Context& context) {
   const std::string_view word = context.word;
-  if (word == "ENDIF") {
+  if (EqualsUpperCase(word, "ENDIF")) {
     NoteToken(context, TokenKind::kKeyword, context.wordSpan, 0);
     CompileEndif(context);
     return std::nullopt;
   }
-  if (word == "ELSE") {
+  if (EqualsUpperCase(word, "ELSE")) {
     NoteToken(context, TokenKind::kKeyword, context.wordSpan,
               static_cast<std::uint16_t>(tables::Opcode::kGoto));
     CompileElse(context);
     return tables::Opcode::kGoto;
   }
-  if (const auto statement = LookupStatement(word)) {
+  if (const auto statement = LookupStatementUpperCased(word)) {
     context.opcode = statement->opcode;
     context.writer.WriteWord(static_cast<std::uint16_t>(statement->opcode));
     NoteToken(context, TokenKind::kKeyword, context.wordSpan,
@@ -67,19 +79,17 @@ std::optional<tables::Opcode> Dispatch(Context& context) {
 }  // namespace
 
 std::optional<tables::Statement> LookupStatement(std::string_view word) {
-  for (const tables::Statement& statement : tables::kStatementTable) {
-    if (statement.kind == StatementKind::kNone || statement.kind == StatementKind::kAssignment)
-      continue;
-    if (statement.keyword == word) return statement;
-  }
-  return std::nullopt;
+  return StatementAt(kKeywords.Find(word));
+}
+
+std::optional<tables::Statement> LookupStatementUpperCased(std::string_view word) {
+  return StatementAt(kKeywords.FindUpperCased(word));
 }
 
 void StatementCompiler::CompileStatement(std::string_view word) {
-  const std::string upper = UpperCase(word);
   statementWord_ = scanner_.LastItem();
   const std::uint16_t recordOffset = writer_.EndOffset();
-  Context context{scanner_, writer_, labels_, blocks_, upper, statementWord_};
+  Context context{scanner_, writer_, labels_, blocks_, word, statementWord_};
   const std::optional<tables::Opcode> opcode = Dispatch(context);
   if (source::Observer* observer = scanner_.observer())
     observer->OnStatement({opcode, scanner_.RangeOf(context.StatementSpan()), recordOffset,

@@ -21,6 +21,9 @@ namespace veldor::codegen {
 // the assignment's Opcode, and as a word it goes on to the assignment.
 std::optional<tables::Statement> LookupStatement(std::string_view word);
 
+// The same for the word as it reads upper-cased.
+std::optional<tables::Statement> LookupStatementUpperCased(std::string_view word);
+
 class StatementCompiler {
  public:
   explicit StatementCompiler(source::Scanner& scanner) : scanner_(scanner) {}

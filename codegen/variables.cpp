@@ -6,7 +6,9 @@
 #include "codegen/context.h"
 #include "codegen/operands.h"
 #include "common/errors.h"
+#include "common/text.h"
 #include "source/numbers.h"
+#include "tables/name_index.h"
 #include "tables/variable_table.h"
 
 namespace veldor::codegen {
@@ -16,16 +18,17 @@ namespace {
 constexpr std::string_view kMemoryPrefix = "MEM[";
 constexpr std::uint16_t kNotFoundPattern = 0xFFFF;
 
-// The VariableTable sorted by name, for a binary search. The names are
-// unique, so this finds what a scan of the table in its own order finds.
-constexpr auto kVariablesByName = [] {
-  auto sorted = tables::kVariableTable;
-  std::sort(sorted.begin(), sorted.end(),
-            [](const tables::Variable& a, const tables::Variable& b) { return a.name < b.name; });
-  return sorted;
-}();
+constexpr tables::NameIndex<512> kVariableNames(
+    tables::NamesOf(tables::kVariableTable, [](const tables::Variable& v) { return v.name; }));
 
-// The characters of n in MEM[n]; `rest` is the word after "MEM[".
+std::optional<std::uint16_t> AddressAt(int row) {
+  if (row == tables::NameIndex<512>::kNotFound) return std::nullopt;
+  return tables::kVariableTable[static_cast<std::size_t>(row)].address;
+}
+
+// The characters of n in MEM[n]; `rest` is the word after "MEM[". Letter
+// case does not matter to them: an integer's hexadecimal digits read the same
+// in either case, and any other letter is wrong in both.
 std::string CollectMemoryIndex(source::Scanner& scanner, std::string_view rest) {
   const std::size_t close = rest.find(']');
   if (close != std::string_view::npos) return std::string(rest.substr(0, close));
@@ -47,16 +50,17 @@ std::string CollectMemoryIndex(source::Scanner& scanner, std::string_view rest) 
 }  // namespace
 
 std::optional<std::uint16_t> LookupVariable(std::string_view name) {
-  const auto* found = std::lower_bound(
-      kVariablesByName.begin(), kVariablesByName.end(), name,
-      [](const tables::Variable& entry, std::string_view key) { return entry.name < key; });
-  if (found == kVariablesByName.end() || found->name != name) return std::nullopt;
-  return found->address;
+  return AddressAt(kVariableNames.Find(name));
+}
+
+std::optional<std::uint16_t> LookupVariableUpperCased(std::string_view word) {
+  return AddressAt(kVariableNames.FindUpperCased(word));
 }
 
 ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word,
                                  SourceSpan wordSpan) {
-  if (!word.starts_with(kMemoryPrefix)) return {LookupVariable(word), wordSpan, false};
+  if (!EqualsUpperCase(word.substr(0, kMemoryPrefix.size()), kMemoryPrefix))
+    return {LookupVariableUpperCased(word), wordSpan, false};
   const std::string index = CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()));
   // The reference runs from MEM to its ']', over as many words as it took.
   const SourceSpan span{wordSpan.begin, std::max(wordSpan.end, scanner.ConsumedEnd())};

@@ -17,17 +17,20 @@ struct Context;
 // The address of a VariableTable name (exact, upper-case), or nothing.
 std::optional<std::uint16_t> LookupVariable(std::string_view name);
 
+// The same for the word as it reads upper-cased.
+std::optional<std::uint16_t> LookupVariableUpperCased(std::string_view word);
+
 struct ResolvedVariable {
   std::optional<std::uint16_t> address;  // nothing when the word names no variable
   SourceSpan span;                       // the word, or the whole memory reference
   bool memoryReference = false;
 };
 
-// The address that an upper-cased variable word names, or nothing when it is
-// neither a name nor a memory reference. A memory reference whose ']' is not
-// in the word reads on through the scanner. MEM[n] whose low 16 bits are
-// 0xFFFF names nothing: that is the bit pattern of "not found". `wordSpan` is
-// where the word stands.
+// The address that a variable word names, as the word reads upper-cased, or
+// nothing when it is neither a name nor a memory reference. A memory
+// reference whose ']' is not in the word reads on through the scanner.
+// MEM[n] whose low 16 bits are 0xFFFF names nothing: that is the bit pattern
+// of "not found". `wordSpan` is where the word stands.
 ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word,
                                  SourceSpan wordSpan);
 
