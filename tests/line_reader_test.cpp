@@ -1,0 +1,238 @@
+// The line reader against a reference that reads one byte at a time, as the
+// first reader did: same lines, same statuses, same offsets and the same
+// SourceByteCount, on scripts made to break a reader that works in blocks.
+// The scripts put CR, LF, Ctrl-Z and long lines on both sides of every block
+// boundary, and the inputs hand their bytes over in pieces of every size, as
+// a pipe does, and fail part-way, as a disk may.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "source/line_reader.h"
+#include "source/script_input.h"
+
+namespace veldor {
+namespace {
+
+using source::LineStatus;
+using source::ScriptInput;
+
+constexpr std::size_t kBlock = std::size_t{1} << 16;  // the reader's block
+constexpr char kCtrlZ = 26;
+
+// The reference: Peek one byte, refilling when the block is used up.
+class ReferenceLineReader {
+ public:
+  explicit ReferenceLineReader(ScriptInput& input) : input_(input) {}
+
+  LineStatus ReadLine() {
+    const int first = Peek();
+    if ((first == kNoByte && !input_.Failed()) || first == kCtrlZ) return LineStatus::kEndOfScript;
+    lineBegin_ = Offset();
+    line_.clear();
+    for (int ch = first; ch != kNoByte && ch != '\r' && ch != kCtrlZ; ch = Peek()) {
+      if (line_.size() < source::kMaxLineLength) line_.push_back(static_cast<char>(ch));
+      ++next_;
+    }
+    lineContentEnd_ = Offset();
+    if (Peek() == '\r') {
+      ++next_;
+      if (Peek() == '\n') ++next_;
+    }
+    sourceByteCount_ += static_cast<std::uint32_t>(line_.size()) + 2;
+    return input_.Failed() ? LineStatus::kReadFailed : LineStatus::kLine;
+  }
+
+  std::uint64_t ReadToEndOfFile() {
+    while (Peek() != kNoByte) next_ = filled_;
+    return Offset();
+  }
+
+  const std::string& Line() const { return line_; }
+  std::uint32_t SourceByteCount() const { return sourceByteCount_; }
+  std::uint64_t LineBegin() const { return lineBegin_; }
+  std::uint64_t LineContentEnd() const { return lineContentEnd_; }
+  std::uint64_t Offset() const { return blockOffset_ + next_; }
+
+ private:
+  static constexpr int kNoByte = -1;
+
+  int Peek() {
+    if (next_ == filled_) {
+      blockOffset_ += filled_;
+      next_ = 0;
+      filled_ = input_.Read(buffer_.data(), buffer_.size());
+      if (filled_ == 0) return kNoByte;
+    }
+    return static_cast<unsigned char>(buffer_[next_]);
+  }
+
+  ScriptInput& input_;
+  std::vector<char> buffer_ = std::vector<char>(kBlock);
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  std::uint64_t blockOffset_ = 0;
+  std::uint64_t lineBegin_ = 0;
+  std::uint64_t lineContentEnd_ = 0;
+  std::uint32_t sourceByteCount_ = 0;
+  std::string line_;
+};
+
+// A script handed over in pieces of the sizes given in turn (0: all that is
+// asked for), which fails once `failAt` bytes have gone, if it is given.
+class PiecemealScript final : public ScriptInput {
+ public:
+  PiecemealScript(std::string_view bytes, std::vector<std::size_t> pieces,
+                  std::size_t failAt = std::string_view::npos)
+      : bytes_(bytes), pieces_(std::move(pieces)), failAt_(failAt) {}
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    if (failed_) return 0;
+    const std::size_t piece = pieces_.empty() ? 0 : pieces_[nextPiece_++ % pieces_.size()];
+    std::size_t count = std::min({size, piece == 0 ? size : piece, bytes_.size() - at_});
+    if (failAt_ != std::string_view::npos && at_ + count >= failAt_) {
+      count = failAt_ - std::min(at_, failAt_);
+      failed_ = true;
+    }
+    std::copy_n(bytes_.data() + at_, count, buffer);
+    at_ += count;
+    return count;
+  }
+  bool Failed() const override { return failed_; }
+
+ private:
+  std::string_view bytes_;
+  std::vector<std::size_t> pieces_;
+  std::size_t failAt_;
+  std::size_t nextPiece_ = 0;
+  std::size_t at_ = 0;
+  bool failed_ = false;
+};
+
+struct Reading {
+  std::string name;
+  std::vector<std::size_t> pieces;
+  std::size_t failAt = std::string_view::npos;
+};
+
+// Reads the script with both readers in step, comparing everything either
+// tells after every line, at the end, and after the rest of the file.
+void ExpectSameLines(const std::string& script, const Reading& reading) {
+  SCOPED_TRACE(reading.name);
+  PiecemealScript referenceInput(script, reading.pieces, reading.failAt);
+  PiecemealScript input(script, reading.pieces, reading.failAt);
+  ReferenceLineReader reference(referenceInput);
+  auto reader = std::make_unique<source::LineReader>(input);
+  for (std::size_t line = 0;; ++line) {
+    SCOPED_TRACE("line " + std::to_string(line));
+    const LineStatus expected = reference.ReadLine();
+    ASSERT_EQ(reader->ReadLine(), expected);
+    ASSERT_EQ(reader->Line(), reference.Line());
+    ASSERT_EQ(reader->SourceByteCount(), reference.SourceByteCount());
+    ASSERT_EQ(reader->Offset(), reference.Offset());
+    if (expected == LineStatus::kEndOfScript) break;
+    ASSERT_EQ(reader->LineBegin(), reference.LineBegin());
+    ASSERT_EQ(reader->LineContentEnd(), reference.LineContentEnd());
+    if (expected == LineStatus::kReadFailed) return;  // a run ends at its first failure
+  }
+  // The end stays the end, and the last line stays in place, also once the
+  // bytes after a Ctrl-Z have been read past it.
+  EXPECT_EQ(reader->ReadLine(), LineStatus::kEndOfScript);
+  EXPECT_EQ(reader->ReadToEndOfFile(), reference.ReadToEndOfFile());
+  EXPECT_EQ(reader->Line(), reference.Line());
+  EXPECT_EQ(reader->ReadLine(), reference.ReadLine());
+  EXPECT_EQ(reader->Line(), reference.Line());
+}
+
+// Ways of handing the bytes over: whole blocks, pieces that straddle the
+// reader's scan steps and blocks in every way, and failures part-way.
+std::vector<Reading> ReadingsOf(const std::string& script) {
+  std::vector<Reading> readings = {
+      {"whole blocks", {}},
+      {"one byte at a time", {1}},
+      {"pieces of 1, 2, 3, 5, 63, 64, 65 bytes", {1, 2, 3, 5, 63, 64, 65}},
+      {"pieces just short of a block", {kBlock - 1, kBlock - 2, 4097}},
+  };
+  for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, script.size() / 2,
+                                   kBlock - 1, kBlock, kBlock + 1}) {
+    if (failAt < script.size())
+      readings.push_back({"failing at " + std::to_string(failAt), {}, failAt});
+  }
+  return readings;
+}
+
+// Bytes at random from those that matter to a reader, and a few that do not.
+std::string Soup(std::mt19937& random, std::size_t size) {
+  static constexpr char kBytes[] = {'\r', '\r', '\n', '\n', 'a', 'b', ' ', ';', '\t', '\0'};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kBytes - 1);
+  std::uniform_int_distribution<int> ctrlZ(0, 400000);
+  std::string soup;
+  for (std::size_t i = 0; i < size; ++i) {
+    soup.push_back(ctrlZ(random) == 0 ? kCtrlZ : kBytes[pick(random)]);
+    // Now and then a run long enough to pass the 255-character cut.
+    if (pick(random) == 0 && pick(random) == 0) soup.append(random() % 600, 'x');
+  }
+  return soup;
+}
+
+// Filler up to `offset`, then `tail`: what the tail does right at a block
+// boundary, a scan step or the 255-character cut.
+std::string At(std::size_t offset, std::string_view tail) {
+  std::string script;
+  while (script.size() + 50 < offset) script += std::string(47, 'f') + "\r\n";
+  script.append(offset - script.size(), 'g');
+  script += tail;
+  return script;
+}
+
+TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
+  std::vector<std::pair<std::string, std::string>> scripts = {
+      {"empty", ""},
+      {"Ctrl-Z alone", "\x1A"},
+      {"last line without CR", "AB\r\nlast"},
+      {"only LF", std::string(300, 'q') + "\nmore\n"},
+  };
+  for (const std::size_t boundary : {kBlock, 2 * kBlock}) {
+    for (std::size_t before = 0; before <= 3; ++before) {
+      const std::size_t at = boundary - before;
+      const std::string where = " at " + std::to_string(boundary) + "-" + std::to_string(before);
+      scripts.emplace_back("CR LF" + where, At(at, "\r\nX\r\n"));
+      scripts.emplace_back("lone CR" + where, At(at, "\rY"));
+      scripts.emplace_back("CR CR LF" + where, At(at, "\r\r\nZ"));
+      scripts.emplace_back("LF before CR" + where, At(at, "\n\r\nW"));
+      scripts.emplace_back("Ctrl-Z" + where, At(at, "\x1A\r\nafter"));
+      scripts.emplace_back("CR then Ctrl-Z" + where, At(at, "\r\x1A\nafter"));
+      scripts.emplace_back("CR at the end of the file" + where, At(at, "\r"));
+      scripts.emplace_back("cut line" + where, At(at, std::string(300, 'c') + "\r\nV"));
+      scripts.emplace_back("line across the boundary" + where,
+                           At(at - 200, std::string(250, 'l') + "\r\nV"));
+    }
+  }
+  scripts.emplace_back("a line longer than a block", std::string(3 * kBlock + 7, 'L') + "\r\nE");
+  scripts.emplace_back("a line of CRs", std::string(kBlock + 100, '\r'));
+  scripts.emplace_back("a line of LFs", std::string(kBlock + 100, '\n') + "\r\n");
+  for (const auto& [name, script] : scripts) {
+    SCOPED_TRACE(name);
+    for (const Reading& reading : ReadingsOf(script)) ExpectSameLines(script, reading);
+  }
+}
+
+TEST(LineReader, AgreesWithTheByteAtATimeReferenceOnByteSoup) {
+  std::mt19937 random(20261224);
+  for (const std::size_t size : {10, 100, 1000, 70000, 200000}) {
+    for (int round = 0; round < 3; ++round) {
+      const std::string script = Soup(random, size);
+      SCOPED_TRACE("size " + std::to_string(size) + ", round " + std::to_string(round));
+      for (const Reading& reading : ReadingsOf(script)) ExpectSameLines(script, reading);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veldor
