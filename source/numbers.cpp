@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 
@@ -68,63 +67,74 @@ constexpr std::array<double, kExactPowers + 1> kPowersOfTen = [] {
   return powers;
 }();
 
-// The longest text `DecimalValue` hands to strtod: a word's digits, 'e', a
-// sign, the power's digits and the terminating zero.
-constexpr std::size_t kMaxDecimalText = 256 + 8;
+// A mantissa of more significant digits than this, read as a whole number,
+// is at least 10^39, beyond the largest real.
+constexpr std::size_t kMaxSignificantDigits = 39;
 
-// The correctly rounded value of the decimal digits times 10^power; nothing
-// when a double cannot hold it. A value too small for a double is 0.
+// The digits of a mantissa from its first that is not 0, the point left out:
+// what is left of the integer part, then the fraction.
+struct Digits {
+  std::string_view integer;
+  std::string_view fraction;
+
+  std::size_t size() const { return integer.size() + fraction.size(); }
+};
+
+Digits SignificantDigits(std::string_view integer, std::string_view fraction) {
+  while (!integer.empty() && integer.front() == '0') integer.remove_prefix(1);
+  if (integer.empty())
+    while (!fraction.empty() && fraction.front() == '0') fraction.remove_prefix(1);
+  return {integer, fraction};
+}
+
+// The digits, at most kExactDigits of them, as the whole number they make.
+std::uint64_t ExactWhole(const Digits& digits) {
+  std::uint64_t whole = 0;
+  for (const std::string_view part : {digits.integer, digits.fraction})
+    for (const char digit : part) whole = whole * 10 + static_cast<unsigned>(digit - '0');
+  return whole;
+}
+
+// The correctly rounded value of the digits times 10^power, at most
+// kMaxSignificantDigits of them.
 //
 // When both the digits and the power of ten are exact doubles, a single
 // multiplication or division rounds their exact product once, correctly.
-// Anything else goes to strtod, which rounds correctly too; the text it
-// gets has no decimal point, so the locale does not matter.
-std::optional<double> DecimalValue(std::string_view digits, int power) {
-  while (!digits.empty() && digits.front() == '0') digits.remove_prefix(1);
-  if (digits.empty()) return 0.0;
+// Anything else goes to strtod, which rounds correctly too; the text it gets
+// has no decimal point, so the locale does not matter. Within the limits of
+// a real constant, the value is never too large or too small for a double.
+double DecimalValue(const Digits& digits, int power) {
+  if (digits.size() == 0) return 0.0;
   if (digits.size() <= kExactDigits && power >= -kExactPowers && power <= kExactPowers) {
-    std::uint64_t whole = 0;
-    for (const char digit : digits) whole = whole * 10 + static_cast<unsigned>(digit - '0');
-    const auto value = static_cast<double>(whole);
-    return power >= 0 ? value * kPowersOfTen[static_cast<std::size_t>(power)]
-                      : value / kPowersOfTen[static_cast<std::size_t>(-power)];
+    const auto whole = static_cast<double>(ExactWhole(digits));
+    return power >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(power)]
+                      : whole / kPowersOfTen[static_cast<std::size_t>(-power)];
   }
-  std::array<char, kMaxDecimalText> text;
-  if (digits.size() > text.size() - 8) return std::nullopt;
-  char* end = std::copy(digits.begin(), digits.end(), text.begin());
+  // The digits, 'e', a sign, the power's digits and the terminating zero.
+  std::array<char, kMaxSignificantDigits + 8> text;
+  char* end = std::copy(digits.integer.begin(), digits.integer.end(), text.begin());
+  end = std::copy(digits.fraction.begin(), digits.fraction.end(), end);
   *end++ = 'e';
   end = std::to_chars(end, text.end() - 1, power).ptr;
   *end = '\0';
-  errno = 0;
-  char* parsed = nullptr;
-  const double value = std::strtod(text.data(), &parsed);
-  if (parsed != end) return std::nullopt;
-  if (errno == ERANGE) {
-    if (power < 0) return 0.0;
-    return std::nullopt;
-  }
-  return value;
+  return std::strtod(text.data(), nullptr);
 }
 
 struct RealText {
   bool negative = false;
-  // The mantissa's digits from the first that is not 0, the point left out.
-  // A word has room for no more; a longer text has too many to be valid.
-  std::array<char, 256> digitBuffer;
-  std::size_t digitCount = 0;
-  bool tooManyDigits = false;
-  int fractionDigits = 0;
+  std::string_view integer;   // the mantissa's digits before the point
+  std::string_view fraction;  // and after it
   int exponent = 0;
-
-  std::string_view Digits() const { return {digitBuffer.data(), digitCount}; }
-  void AddDigit(char digit) {
-    if (digitCount == 0 && digit == '0') return;
-    if (digitCount == digitBuffer.size())
-      tooManyDigits = true;
-    else
-      digitBuffer[digitCount++] = digit;
-  }
 };
+
+// The digits at the front of `text`, taken off it.
+std::string_view TakeDigits(std::string_view& text) {
+  std::size_t count = 0;
+  while (count < text.size() && IsDigit(text[count])) ++count;
+  const std::string_view digits = text.substr(0, count);
+  text.remove_prefix(count);
+  return digits;
+}
 
 // Splits a real constant into its parts, checking only the grammar and the
 // exponent's range.
@@ -132,20 +142,12 @@ std::optional<RealText> SplitReal(std::string_view text) {
   RealText real;
   SkipLeadingSpaces(text);
   real.negative = TakeSign(text);
-  bool hasMantissa = false;
-  while (!text.empty() && IsDigit(text.front())) {
-    real.AddDigit(text.front());
-    text.remove_prefix(1);
-    hasMantissa = true;
-  }
+  real.integer = TakeDigits(text);
+  bool hasMantissa = !real.integer.empty();
   if (!text.empty() && text.front() == '.') {
     text.remove_prefix(1);
     hasMantissa = true;
-    while (!text.empty() && IsDigit(text.front())) {
-      real.AddDigit(text.front());
-      ++real.fractionDigits;
-      text.remove_prefix(1);
-    }
+    real.fraction = TakeDigits(text);
   }
   if (!hasMantissa) return std::nullopt;
   if (!text.empty() && (text.front() == 'E' || text.front() == 'e')) {
@@ -178,15 +180,16 @@ std::optional<std::int16_t> ParseInteger(std::string_view text) {
 
 std::optional<double> ParseReal(std::string_view text) {
   const auto real = SplitReal(text);
-  if (!real || real->tooManyDigits) return std::nullopt;
-  const auto whole = DecimalValue(real->Digits(), 0);
-  if (!whole || *whole > kLargestReal) return std::nullopt;
-  const int power = real->exponent - real->fractionDigits;
+  if (!real) return std::nullopt;
+  const Digits digits = SignificantDigits(real->integer, real->fraction);
+  if (digits.size() > kMaxSignificantDigits || DecimalValue(digits, 0) > kLargestReal)
+    return std::nullopt;
+  const int power = real->exponent - static_cast<int>(real->fraction.size());
   if (power < kMinPowerOfTen || power > kMaxPowerOfTen) return std::nullopt;
-  const auto magnitude = DecimalValue(real->Digits(), power);
-  if (!magnitude || *magnitude > kLargestReal) return std::nullopt;
-  if (*magnitude < kSmallestReal) return 0.0;  // also keeps a minus sign off 0
-  return real->negative ? -*magnitude : *magnitude;
+  const double magnitude = DecimalValue(digits, power);
+  if (magnitude > kLargestReal) return std::nullopt;
+  if (magnitude < kSmallestReal) return 0.0;  // also keeps a minus sign off 0
+  return real->negative ? -magnitude : magnitude;
 }
 
 }  // namespace veldor::source

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "common/text.h"
@@ -116,6 +118,31 @@ TEST(ParseReal, AcceptsTheMantissaAndExponentForms) {
     ASSERT_TRUE(value.has_value());
     EXPECT_DOUBLE_EQ(*value, c.value);
   }
+}
+
+// Every valid constant reads as the double nearest to its decimal value, to
+// the last bit, whether its digits and power of ten are few enough to be
+// worked out exactly or not: the same double that strtod makes of the text.
+TEST(ParseReal, ValuesAreCorrectlyRounded) {
+  std::mt19937 random(1011);
+  const auto digits = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  int compared = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = digits(random() % 24);
+    if (random() % 2) text += '.' + digits(random() % 24);
+    if (text.empty() || text == ".") continue;
+    if (random() % 2) text += 'E' + std::to_string(static_cast<int>(random() % 90) - 45);
+    SCOPED_TRACE(text);
+    const auto value = ParseReal(text);
+    if (!value || *value == 0) continue;
+    EXPECT_EQ(*value, std::strtod(text.c_str(), nullptr));
+    ++compared;
+  }
+  EXPECT_GT(compared, 10000);
 }
 
 TEST(ParseReal, ZeroNeverKeepsAMinusSign) {
