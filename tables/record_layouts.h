@@ -170,12 +170,22 @@ constexpr std::uint16_t FixedSize(const RecordLayout& layout) {
   return size;
 }
 
+namespace detail {
+// `FixedSize` of every layout, in Opcode order, worked out once.
+inline constexpr auto kFixedSizes = [] {
+  std::array<std::uint16_t, kRecordLayouts.size()> sizes{};
+  for (std::size_t slot = 0; slot < sizes.size(); ++slot)
+    sizes[slot] = FixedSize(kRecordLayouts[slot]);
+  return sizes;
+}();
+}  // namespace detail
+
 // What `WriteNextLink` is given: the record's length counted from its NextLink
 // field to its end, with `variableBytes` for its variable part (a text's
 // characters, a condition's arguments).
 constexpr std::uint16_t LinkLength(Opcode opcode, std::uint16_t variableBytes = 0) {
-  return static_cast<std::uint16_t>(FixedSize(LayoutOf(opcode)) - layout::kOpcode.width +
-                                    variableBytes);
+  return static_cast<std::uint16_t>(detail::kFixedSizes[static_cast<std::size_t>(opcode)] -
+                                    layout::kOpcode.width + variableBytes);
 }
 
 // The offset of a field within its record, counting the fixed part of the
