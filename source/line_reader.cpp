@@ -1,18 +1,12 @@
 #include "source/line_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace veldor::source {
 
 namespace {
 
-constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kCtrlZ = 26;
 // Marks `scanBase_` as holding no bytes: it is never a multiple of the width.
@@ -45,57 +39,13 @@ bool LineReader::Refill() {
   return true;
 }
 
-std::uint64_t LineReader::CarriageReturnsAt(std::size_t base) const {
-  const char* bytes = block_.data() + base;
-  std::uint64_t mask = 0;
-#if defined(__SSE2__)
-  const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
-  for (std::size_t part = 0; part < kScanWidth / 16; ++part) {
-    const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    const auto bits = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn)));
-    mask |= std::uint64_t{bits} << (16 * part);
-  }
-#else
-  for (std::size_t i = 0; i < kScanWidth; ++i)
-    mask |= std::uint64_t{bytes[i] == kCarriageReturn} << i;
-#endif
-  return mask;
-}
-
-std::size_t LineReader::FindCarriageReturn(std::size_t from) {
-  if (from >= linesEnd_) return linesEnd_;
-  std::size_t base = from & ~(kScanWidth - 1);
-  std::uint64_t mask = base == scanBase_ ? scanMask_ : CarriageReturnsAt(base);
-  mask &= ~std::uint64_t{0} << (from - base);
-  while (mask == 0) {
-    base += kScanWidth;
-    if (base >= linesEnd_) return linesEnd_;
-    mask = CarriageReturnsAt(base);
-  }
-  scanBase_ = base;
-  scanMask_ = mask;
-  return std::min(base + static_cast<std::size_t>(std::countr_zero(mask)), linesEnd_);
-}
-
-LineStatus LineReader::ReadLine() {
+LineStatus LineReader::ReadLineAtBlockEnd() {
   if (next_ == filled_) Refill();
   // At a Ctrl-Z, or past the last byte of a script whose reads did not fail.
   if (next_ == linesEnd_ && (linesEnd_ < filled_ || !failed_)) return LineStatus::kEndOfScript;
-
   lineBegin_ = Offset();
-  const std::size_t end = FindCarriageReturn(next_);
-  if (end < linesEnd_ && end + 1 < filled_) [[likely]] {
-    // The CR and the byte after it are in the block: the line is where it stands.
-    line_ = {block_.data() + next_, std::min(end - next_, kMaxLineLength)};
-    lineInBlock_ = true;
-    lineContentEnd_ = blockOffset_ + end;
-    next_ = end + 1;
-    if (block_[next_] == kLineFeed) ++next_;
-  } else {
-    line_ = ReadLineAcrossBlocks();
-    lineInBlock_ = false;
-  }
+  line_ = ReadLineAcrossBlocks();
+  lineInBlock_ = false;
   sourceByteCount_ += static_cast<std::uint32_t>(line_.size()) + 2;
   return failed_ ? LineStatus::kReadFailed : LineStatus::kLine;
 }

@@ -10,10 +10,16 @@
 // runs on into the next block.
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <cstdint>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "source/editor_lines.h"
 #include "source/script_input.h"
@@ -38,7 +44,21 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
   // Reads the next line. At the end of the script the last line read stays.
-  LineStatus ReadLine();
+  LineStatus ReadLine() {
+    const std::size_t end = FindCarriageReturn(next_);
+    if (end < linesEnd_ && end + 1 < filled_) [[likely]] {
+      // The CR and the byte after it are in the block: the line is where it stands.
+      lineBegin_ = blockOffset_ + next_;
+      line_ = {block_.data() + next_, std::min(end - next_, kMaxLineLength)};
+      lineInBlock_ = true;
+      lineContentEnd_ = blockOffset_ + end;
+      next_ = end + 1;
+      if (block_[next_] == '\n') ++next_;
+      sourceByteCount_ += static_cast<std::uint32_t>(line_.size()) + 2;
+      return failed_ ? LineStatus::kReadFailed : LineStatus::kLine;
+    }
+    return ReadLineAtBlockEnd();
+  }
 
   // The last line read, without its line end; empty before the first. The
   // view holds until the next line is read, or the rest of the file.
@@ -68,12 +88,46 @@ class LineReader {
   // Reads the next block; false when there is none (the end, or a failure).
   // The last line, if it stands in the block, is kept aside first.
   bool Refill();
+
   // The first CR at `from` or after it, before the end of the lines in the
   // block; that end (`linesEnd_`) when there is none.
-  std::size_t FindCarriageReturn(std::size_t from);
+  std::size_t FindCarriageReturn(std::size_t from) {
+    if (from >= linesEnd_) return linesEnd_;
+    std::size_t base = from & ~(kScanWidth - 1);
+    std::uint64_t mask = base == scanBase_ ? scanMask_ : CarriageReturnsAt(base);
+    mask &= ~std::uint64_t{0} << (from - base);
+    while (mask == 0) {
+      base += kScanWidth;
+      if (base >= linesEnd_) return linesEnd_;
+      mask = CarriageReturnsAt(base);
+    }
+    scanBase_ = base;
+    scanMask_ = mask;
+    return std::min(base + static_cast<std::size_t>(std::countr_zero(mask)), linesEnd_);
+  }
+
   // The CRs among the kScanWidth bytes from `base`, one bit each.
-  std::uint64_t CarriageReturnsAt(std::size_t base) const;
-  // The slow path of `ReadLine`: a line that reaches the end of its block.
+  std::uint64_t CarriageReturnsAt(std::size_t base) const {
+    const char* bytes = block_.data() + base;
+    std::uint64_t mask = 0;
+#if defined(__SSE2__)
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    for (std::size_t part = 0; part < kScanWidth / 16; ++part) {
+      const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      const auto bits = static_cast<std::uint32_t>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn)));
+      mask |= std::uint64_t{bits} << (16 * part);
+    }
+#else
+    for (std::size_t i = 0; i < kScanWidth; ++i) mask |= std::uint64_t{bytes[i] == '\r'} << i;
+#endif
+    return mask;
+  }
+
+  // `ReadLine` where the block holds no whole line: the block is used up, the
+  // script ends, or the line runs on into the next block.
+  LineStatus ReadLineAtBlockEnd();
+  // A line that reaches the end of its block.
   std::string_view ReadLineAcrossBlocks();
 
   ScriptInput& input_;

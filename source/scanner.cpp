@@ -12,23 +12,21 @@ Scanner::Scanner(ScriptInput& input, TextSink* echo, Observer* observer)
       echo_(echo),
       observer_(observer) {}
 
-bool Scanner::ReadLine() {
-  const LineStatus status = reader_.ReadLine();
-  line_ = reader_.Line();
+bool Scanner::NoLineRead(LineStatus status) {
   if (status == LineStatus::kEndOfScript) {
     ReachEndOfScript();
     return false;
   }
+  // The failed line is read as far as it came: it is the line of the report.
   lineCursor_ = 1;
   MarkItem(1, 1);
-  if (status == LineStatus::kReadFailed) RaiseError(ErrorCode::kReadFailed);
-  if (echo_ != nullptr) echo_->WriteLine(line_);
-  if (observer_ != nullptr) {
-    const std::uint64_t kept = reader_.LineBegin() + line_.size();
-    if (reader_.LineContentEnd() > kept)
-      ReportStretch(StretchKind::kBeyondLine, kept, reader_.LineContentEnd());
-  }
-  return true;
+  RaiseError(ErrorCode::kReadFailed);
+}
+
+void Scanner::ReportBeyondLine() const {
+  const std::uint64_t kept = reader_.LineBegin() + line_.size();
+  if (reader_.LineContentEnd() > kept)
+    ReportStretch(StretchKind::kBeyondLine, kept, reader_.LineContentEnd());
 }
 
 // The end of the script is where a missing item is missing. An observer also
@@ -43,24 +41,8 @@ void Scanner::ReachEndOfScript() {
   if (fileEnd > end) ReportStretch(StretchKind::kAfterEnd, end, fileEnd);
 }
 
-bool Scanner::SkipBlanks() {
-  while (lineCursor_ < line_.size() && IsBlank(AtCursor())) ++lineCursor_;
-  return WithinLine() && !IsBlank(AtCursor());
-}
-
-bool Scanner::FindNonBlank() {
-  while (!SkipBlanks())
-    if (!ReadLine()) return false;
-  return true;
-}
-
-bool Scanner::NextToken(std::string_view& word) {
-  word = {};
-  if (!FindNonBlank()) return false;
-  const std::size_t start = lineCursor_;
-  MarkItem(start, start + 1);
+bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
   const char first = AtCursor();
-  if (first == ';') return false;
   if (first == '"' || first == '(' || first == ')' || first == ',')
     RaiseError(ErrorCode::kSyntaxError);
   while (WithinLine() && !IsTokenDelimiter(AtCursor())) ++lineCursor_;
@@ -124,17 +106,6 @@ bool Scanner::ReadConstant(Value& value, Parse parse) {
 bool Scanner::ReadInteger(std::int16_t& value) { return ReadConstant(value, ParseInteger); }
 
 bool Scanner::ReadReal(double& value) { return ReadConstant(value, ParseReal); }
-
-void Scanner::SkipRestOfLine() {
-  if (observer_ != nullptr && WithinLine() && AtCursor() == ';')
-    ReportStretch(StretchKind::kRemark, OffsetOf(lineCursor_), OffsetOf(line_.size() + 1));
-  lineCursor_ = line_.size();
-}
-
-void Scanner::PassOverLastCharacter() {
-  if (observer_ != nullptr && WithinLine() && !IsBlank(AtCursor()))
-    ReportStretch(StretchKind::kLeftOver, OffsetOf(lineCursor_), OffsetOf(lineCursor_ + 1));
-}
 
 LineSpan Scanner::CurrentLineSpan() const {
   const std::uint32_t end = reader_.SourceByteCount();

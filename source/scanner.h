@@ -44,7 +44,9 @@ inline constexpr std::array<bool, 256> kTokenDelimiters = [] {
   return delimiters;
 }();
 
-constexpr bool IsTokenDelimiter(char ch) { return kTokenDelimiters[static_cast<unsigned char>(ch)]; }
+constexpr bool IsTokenDelimiter(char ch) {
+  return kTokenDelimiters[static_cast<unsigned char>(ch)];
+}
 
 class Scanner {
  public:
@@ -125,6 +127,13 @@ class Scanner {
   void MarkItem(std::size_t from, std::size_t to) { lastItem_ = {OffsetOf(from), OffsetOf(to)}; }
   // Skips blanks, reading further lines; false when the script has ended.
   bool FindNonBlank();
+  // `ReadLine` when the reader found no line: the end of the script, or a
+  // failed read.
+  bool NoLineRead(LineStatus status);
+  // The rest of `NextToken` once the cursor stands on the word's first
+  // character, at `start`.
+  bool ReadWord(std::string_view& word, std::size_t start);
+  void ReportBeyondLine() const;
   // The next word converted by `parse`; false when there is no word.
   template <typename Value, typename Parse>
   bool ReadConstant(Value& value, Parse parse);
@@ -143,5 +152,51 @@ class Scanner {
   std::uint64_t consumedEnd_ = 0;
   bool endReported_ = false;
 };
+
+// The scanner's steps that every line takes are here, to be compiled into
+// the loops that take them; what only some lines need is not.
+
+inline bool Scanner::ReadLine() {
+  const LineStatus status = reader_.ReadLine();
+  line_ = reader_.Line();
+  if (status != LineStatus::kLine) [[unlikely]]
+    return NoLineRead(status);
+  lineCursor_ = 1;
+  MarkItem(1, 1);
+  if (echo_ != nullptr) echo_->WriteLine(line_);
+  if (observer_ != nullptr) ReportBeyondLine();
+  return true;
+}
+
+inline bool Scanner::SkipBlanks() {
+  while (lineCursor_ < line_.size() && IsBlank(AtCursor())) ++lineCursor_;
+  return WithinLine() && !IsBlank(AtCursor());
+}
+
+inline bool Scanner::FindNonBlank() {
+  while (!SkipBlanks())
+    if (!ReadLine()) return false;
+  return true;
+}
+
+inline bool Scanner::NextToken(std::string_view& word) {
+  word = {};
+  if (!FindNonBlank()) return false;
+  const std::size_t start = lineCursor_;
+  MarkItem(start, start + 1);
+  if (AtCursor() == ';') return false;
+  return ReadWord(word, start);
+}
+
+inline void Scanner::SkipRestOfLine() {
+  if (observer_ != nullptr && WithinLine() && AtCursor() == ';')
+    ReportStretch(StretchKind::kRemark, OffsetOf(lineCursor_), OffsetOf(line_.size() + 1));
+  lineCursor_ = line_.size();
+}
+
+inline void Scanner::PassOverLastCharacter() {
+  if (observer_ != nullptr && WithinLine() && !IsBlank(AtCursor()))
+    ReportStretch(StretchKind::kLeftOver, OffsetOf(lineCursor_), OffsetOf(lineCursor_ + 1));
+}
 
 }  // namespace veldor::source
