@@ -18,11 +18,11 @@ using tables::ArgKind;
 constexpr std::uint16_t kFrequencyOffset = 100;  // frequencies above 100 drop their hundred
 
 // The empty row keeps its place in the numbering but has no name to find.
-constexpr tables::NameIndex<64> kConditionNames(
+constexpr auto kConditionNames = tables::IndexNames<64>(
     tables::NamesOf(tables::kConditionTable, [](const tables::Condition& c) { return c.name; }));
 
 std::optional<std::uint16_t> ConditionAt(int row) {
-  if (row == tables::NameIndex<64>::kNotFound) return std::nullopt;
+  if (row == tables::kNameNotFound) return std::nullopt;
   return static_cast<std::uint16_t>(row);
 }
 

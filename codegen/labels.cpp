@@ -1,5 +1,8 @@
 #include "codegen/labels.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "codegen/context.h"
 #include "codegen/operands.h"
 #include "common/errors.h"
@@ -37,17 +40,47 @@ void DefineLabel(Context& context) {
   });
 }
 
+namespace {
+constexpr std::size_t kFirstLabelSlots = 64;  // grown by doubling, never fuller than half
+
+// Names such as LEG1, LEG2, ... differ in their last characters only; the
+// final multiplication spreads that difference over the high bits, which
+// choose the slot, so that they do not fill neighbouring slots.
+std::uint64_t HashOf(std::string_view name) {
+  std::uint64_t hash = name.size();
+  for (const char ch : name) hash = hash * 31 + static_cast<unsigned char>(ch);
+  return hash * 0x9E3779B97F4A7C15u;
+}
+}  // namespace
+
+std::size_t Labels::SlotOf(std::string_view name) const {
+  const std::size_t mask = labelSlots_.size() - 1;
+  const int bits = std::countr_zero(labelSlots_.size());
+  std::size_t slot = static_cast<std::size_t>(HashOf(name) >> (64 - bits));
+  while (labelSlots_[slot] != 0 && labels_[labelSlots_[slot] - 1u].name != name)
+    slot = (slot + 1) & mask;
+  return slot;
+}
+
+void Labels::GrowSlots() {
+  labelSlots_.assign(std::max(kFirstLabelSlots, 2 * labelSlots_.size()), 0);
+  for (std::size_t label = 0; label < labels_.size(); ++label)
+    labelSlots_[SlotOf(labels_[label].name)] = static_cast<std::uint16_t>(label + 1);
+}
+
 std::optional<std::uint16_t> Labels::FindLabel(std::string_view name) const {
-  const auto label = labels_.find(std::string(name));
-  if (label == labels_.end()) return std::nullopt;
-  return label->second;
+  if (labels_.empty()) return std::nullopt;
+  const std::uint16_t label = labelSlots_[SlotOf(name)];
+  if (label == 0) return std::nullopt;
+  return labels_[label - 1u].offset;
 }
 
 void Labels::AddLabel(std::string_view name, std::uint16_t offset) {
-  std::string key(name);
-  if (labels_.contains(key)) RaiseError(ErrorCode::kDuplicateLabel);
+  if (FindLabel(name)) RaiseError(ErrorCode::kDuplicateLabel);
   if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
-  labels_.emplace(std::move(key), offset);
+  if (2 * (labels_.size() + 1) > labelSlots_.size()) GrowSlots();
+  labelSlots_[SlotOf(name)] = static_cast<std::uint16_t>(labels_.size() + 1);
+  labels_.push_back({std::string(name), offset});
 }
 
 // The lowest free slot: one below the high-water mark, or else the next one
@@ -79,6 +112,7 @@ std::vector<SourceSpan> Labels::WaitingReferences() const {
 
 void Labels::ReleaseNames() {
   labels_.clear();
+  labelSlots_.clear();
   for (ForwardRef& ref : forwardRefs_) ref.name.reset();
 }
 

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "common/source_span.h"
@@ -75,9 +74,22 @@ class Labels {
     SourceSpan reference;
   };
 
-  // The LabelTable: each name with its offset. Names are unique, so a map
-  // finds what a scan in order of definition would.
-  std::unordered_map<std::string, std::uint16_t> labels_;
+  struct Label {
+    std::string name;
+    std::uint16_t offset;
+  };
+
+  // The slot in `labelSlots_` that holds `name`, or the free one where it
+  // would go.
+  std::size_t SlotOf(std::string_view name) const;
+  // Doubles the slots, placing every label again.
+  void GrowSlots();
+
+  // The LabelTable, in order of definition, and an open-addressed hash table
+  // of it: each slot holds a label's number in `labels_` plus 1, or 0 when
+  // free. Names are unique, so it finds what a scan of the table would.
+  std::vector<Label> labels_;
+  std::vector<std::uint16_t> labelSlots_;
   // The ForwardRefTable up to its high-water mark, the highest slot ever
   // taken: slot k is element k - 1. It grows as slots above it are taken and
   // never shrinks; every slot beyond it is free.

@@ -14,7 +14,7 @@ using source::TokenKind;
 using tables::StatementKind;
 
 // The keywords: every slot but the empty one and the assignment's.
-constexpr tables::NameIndex<64> kKeywords(
+constexpr auto kKeywords = tables::IndexNames<64>(
     tables::NamesOf(tables::kStatementTable, [](const tables::Statement& statement) {
       const bool keyword =
           statement.kind != StatementKind::kNone && statement.kind != StatementKind::kAssignment;
@@ -22,7 +22,7 @@ constexpr tables::NameIndex<64> kKeywords(
     }));
 
 std::optional<tables::Statement> StatementAt(int slot) {
-  if (slot == tables::NameIndex<64>::kNotFound) return std::nullopt;
+  if (slot == tables::kNameNotFound) return std::nullopt;
   return tables::kStatementTable[static_cast<std::size_t>(slot)];
 }
 

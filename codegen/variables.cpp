@@ -18,11 +18,11 @@ namespace {
 constexpr std::string_view kMemoryPrefix = "MEM[";
 constexpr std::uint16_t kNotFoundPattern = 0xFFFF;
 
-constexpr tables::NameIndex<512> kVariableNames(
+constexpr auto kVariableNames = tables::IndexNames<1024>(
     tables::NamesOf(tables::kVariableTable, [](const tables::Variable& v) { return v.name; }));
 
 std::optional<std::uint16_t> AddressAt(int row) {
-  if (row == tables::NameIndex<512>::kNotFound) return std::nullopt;
+  if (row == tables::kNameNotFound) return std::nullopt;
   return tables::kVariableTable[static_cast<std::size_t>(row)].address;
 }
 

@@ -90,26 +90,16 @@ Digits SignificantDigits(std::string_view integer, std::string_view fraction) {
 // The digits, at most kExactDigits of them, as the whole number they make.
 std::uint64_t ExactWhole(const Digits& digits) {
   std::uint64_t whole = 0;
-  for (const std::string_view part : {digits.integer, digits.fraction})
-    for (const char digit : part) whole = whole * 10 + static_cast<unsigned>(digit - '0');
+  for (const char digit : digits.integer) whole = whole * 10 + static_cast<unsigned>(digit - '0');
+  for (const char digit : digits.fraction) whole = whole * 10 + static_cast<unsigned>(digit - '0');
   return whole;
 }
 
-// The correctly rounded value of the digits times 10^power, at most
-// kMaxSignificantDigits of them.
-//
-// When both the digits and the power of ten are exact doubles, a single
-// multiplication or division rounds their exact product once, correctly.
-// Anything else goes to strtod, which rounds correctly too; the text it gets
-// has no decimal point, so the locale does not matter. Within the limits of
-// a real constant, the value is never too large or too small for a double.
-double DecimalValue(const Digits& digits, int power) {
-  if (digits.size() == 0) return 0.0;
-  if (digits.size() <= kExactDigits && power >= -kExactPowers && power <= kExactPowers) {
-    const auto whole = static_cast<double>(ExactWhole(digits));
-    return power >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(power)]
-                      : whole / kPowersOfTen[static_cast<std::size_t>(-power)];
-  }
+// The correctly rounded value of the digits times 10^power, by strtod, which
+// rounds correctly; the text it gets has no decimal point, so the locale
+// does not matter. Within the limits of a real constant, the value is never
+// too large or too small for a double.
+double RoundedByStrtod(const Digits& digits, int power) {
   // The digits, 'e', a sign, the power's digits and the terminating zero.
   std::array<char, kMaxSignificantDigits + 8> text;
   char* end = std::copy(digits.integer.begin(), digits.integer.end(), text.begin());
@@ -118,6 +108,19 @@ double DecimalValue(const Digits& digits, int power) {
   end = std::to_chars(end, text.end() - 1, power).ptr;
   *end = '\0';
   return std::strtod(text.data(), nullptr);
+}
+
+// The correctly rounded value of the digits times 10^power, at most
+// kMaxSignificantDigits of them. When both the digits and the power of ten
+// are exact doubles, a single multiplication or division rounds their exact
+// product once, correctly.
+double DecimalValue(const Digits& digits, int power) {
+  if (digits.size() == 0) return 0.0;
+  if (digits.size() > kExactDigits || power < -kExactPowers || power > kExactPowers)
+    return RoundedByStrtod(digits, power);
+  const auto whole = static_cast<double>(ExactWhole(digits));
+  return power >= 0 ? whole * kPowersOfTen[static_cast<std::size_t>(power)]
+                    : whole / kPowersOfTen[static_cast<std::size_t>(-power)];
 }
 
 struct RealText {
@@ -182,7 +185,9 @@ std::optional<double> ParseReal(std::string_view text) {
   const auto real = SplitReal(text);
   if (!real) return std::nullopt;
   const Digits digits = SignificantDigits(real->integer, real->fraction);
-  if (digits.size() > kMaxSignificantDigits || DecimalValue(digits, 0) > kLargestReal)
+  // A whole number of at most kExactDigits digits is far below the limit.
+  if (digits.size() > kMaxSignificantDigits ||
+      (digits.size() > kExactDigits && DecimalValue(digits, 0) > kLargestReal))
     return std::nullopt;
   const int power = real->exponent - static_cast<int>(real->fraction.size());
   if (power < kMinPowerOfTen || power > kMaxPowerOfTen) return std::nullopt;

@@ -32,9 +32,10 @@ void Scanner::ReportBeyondLine() const {
 // The end of the script is where a missing item is missing. An observer also
 // hears of what follows a Ctrl-Z, once.
 void Scanner::ReachEndOfScript() {
+  if (observer_ == nullptr) return;
   const std::uint64_t end = reader_.Offset();
   lastItem_ = {end, end};
-  if (observer_ == nullptr || endReported_) return;
+  if (endReported_) return;
   endReported_ = true;
   const std::uint64_t fileEnd = reader_.ReadToEndOfFile();
   line_ = reader_.Line();
@@ -45,28 +46,43 @@ bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
   const char first = AtCursor();
   if (first == '"' || first == '(' || first == ')' || first == ',')
     RaiseError(ErrorCode::kSyntaxError);
-  while (WithinLine() && !IsTokenDelimiter(AtCursor())) ++lineCursor_;
-  word = line_.substr(start - 1, lineCursor_ - start);
+  // The first character is no delimiter: it is neither a blank nor a ';'.
+  const char* const begin = line_.data() + (start - 1);
+  const char* const end = line_.data() + line_.size();
+  const char* next = begin + 1;
+  while (next != end && !IsTokenDelimiter(*next)) ++next;
+  word = {begin, static_cast<std::size_t>(next - begin)};
+  lineCursor_ = start + word.size();
   MarkItem(start, lineCursor_);
-  consumedEnd_ = lastItem_.end;
+  MarkConsumed(lineCursor_);
   return true;
 }
 
-void Scanner::ExpectChar(char ch) {
+bool Scanner::FindNonBlankOnLaterLines() {
+  do {
+    if (!ReadLine()) return false;
+  } while (!SkipBlanks());
+  return true;
+}
+
+// Blanks are skipped again, to no effect, before the lines after them are read.
+void Scanner::ExpectCharFurtherOn(char ch) {
   if (!FindNonBlank()) RaiseError(ErrorCode::kUnexpectedEnd);
   MarkItem(lineCursor_, lineCursor_ + 1);
   if (AtCursor() != ch) RaiseError(ExpectedCharacter(ch));
   ++lineCursor_;
-  consumedEnd_ = lastItem_.end;
+  MarkConsumed(lineCursor_);
 }
 
 bool Scanner::NextChar(char& ch) {
-  while (WithinLine() && IsBlank(AtCursor())) ++lineCursor_;
+  std::size_t cursor = lineCursor_;
+  while (cursor - 1 < line_.size() && IsBlank(line_[cursor - 1])) ++cursor;
+  lineCursor_ = cursor;
   const bool found = WithinLine();
   if (found) {
     ch = AtCursor();
     MarkItem(lineCursor_, lineCursor_ + 1);
-    consumedEnd_ = lastItem_.end;
+    MarkConsumed(lineCursor_ + 1);
   } else {
     MarkItem(line_.size() + 1, line_.size() + 1);  // the end of the line
   }
@@ -89,7 +105,7 @@ bool Scanner::ReadQuotedText(std::string_view& text) {
   text = line_.substr(start - 1, lineCursor_ - start);
   MarkItem(start, lineCursor_);
   ++lineCursor_;
-  consumedEnd_ = OffsetOf(lineCursor_);
+  MarkConsumed(lineCursor_);
   return true;
 }
 

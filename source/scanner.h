@@ -15,10 +15,11 @@
 // the next line is read, so a statement that reads on keeps a copy of what
 // it still needs.
 //
-// The scanner also remembers where the last item it looked at stands in the
-// file (`LastItem`): a diagnostic that names no place of its own is about that
-// item. With an observer it reports the stretches that compile to nothing;
+// With an observer, the scanner also remembers where the last item it looked
+// at stands in the file (`LastItem`): a diagnostic that names no place of its
+// own is about that item. It reports the stretches that compile to nothing;
 // the tokens are reported by the statements, which know what they are.
+// Without an observer no place is kept: nothing would tell it.
 #pragma once
 
 #include <array>
@@ -105,11 +106,11 @@ class Scanner {
 
   // Where the last item looked at stands: a word, a character, a quoted text,
   // or the point where an item was missing (the end of the line, or of the
-  // script).
+  // script). Kept only with an observer.
   SourceSpan LastItem() const { return lastItem_; }
 
   // The file offset just past the last byte consumed: where a statement that
-  // stops here ends.
+  // stops here ends. Kept only with an observer.
   std::uint64_t ConsumedEnd() const { return consumedEnd_; }
 
   // The observer, if any, and the editor's places of file offsets (only with
@@ -124,9 +125,19 @@ class Scanner {
   // The file offset of a 1-based position in the LineBuffer.
   std::uint64_t OffsetOf(std::size_t position) const { return reader_.LineBegin() + position - 1; }
   // Notes the positions [from, to) of the current line as the last item.
-  void MarkItem(std::size_t from, std::size_t to) { lastItem_ = {OffsetOf(from), OffsetOf(to)}; }
+  void MarkItem(std::size_t from, std::size_t to) {
+    if (observer_ != nullptr) lastItem_ = {OffsetOf(from), OffsetOf(to)};
+  }
+  // Notes that the line is consumed up to the position `to`.
+  void MarkConsumed(std::size_t to) {
+    if (observer_ != nullptr) consumedEnd_ = OffsetOf(to);
+  }
   // Skips blanks, reading further lines; false when the script has ended.
   bool FindNonBlank();
+  // `FindNonBlank` once the current line has no non-blank character left.
+  bool FindNonBlankOnLaterLines();
+  // `ExpectChar` where the character is not the next one on the line.
+  void ExpectCharFurtherOn(char ch);
   // `ReadLine` when the reader found no line: the end of the script, or a
   // failed read.
   bool NoLineRead(LineStatus status);
@@ -168,16 +179,18 @@ inline bool Scanner::ReadLine() {
   return true;
 }
 
+// The cursor moves in a local: a store to the member might, for all the
+// compiler knows, change the line's bytes, and would have to be made for
+// every blank.
 inline bool Scanner::SkipBlanks() {
-  while (lineCursor_ < line_.size() && IsBlank(AtCursor())) ++lineCursor_;
-  return WithinLine() && !IsBlank(AtCursor());
+  const char* const line = line_.data();
+  std::size_t cursor = lineCursor_;
+  while (cursor < line_.size() && IsBlank(line[cursor - 1])) ++cursor;
+  lineCursor_ = cursor;
+  return WithinLine() && !IsBlank(line[cursor - 1]);
 }
 
-inline bool Scanner::FindNonBlank() {
-  while (!SkipBlanks())
-    if (!ReadLine()) return false;
-  return true;
-}
+inline bool Scanner::FindNonBlank() { return SkipBlanks() || FindNonBlankOnLaterLines(); }
 
 inline bool Scanner::NextToken(std::string_view& word) {
   word = {};
@@ -186,6 +199,13 @@ inline bool Scanner::NextToken(std::string_view& word) {
   MarkItem(start, start + 1);
   if (AtCursor() == ';') return false;
   return ReadWord(word, start);
+}
+
+inline void Scanner::ExpectChar(char ch) {
+  if (!SkipBlanks() || AtCursor() != ch) return ExpectCharFurtherOn(ch);
+  MarkItem(lineCursor_, lineCursor_ + 1);
+  ++lineCursor_;
+  MarkConsumed(lineCursor_);
 }
 
 inline void Scanner::SkipRestOfLine() {
