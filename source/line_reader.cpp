@@ -9,8 +9,6 @@ namespace {
 
 constexpr char kLineFeed = '\n';
 constexpr char kCtrlZ = 26;
-// Marks `scanBase_` as holding no bytes: it is never a multiple of the width.
-constexpr std::size_t kNoScan = 1;
 
 }  // namespace
 
@@ -33,7 +31,8 @@ bool LineReader::Refill() {
   const std::size_t scanned = (filled_ + kScanWidth - 1) / kScanWidth * kScanWidth;
   std::fill(block_.begin() + static_cast<std::ptrdiff_t>(filled_),
             block_.begin() + static_cast<std::ptrdiff_t>(scanned), '\0');
-  scanBase_ = kNoScan;
+  pendingCarriageReturns_ = 0;
+  nextScan_ = 0;
   if (filled_ == 0) return false;
   if (editorLines_ != nullptr) editorLines_->Feed({block_.data(), filled_});
   return true;
@@ -55,12 +54,13 @@ LineStatus LineReader::ReadLineAtBlockEnd() {
 std::string_view LineReader::ReadLineAcrossBlocks() {
   std::size_t kept = 0;
   while (true) {
-    const std::size_t end = FindCarriageReturn(next_);
+    const std::size_t end = NextCarriageReturn();
     const std::size_t count = std::min(end - next_, kMaxLineLength - kept);
     std::copy_n(block_.data() + next_, count, crossing_.data() + kept);
     kept += count;
     next_ = end;
     if (end < linesEnd_) {
+      PassCarriageReturn();
       lineContentEnd_ = Offset();
       ++next_;
       if (next_ == filled_) Refill();

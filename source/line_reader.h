@@ -45,9 +45,10 @@ class LineReader {
 
   // Reads the next line. At the end of the script the last line read stays.
   LineStatus ReadLine() {
-    const std::size_t end = FindCarriageReturn(next_);
+    const std::size_t end = NextCarriageReturn();
     if (end < linesEnd_ && end + 1 < filled_) [[likely]] {
       // The CR and the byte after it are in the block: the line is where it stands.
+      PassCarriageReturn();
       lineBegin_ = blockOffset_ + next_;
       line_ = {block_.data() + next_, std::min(end - next_, kMaxLineLength)};
       lineInBlock_ = true;
@@ -89,22 +90,22 @@ class LineReader {
   // The last line, if it stands in the block, is kept aside first.
   bool Refill();
 
-  // The first CR at `from` or after it, before the end of the lines in the
-  // block; that end (`linesEnd_`) when there is none.
-  std::size_t FindCarriageReturn(std::size_t from) {
-    if (from >= linesEnd_) return linesEnd_;
-    std::size_t base = from & ~(kScanWidth - 1);
-    std::uint64_t mask = base == scanBase_ ? scanMask_ : CarriageReturnsAt(base);
-    mask &= ~std::uint64_t{0} << (from - base);
-    while (mask == 0) {
-      base += kScanWidth;
-      if (base >= linesEnd_) return linesEnd_;
-      mask = CarriageReturnsAt(base);
+  // The first CR of the block not yet passed, before the end of its lines;
+  // that end (`linesEnd_`) when there is none. Every line ends at the first
+  // CR after its start, so the CRs are passed in their order, one per line.
+  std::size_t NextCarriageReturn() {
+    while (pendingCarriageReturns_ == 0) {
+      if (nextScan_ >= linesEnd_) return linesEnd_;
+      pendingCarriageReturns_ = CarriageReturnsAt(nextScan_);
+      scanBase_ = nextScan_;
+      nextScan_ += kScanWidth;
     }
-    scanBase_ = base;
-    scanMask_ = mask;
-    return std::min(base + static_cast<std::size_t>(std::countr_zero(mask)), linesEnd_);
+    const auto first = static_cast<std::size_t>(std::countr_zero(pendingCarriageReturns_));
+    return std::min(scanBase_ + first, linesEnd_);
   }
+
+  // Passes the CR that `NextCarriageReturn` gave.
+  void PassCarriageReturn() { pendingCarriageReturns_ &= pendingCarriageReturns_ - 1; }
 
   // The CRs among the kScanWidth bytes from `base`, one bit each.
   std::uint64_t CarriageReturnsAt(std::size_t base) const {
@@ -125,8 +126,9 @@ class LineReader {
   }
 
   // `ReadLine` where the block holds no whole line: the block is used up, the
-  // script ends, or the line runs on into the next block.
-  LineStatus ReadLineAtBlockEnd();
+  // script ends, or the line runs on into the next block. Kept out of line,
+  // so that `ReadLine` stays small where it is compiled in.
+  [[gnu::noinline]] LineStatus ReadLineAtBlockEnd();
   // A line that reaches the end of its block.
   std::string_view ReadLineAcrossBlocks();
 
@@ -135,8 +137,11 @@ class LineReader {
   std::size_t next_ = 0;       // the next byte of the block not yet read
   std::size_t linesEnd_ = 0;   // where the lines of the block end: its Ctrl-Z, or its end
   std::size_t filled_ = 0;     // the bytes the block holds
-  std::size_t scanBase_ = 0;   // the kScanWidth bytes whose CRs `scanMask_` holds
-  std::uint64_t scanMask_ = 0;
+  // The CRs not yet passed among the kScanWidth bytes from `scanBase_`, one
+  // bit each, and where the next kScanWidth bytes to look at begin.
+  std::uint64_t pendingCarriageReturns_ = 0;
+  std::size_t scanBase_ = 0;
+  std::size_t nextScan_ = 0;
   std::uint64_t blockOffset_ = 0;  // the file offset of block_[0]
   std::uint64_t lineBegin_ = 0;
   std::uint64_t lineContentEnd_ = 0;

@@ -24,7 +24,7 @@ bool Scanner::NoLineRead(LineStatus status) {
 }
 
 void Scanner::ReportBeyondLine() const {
-  const std::uint64_t kept = reader_.LineBegin() + line_.size();
+  const std::uint64_t kept = reader_.LineBegin() + Line().size();
   if (reader_.LineContentEnd() > kept)
     ReportStretch(StretchKind::kBeyondLine, kept, reader_.LineContentEnd());
 }
@@ -38,7 +38,6 @@ void Scanner::ReachEndOfScript() {
   if (endReported_) return;
   endReported_ = true;
   const std::uint64_t fileEnd = reader_.ReadToEndOfFile();
-  line_ = reader_.Line();
   if (fileEnd > end) ReportStretch(StretchKind::kAfterEnd, end, fileEnd);
 }
 
@@ -47,8 +46,8 @@ bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
   if (first == '"' || first == '(' || first == ')' || first == ',')
     RaiseError(ErrorCode::kSyntaxError);
   // The first character is no delimiter: it is neither a blank nor a ';'.
-  const char* const begin = line_.data() + (start - 1);
-  const char* const end = line_.data() + line_.size();
+  const char* const begin = Line().data() + (start - 1);
+  const char* const end = Line().data() + Line().size();
   const char* next = begin + 1;
   while (next != end && !IsTokenDelimiter(*next)) ++next;
   word = {begin, static_cast<std::size_t>(next - begin)};
@@ -76,7 +75,7 @@ void Scanner::ExpectCharFurtherOn(char ch) {
 
 bool Scanner::NextChar(char& ch) {
   std::size_t cursor = lineCursor_;
-  while (cursor - 1 < line_.size() && IsBlank(line_[cursor - 1])) ++cursor;
+  while (cursor - 1 < Line().size() && IsBlank(Line()[cursor - 1])) ++cursor;
   lineCursor_ = cursor;
   const bool found = WithinLine();
   if (found) {
@@ -84,7 +83,7 @@ bool Scanner::NextChar(char& ch) {
     MarkItem(lineCursor_, lineCursor_ + 1);
     MarkConsumed(lineCursor_ + 1);
   } else {
-    MarkItem(line_.size() + 1, line_.size() + 1);  // the end of the line
+    MarkItem(Line().size() + 1, Line().size() + 1);  // the end of the line
   }
   ++lineCursor_;
   return found;
@@ -93,16 +92,16 @@ bool Scanner::NextChar(char& ch) {
 bool Scanner::ReadQuotedText(std::string_view& text) {
   text = {};
   const std::size_t start = lineCursor_;
-  const void* quote = WithinLine() ? std::memchr(line_.data() + (start - 1), '"',
-                                                 line_.size() - (start - 1))
+  const void* quote = WithinLine() ? std::memchr(Line().data() + (start - 1), '"',
+                                                 Line().size() - (start - 1))
                                    : nullptr;
   if (quote == nullptr) {
-    if (WithinLine()) lineCursor_ = line_.size() + 1;
-    MarkItem(line_.size() + 1, line_.size() + 1);  // the end of the line
+    if (WithinLine()) lineCursor_ = Line().size() + 1;
+    MarkItem(Line().size() + 1, Line().size() + 1);  // the end of the line
     return false;
   }
-  lineCursor_ = static_cast<std::size_t>(static_cast<const char*>(quote) - line_.data()) + 1;
-  text = line_.substr(start - 1, lineCursor_ - start);
+  lineCursor_ = static_cast<std::size_t>(static_cast<const char*>(quote) - Line().data()) + 1;
+  text = Line().substr(start - 1, lineCursor_ - start);
   MarkItem(start, lineCursor_);
   ++lineCursor_;
   MarkConsumed(lineCursor_);
@@ -125,7 +124,7 @@ bool Scanner::ReadReal(double& value) { return ReadConstant(value, ParseReal); }
 
 LineSpan Scanner::CurrentLineSpan() const {
   const std::uint32_t end = reader_.SourceByteCount();
-  const std::uint32_t start = end - static_cast<std::uint32_t>(line_.size()) - 2;
+  const std::uint32_t start = end - static_cast<std::uint32_t>(Line().size()) - 2;
   return {static_cast<std::uint16_t>(start & 0xFFFF), static_cast<std::uint16_t>(end & 0xFFFF)};
 }
 

@@ -89,7 +89,7 @@ class Scanner {
   bool ReadInteger(std::int16_t& value);
   bool ReadReal(double& value);
 
-  std::string_view LineBuffer() const { return line_; }
+  std::string_view LineBuffer() const { return Line(); }
   std::size_t LineCursor() const { return lineCursor_; }
 
   // Lets the driver pass over the rest of the line: a remark, or nothing at
@@ -119,9 +119,11 @@ class Scanner {
   SourceRange RangeOf(SourceSpan span) const;
 
  private:
+  // The current line, which the reader holds.
+  std::string_view Line() const { return reader_.Line(); }
   // Positions 1 to the line's length; 0, which no cursor reaches, wraps round.
-  bool WithinLine() const { return lineCursor_ - 1 < line_.size(); }
-  char AtCursor() const { return line_[lineCursor_ - 1]; }
+  bool WithinLine() const { return lineCursor_ - 1 < Line().size(); }
+  char AtCursor() const { return Line()[lineCursor_ - 1]; }
   // The file offset of a 1-based position in the LineBuffer.
   std::uint64_t OffsetOf(std::size_t position) const { return reader_.LineBegin() + position - 1; }
   // Notes the positions [from, to) of the current line as the last item.
@@ -134,16 +136,19 @@ class Scanner {
   }
   // Skips blanks, reading further lines; false when the script has ended.
   bool FindNonBlank();
+  // The steps below are kept out of line (noinline), so that the inline ones
+  // that every line and word take stay small where they are compiled in.
+  //
   // `FindNonBlank` once the current line has no non-blank character left.
-  bool FindNonBlankOnLaterLines();
+  [[gnu::noinline]] bool FindNonBlankOnLaterLines();
   // `ExpectChar` where the character is not the next one on the line.
-  void ExpectCharFurtherOn(char ch);
+  [[gnu::noinline]] void ExpectCharFurtherOn(char ch);
   // `ReadLine` when the reader found no line: the end of the script, or a
   // failed read.
-  bool NoLineRead(LineStatus status);
+  [[gnu::noinline]] bool NoLineRead(LineStatus status);
   // The rest of `NextToken` once the cursor stands on the word's first
   // character, at `start`.
-  bool ReadWord(std::string_view& word, std::size_t start);
+  [[gnu::noinline]] bool ReadWord(std::string_view& word, std::size_t start);
   void ReportBeyondLine() const;
   // The next word converted by `parse`; false when there is no word.
   template <typename Value, typename Parse>
@@ -157,7 +162,6 @@ class Scanner {
   LineReader reader_;
   TextSink* echo_;
   Observer* observer_;
-  std::string_view line_;  // the reader's current line
   std::size_t lineCursor_ = 1;
   SourceSpan lastItem_;
   std::uint64_t consumedEnd_ = 0;
@@ -169,13 +173,14 @@ class Scanner {
 
 inline bool Scanner::ReadLine() {
   const LineStatus status = reader_.ReadLine();
-  line_ = reader_.Line();
   if (status != LineStatus::kLine) [[unlikely]]
     return NoLineRead(status);
   lineCursor_ = 1;
-  MarkItem(1, 1);
-  if (echo_ != nullptr) echo_->WriteLine(line_);
-  if (observer_ != nullptr) ReportBeyondLine();
+  if (echo_ != nullptr) echo_->WriteLine(Line());
+  if (observer_ != nullptr) {
+    MarkItem(1, 1);
+    ReportBeyondLine();
+  }
   return true;
 }
 
@@ -183,9 +188,9 @@ inline bool Scanner::ReadLine() {
 // compiler knows, change the line's bytes, and would have to be made for
 // every blank.
 inline bool Scanner::SkipBlanks() {
-  const char* const line = line_.data();
+  const char* const line = Line().data();
   std::size_t cursor = lineCursor_;
-  while (cursor < line_.size() && IsBlank(line[cursor - 1])) ++cursor;
+  while (cursor < Line().size() && IsBlank(line[cursor - 1])) ++cursor;
   lineCursor_ = cursor;
   return WithinLine() && !IsBlank(line[cursor - 1]);
 }
@@ -210,8 +215,8 @@ inline void Scanner::ExpectChar(char ch) {
 
 inline void Scanner::SkipRestOfLine() {
   if (observer_ != nullptr && WithinLine() && AtCursor() == ';')
-    ReportStretch(StretchKind::kRemark, OffsetOf(lineCursor_), OffsetOf(line_.size() + 1));
-  lineCursor_ = line_.size();
+    ReportStretch(StretchKind::kRemark, OffsetOf(lineCursor_), OffsetOf(Line().size() + 1));
+  lineCursor_ = Line().size();
 }
 
 inline void Scanner::PassOverLastCharacter() {
