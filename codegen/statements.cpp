@@ -45,10 +45,19 @@ void CompileKeyword(Context& context, StatementKind kind) {
 
 // statement -> ENDIF | ELSE | keyword operands | name ":" | assignment
 // Keywords are compared whole as the word reads upper-cased, so PRINTX is no
-// keyword and GOTO: defines a label named GOTO. Gives the Opcode of the
-// record written, if any.
+// keyword and GOTO: defines a label named GOTO. Neither ENDIF nor ELSE is a
+// keyword, so the keywords, the most common words here, are looked up first.
+// Gives the Opcode of the record written, if any.
 std::optional<tables::Opcode> Dispatch(Context& context) {
   const std::string_view word = context.word;
+  if (const auto statement = LookupStatementUpperCased(word)) {
+    context.opcode = statement->opcode;
+    context.writer.WriteWord(static_cast<std::uint16_t>(statement->opcode));
+    NoteToken(context, TokenKind::kKeyword, context.wordSpan,
+              static_cast<std::uint16_t>(statement->opcode));
+    CompileKeyword(context, statement->kind);
+    return statement->opcode;
+  }
   if (EqualsUpperCase(word, "ENDIF")) {
     NoteToken(context, TokenKind::kKeyword, context.wordSpan, 0);
     CompileEndif(context);
@@ -59,14 +68,6 @@ std::optional<tables::Opcode> Dispatch(Context& context) {
               static_cast<std::uint16_t>(tables::Opcode::kGoto));
     CompileElse(context);
     return tables::Opcode::kGoto;
-  }
-  if (const auto statement = LookupStatementUpperCased(word)) {
-    context.opcode = statement->opcode;
-    context.writer.WriteWord(static_cast<std::uint16_t>(statement->opcode));
-    NoteToken(context, TokenKind::kKeyword, context.wordSpan,
-              static_cast<std::uint16_t>(statement->opcode));
-    CompileKeyword(context, statement->kind);
-    return statement->opcode;
   }
   if (word.ends_with(':')) {
     DefineLabel(context);

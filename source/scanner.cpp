@@ -41,11 +41,10 @@ void Scanner::ReachEndOfScript() {
   if (fileEnd > end) ReportStretch(StretchKind::kAfterEnd, end, fileEnd);
 }
 
+// The first character is neither a blank nor a ';', so it is one of the other
+// delimiters (a double quote, '(', ')' or ',') or the word's first character.
 bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
-  const char first = AtCursor();
-  if (first == '"' || first == '(' || first == ')' || first == ',')
-    RaiseError(ErrorCode::kSyntaxError);
-  // The first character is no delimiter: it is neither a blank nor a ';'.
+  if (IsTokenDelimiter(AtCursor())) RaiseError(ErrorCode::kSyntaxError);
   const char* const begin = Line().data() + (start - 1);
   const char* const end = Line().data() + Line().size();
   const char* next = begin + 1;
