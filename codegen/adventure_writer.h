@@ -27,7 +27,7 @@ struct FixedPoint {
 bool FitsFixedPoint(double x);
 
 // x rounded toward zero, and to the nearest integer with halves away from
-// zero; x must lie below 2^62 in magnitude.
+// zero; x must lie below 2^63 in magnitude.
 double Truncate(double x);
 double RoundHalfAwayFromZero(double x);
 

@@ -184,9 +184,9 @@ inline bool Scanner::ReadLine() {
   return true;
 }
 
-// The cursor moves in a local: a store to the member might, for all the
-// compiler knows, change the line's bytes, and would have to be made for
-// every blank.
+// The cursor moves in a local: the line is read as chars, which may be the
+// bytes of any object, the cursor's own too, so a cursor kept in the member
+// would be stored again for every blank.
 inline bool Scanner::SkipBlanks() {
   const char* const line = Line().data();
   std::size_t cursor = lineCursor_;

@@ -2,6 +2,7 @@
 // patching of earlier fields, and the file's 65535-byte limit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,6 +82,20 @@ TEST(AdventureWriter, FixedPointEncoding) {
     AdventureWriter writer;
     writer.WriteFixedPoint(c.x);
     EXPECT_EQ(HexOf(BytesOf(writer)), HexOf(Hex(c.bytes)));
+  }
+}
+
+// The rounding of FixedPoint and frequencies, without the floating-point
+// library: the same integers as std::round and std::trunc, also where adding
+// one half first would round the wrong way.
+TEST(AdventureWriter, RoundingIsExactAtHalves) {
+  for (const double x : {0.0, 0.49999999999999994, 0.5, 1.5, 2.5, 1E15 + 0.5, 4503599627370495.5,
+                         65533.5, 2147483647.5, 0.30000000000000004 * 65534}) {
+    for (const double value : {x, -x}) {
+      SCOPED_TRACE(value);
+      EXPECT_EQ(codegen::RoundHalfAwayFromZero(value), std::round(value));
+      EXPECT_EQ(codegen::Truncate(value), std::trunc(value));
+    }
   }
 }
 
