@@ -18,11 +18,12 @@ inline std::string UpperCase(std::string_view text) {
   return upper;
 }
 
-// True when `text`, upper-cased, equals `upper`, without making a copy.
+// True when `text`, upper-cased, equals `upper`, without making a copy. A
+// character that differs can still match only as a small letter of `text`.
 constexpr bool EqualsUpperCase(std::string_view text, std::string_view upper) {
   if (text.size() != upper.size()) return false;
   for (std::size_t i = 0; i < text.size(); ++i)
-    if (UpperCase(text[i]) != upper[i]) return false;
+    if (text[i] != upper[i] && UpperCase(text[i]) != upper[i]) return false;
   return true;
 }
 
