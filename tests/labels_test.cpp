@@ -18,6 +18,7 @@ namespace {
 
 using testing::Echo;
 using testing::ExpectRun;
+using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
 using testing::kSuccess;
@@ -385,12 +386,9 @@ TEST_F(ForwardRefTable, HighWaterRisesOnlyWhenASlotAboveItIsTakenAndNeverFalls) 
   Jump();  // E: slot 3 again
   EXPECT_EQ(labels_.ForwardRefHighWater(), 3);
   EXPECT_EQ(labels_.LabelCount(), 2);
-  try {
-    labels_.CheckUnresolvedLabels();
-    ADD_FAILURE() << "B, D and E are still waiting";
-  } catch (const detail::RunAborted& aborted) {
-    EXPECT_EQ(aborted.diagnostic.message, "Label D not found");
-  }
+  const auto failure = FailureOf([&] { labels_.CheckUnresolvedLabels(); });
+  ASSERT_TRUE(failure.has_value()) << "B, D and E are still waiting";
+  EXPECT_EQ(failure->message, "Label D not found");
 }
 
 }  // namespace
