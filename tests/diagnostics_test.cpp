@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "known_messages.h"
 #include "test_support.h"
 
 namespace veldor {
@@ -105,6 +108,31 @@ TEST(Diagnostics, EveryMessageInBothModes) {
     ExpectErrorRecord(integrated.resultRecord, c.message, lineStart, lineEnd);
     // The mode changes the report, never the records left behind.
     EXPECT_EQ(HexOf(integrated.adventure), HexOf(standalone.adventure));
+  }
+}
+
+// The tests' list of messages is the compiler's: each listed code carries the
+// listed text, every code with a fixed message is listed, and each message
+// the cases above provoke is one that a script's compile can end with.
+TEST(Diagnostics, TheListOfKnownMessagesIsTheCompilers) {
+  std::vector<testing::KnownMessage> listed(std::begin(testing::kScriptMessages),
+                                            std::end(testing::kScriptMessages));
+  listed.insert(listed.end(), std::begin(testing::kFileMessages), std::end(testing::kFileMessages));
+  for (const testing::KnownMessage& known : listed) {
+    SCOPED_TRACE(known.text);
+    EXPECT_EQ(MessageFor(known.code), known.text);
+  }
+  for (int value = 0; value <= std::numeric_limits<std::int16_t>::max(); ++value) {
+    const auto code = static_cast<ErrorCode>(value);
+    const std::string message = MessageFor(code);
+    if (message.empty()) continue;  // no code, or "Label ... not found" made from its name
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [code](const testing::KnownMessage& known) { return known.code == code; }))
+        << value << " \"" << message << "\" is not listed";
+  }
+  for (const MessageCase& c : MessageCases()) {
+    SCOPED_TRACE(c.why);
+    EXPECT_TRUE(testing::IsScriptMessage(c.message));
   }
 }
 
