@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "run_invariants.h"
 #include "test_support.h"
 
 namespace veldor {
@@ -542,23 +542,6 @@ TEST(HostileInput, AdventureFileThatCannotBeStoredIsNoSuccess) {
 // ---------------------------------------------------------------------------
 // Byte soup
 
-bool IsKnownMessage(std::string_view message) {
-  static constexpr std::array<std::string_view, 19> kFixed = {
-      "Error while reading input file", "If without endif", "Unknown statement",
-      "Unexpected end of file", "Unknown variable", "Error in constant", "Unknown operator",
-      "Unknown condition", "This key cannot be used", "Endif without if", "Duplicate label",
-      "Else without if", "Too many else statements", "Syntax error", "Adventure file too large",
-      "Error while writing output file", "Too many labels", "Too many forward references",
-      "Too many nested ifs"};
-  if (std::find(kFixed.begin(), kFixed.end(), message) != kFixed.end()) return true;
-  if (message.size() == 12 && message[0] == '\'' && message[2] == '\'' &&
-      message.substr(3) == " expected")
-    return std::string_view("(),\":=]").find(message[1]) != std::string_view::npos;
-  // A missing label's message is cut to 255 characters.
-  return message.starts_with("Label ") &&
-         (message.ends_with(" not found") || message.size() == 255);
-}
-
 // A valid script that uses every statement kind, for the mutations below.
 const std::string& SoupBase() {
   static const std::string base = JoinLines({
@@ -622,8 +605,8 @@ std::string MutatedScript(std::mt19937& random) {
   return script;
 }
 
-// Every run must end in one of the two ways, the same in both modes, with the
-// same AdventureFile.
+// Every run keeps the run invariants that the fuzz target checks: it ends in
+// one of the two ways, the same in both modes, with the same AdventureFile.
 TEST(HostileInput, ByteSoupEndsWithSuccessOrOneDiagnostic) {
   const InProcessResult base = Compile(SoupBase());
   ASSERT_EQ(base.exitStatus, 0) << base.console;
@@ -632,44 +615,7 @@ TEST(HostileInput, ByteSoupEndsWithSuccessOrOneDiagnostic) {
   for (int round = 0; round < 6000; ++round) {
     const std::string script = round % 2 == 0 ? GluedScript(random) : MutatedScript(random);
     SCOPED_TRACE(HexOf(std::vector<std::uint8_t>(script.begin(), script.end())));
-
-    const InProcessResult standalone = Compile(script);
-    const InProcessResult integrated = CompileIntegrated(script);
-    ASSERT_TRUE(standalone.exitStatus == 0 || standalone.exitStatus == 1);
-    ASSERT_EQ(integrated.exitStatus, standalone.exitStatus);
-    ASSERT_TRUE(integrated.adventure == standalone.adventure);
-    ASSERT_LE(standalone.adventure.size(), 65535u);
-    ASSERT_EQ(integrated.console, "");
-    const std::vector<std::uint8_t>& record = integrated.resultRecord;
-
-    if (standalone.exitStatus == 0) {
-      ASSERT_EQ(record.size(), 105u);
-      ASSERT_EQ(record[0], 22);
-      ASSERT_EQ(std::string(record.begin() + 1, record.begin() + 23), "Compilation Successful");
-      const std::string tail =
-          "Total length (bytes) : " + std::to_string(standalone.adventure.size()) + "\n";
-      const std::size_t at = standalone.console.rfind(tail);
-      ASSERT_NE(at, std::string::npos);
-      ASSERT_TRUE(standalone.console.substr(at + tail.size()).starts_with("Number of labels : "));
-      ASSERT_TRUE(standalone.console.ends_with("\nCompilation Successful\n"));
-    } else {
-      ASSERT_EQ(record.size(), 104u);
-      // Standalone mode prints the whole message as its last line, after the
-      // echo; the record holds its length and its first 99 characters.
-      const std::size_t length = record[0];
-      const std::string& console = standalone.console;
-      ASSERT_LT(length + 1, console.size());
-      ASSERT_EQ(console[console.size() - length - 2], '\n');
-      ASSERT_EQ(console.back(), '\n');
-      const std::string message = console.substr(console.size() - length - 1, length);
-      ASSERT_TRUE(IsKnownMessage(message)) << message;
-      const std::size_t shown = std::min<std::size_t>(length, 99);
-      ASSERT_EQ(message.substr(0, shown), std::string(record.begin() + 1, record.begin() + 1 +
-                                                      static_cast<std::ptrdiff_t>(shown)));
-      const auto span = static_cast<std::uint16_t>(WordAt(record, 102) - WordAt(record, 100));
-      ASSERT_GE(span, 2);
-      ASSERT_LE(span, 257);
-    }
+    ASSERT_EQ(testing::BrokenRunInvariant(script), "");
   }
 }
 
