@@ -76,17 +76,8 @@ std::vector<MessageCase> MessageCases() {
       {"']' missing", {"A := MEM[12 34 B"}, "']' expected"},
       {"opening quote missing", {"PRINT hello"}, "'\"' expected"},
       {"closing quote missing", {"PRINT \"hello"}, "'\"' expected"},
-      {"label table full", Lines(4001, [](int k) { return "L" + std::to_string(k) + ":"; }),
-       "Too many labels"},
-      {"forward references full",
-       Lines(2001, [](int k) { return "GOTO L" + std::to_string(k); }),
-       "Too many forward references"},
-      {"IF blocks nested too deep", Lines(501, [](int) { return std::string("IF GEARUP()"); }),
-       "Too many nested ifs"},
-      // 267 records of 245 bytes end at 65415; the 268th text would pass 65535.
-      {"AdventureFile past 65535 bytes",
-       Lines(268, [](int) { return "PRINT \"" + std::string(240, 'x') + "\""; }),
-       "Adventure file too large"},
+      // The limits of the tables and of the file are tested with the limits
+      // themselves (hostile_input_test.cpp), in both modes as well.
   };
 }
 
