@@ -127,6 +127,21 @@ TEST(Diagnostics, TheListOfKnownMessagesIsTheCompilers) {
   }
 }
 
+// The cases above provoke every message of a script's compile but those of
+// the limits, each "'c' expected" and a "Label ... not found".
+TEST(Diagnostics, EveryMessageHasItsCase) {
+  std::vector<std::string> provoked;
+  for (const MessageCase& c : MessageCases()) provoked.push_back(c.message);
+  auto isProvoked = [&provoked](std::string_view message) {
+    return std::find(provoked.begin(), provoked.end(), message) != provoked.end();
+  };
+  for (const testing::KnownMessage& known : testing::kScriptMessages)
+    EXPECT_TRUE(IsOutOfRoom(known.code) || isProvoked(known.text)) << known.text;
+  for (char ch : testing::kExpectedCharacters)
+    EXPECT_TRUE(isProvoked(MessageFor(ExpectedCharacter(ch)))) << ch;
+  EXPECT_TRUE(std::any_of(provoked.begin(), provoked.end(), testing::IsLabelNotFound));
+}
+
 // --- The ResultRecord, byte by byte ---------------------------------------------
 
 TEST(ResultRecord, ErrorFormLayout) {
