@@ -7,6 +7,7 @@
 // changed or one that was added without its row here.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "common/errors.h"
