@@ -27,8 +27,8 @@ std::optional<tables::Statement> LookupStatement(std::string_view word) {
 // GOTO: defines a label named GOTO.
 void StatementCompiler::CompileStatement(std::string_view word) {
   const std::string upper = source::UpperCase(word);
-  if (upper == "ENDIF") return blocks_.CompileEndif(writer_);
-  if (upper == "ELSE") return blocks_.CompileElse(writer_);
+  if (upper == tables::kEndifWord) return blocks_.CompileEndif(writer_);
+  if (upper == tables::kElseWord) return blocks_.CompileElse(writer_);
   if (const auto statement = LookupStatement(upper)) {
     writer_.WriteWord(static_cast<std::uint16_t>(statement->opcode));
     return CompileKeyword(*statement);
