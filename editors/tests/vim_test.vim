@@ -114,13 +114,14 @@ function! s:CheckExistingFile(dir) abort
   call s:Expect('bytes of a script written back', readblob(path), bytes)
 endfunction
 
-" A modeline names the filetype of a script with another name.
+" A first-line remark names the filetype of a script with another name, also
+" where modelines are off.
 function! s:CheckModeline(dir) abort
   let path = a:dir . '/lesson.txt'
   call writefile(['; vim: ft=veldor', 'EOF'], path)
-  setglobal modeline
+  setglobal nomodeline
   execute 'edit' fnameescape(path)
-  call s:Expect('filetype set by a modeline', &filetype, 'veldor')
+  call s:Expect('filetype set by the first line', &filetype, 'veldor')
   bwipeout!
 endfunction
 
