@@ -11,22 +11,23 @@ namespace {
 
 constexpr std::size_t kLineWidth = 78;
 
-// `syn keyword` lines for the words, wrapped; `options` go on every line.
+// `syn keyword` lines for the words, wrapped; the options follow each line
+// on a continuation line of their own.
 std::string KeywordLines(std::string_view group, const std::vector<std::string_view>& words,
                          std::string_view options = {}) {
-  const std::string head = "syn keyword " + std::string(group) +
-                           (options.empty() ? "" : " " + std::string(options));
+  const std::string head = "syn keyword " + std::string(group);
+  const std::string tail = options.empty() ? "\n" : "\n      \\ " + std::string(options) + "\n";
   std::string out;
   std::string line = head;
   for (std::string_view word : words) {
     if (line.size() + 1 + word.size() > kLineWidth && line != head) {
-      out += line + '\n';
+      out += line + tail;
       line = head;
     }
     line += ' ';
     line += word;
   }
-  return out + line + '\n';
+  return out + line + tail;
 }
 
 // The keyword characters: every byte but the controls, the token delimiters

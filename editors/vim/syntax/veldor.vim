@@ -26,16 +26,18 @@ syn keyword veldorStatement EOF PLAY PRINT SETPOSITION WAIT RETURN SETVAR
 syn keyword veldorStatement ADDVAR PRINTVAR MOVEVAR RESET VIEW RETURN2 NOMENU
 syn keyword veldorStatement MENU
 syn keyword veldorConditional ELSE ENDIF
-syn keyword veldorConditional nextgroup=veldorCondition skipwhite skipnl skipempty IF
-syn keyword veldorCondition contained KEY BUBBLE ALTITUDE DME COM NAV1 NAV2
-syn keyword veldorCondition contained PITCH BANK HEADING AIRSPEED GROUNDSPEED
-syn keyword veldorCondition contained FLAPS POWER GEARUP GEARDOWN JETENGINE
-syn keyword veldorCondition contained PROPENGINE VARTEST VARMASK RADIAL GSLOPE
-syn keyword veldorCondition contained COURSE CYLINDER XPNDR ADF ALTAGL
-syn keyword veldorJump nextgroup=veldorLabelRef skipwhite skipnl skipempty GOTO
-syn keyword veldorJump nextgroup=veldorLabelRef skipwhite skipnl skipempty ONCRASH
-syn keyword veldorJump nextgroup=veldorLabelRef skipwhite skipnl skipempty GOSUB
-syn keyword veldorJump nextgroup=veldorLabelRef skipwhite skipnl skipempty ONSTALL
+syn keyword veldorConditional IF
+      \ nextgroup=veldorCondition skipwhite skipnl skipempty
+syn keyword veldorCondition KEY BUBBLE ALTITUDE DME COM NAV1 NAV2 PITCH BANK
+      \ contained
+syn keyword veldorCondition HEADING AIRSPEED GROUNDSPEED FLAPS POWER GEARUP
+      \ contained
+syn keyword veldorCondition GEARDOWN JETENGINE PROPENGINE VARTEST VARMASK
+      \ contained
+syn keyword veldorCondition RADIAL GSLOPE COURSE CYLINDER XPNDR ADF ALTAGL
+      \ contained
+syn keyword veldorJump GOTO ONCRASH GOSUB ONSTALL
+      \ nextgroup=veldorLabelRef skipwhite skipnl skipempty
 syn match veldorLabelRef contained ~[^\t "(),;]\+~
 syn keyword veldorVariable REMAINDER RESULT A B C D E F G H I J K L M N O P Q
 syn keyword veldorVariable R S T U V W X Y Z TOD ALTMSL HOUR MINUTE MENU_LEVEL
