@@ -6,7 +6,7 @@
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The VELDOR maintainers")
 set(CPACK_PACKAGE_CONTACT ${VELDOR_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compiler for the adventure scripts of a flight simulator")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${PROJECT_DESCRIPTION})
 set(CPACK_PACKAGE_DESCRIPTION
   "VELDOR turns an adventure script (a lesson, a challenge or a guided flight\n"
   "for a flight simulator) in one pass into an AdventureFile of little-endian\n"
