@@ -51,38 +51,51 @@ bool WriteFile(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
-// Every generated file with the text it should hold; a hand-written file with
-// generated parts is read first. False with a message when one cannot be made.
-bool Outputs(const fs::path& source, std::vector<Output>& outputs) {
-  const Lexicon& lexicon = TheLexicon();
-  outputs.push_back({"editors/vim/syntax/veldor.vim", VimSyntax(lexicon)});
-  outputs.push_back({"editors/vscode/syntaxes/veldor.tmLanguage.json", TextMateGrammar(lexicon)});
-
-  const std::string reference = "docs/language.md";
-  const std::optional<std::string> referenceText = ReadFile(source / reference);
-  if (!referenceText) {
-    std::cerr << reference << ": cannot be read\n";
-    return false;
+// The language reference with its generated regions filled in.
+std::optional<Output> LanguageReference(const fs::path& source) {
+  const std::string path = "docs/language.md";
+  const std::optional<std::string> text = ReadFile(source / path);
+  if (!text) {
+    std::cerr << path << ": cannot be read\n";
+    return std::nullopt;
   }
-  RegionResult filled = FillRegions(*referenceText, LanguageReferenceRegions());
+  RegionResult filled = FillRegions(*text, LanguageReferenceRegions());
   if (filled.error) {
-    std::cerr << reference << ": " << *filled.error << '\n';
-    return false;
+    std::cerr << path << ": " << *filled.error << '\n';
+    return std::nullopt;
   }
-  outputs.push_back({reference, std::move(filled.text)});
+  return Output{path, std::move(filled.text)};
+}
 
-  const std::string manifest = "editors/vscode/package.json";
-  const std::optional<std::string> manifestText = ReadFile(source / manifest);
-  const std::optional<std::string> versioned =
-      manifestText ? ReplaceLine(*manifestText, "  \"version\": ",
-                                 "  \"version\": \"" + ExtensionVersion() + "\",")
-                   : std::nullopt;
+// The extension's manifest with the package version.
+std::optional<Output> ExtensionManifest(const fs::path& source) {
+  const std::string path = "editors/vscode/package.json";
+  const std::optional<std::string> text = ReadFile(source / path);
+  std::optional<std::string> versioned;
+  if (text)
+    versioned = ReplaceLine(*text, "  \"version\": ",
+                            "  \"version\": \"" + ExtensionVersion() + "\",");
   if (!versioned) {
-    std::cerr << manifest << ": cannot be read, or holds no \"version\" line\n";
-    return false;
+    std::cerr << path << ": cannot be read, or holds no \"version\" line\n";
+    return std::nullopt;
   }
-  outputs.push_back({manifest, *versioned});
-  return true;
+  return Output{path, std::move(*versioned)};
+}
+
+// Every generated file with the text it should hold; nothing when one of
+// them cannot be made.
+std::optional<std::vector<Output>> Outputs(const fs::path& source) {
+  const Lexicon& lexicon = TheLexicon();
+  std::vector<Output> outputs = {
+      {"editors/vim/syntax/veldor.vim", VimSyntax(lexicon)},
+      {"editors/vscode/syntaxes/veldor.tmLanguage.json", TextMateGrammar(lexicon)},
+  };
+  for (auto make : {LanguageReference, ExtensionManifest}) {
+    std::optional<Output> output = make(source);
+    if (!output) return std::nullopt;
+    outputs.push_back(std::move(*output));
+  }
+  return outputs;
 }
 
 }  // namespace
@@ -96,10 +109,10 @@ int main(int argc, char** argv) {
   const bool write = arguments[0] == "--write";
   const fs::path source(arguments[1]);
 
-  std::vector<Output> outputs;
-  if (!Outputs(source, outputs)) return 2;
+  const std::optional<std::vector<Output>> outputs = Outputs(source);
+  if (!outputs) return 2;
   int stale = 0;
-  for (const Output& output : outputs) {
+  for (const Output& output : *outputs) {
     if (ReadFile(source / output.path) == output.text) continue;
     ++stale;
     if (!write) {
@@ -111,6 +124,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!write && stale == 0) std::cout << "All " << outputs.size() << " generated files are current\n";
+  if (!write && stale == 0)
+    std::cout << "All " << outputs->size() << " generated files are current\n";
   return write || stale == 0 ? 0 : 1;
 }
