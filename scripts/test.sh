@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Builds VELDOR and passes every test: a short fuzz run, the suite, and the
-# same suite under the address and undefined-behaviour sanitizers.
+# Builds VELDOR and passes every test: a short fuzz run, the suite (with the
+# docs' examples and the editor highlighting), the packages and the manual
+# pages, and the suite again under the address and undefined-behaviour
+# sanitizers, whose summary line closes the run. The fuzz, package and lint
+# steps print one line each.
+#   VELDOR_FUZZ_SECONDS=N   fuzz for N seconds (default 90)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
@@ -16,4 +20,6 @@ else
 fi
 
 cmake --workflow --preset test
+scripts/package.sh build
+scripts/lint.sh build
 cmake --workflow --preset sanitize
