@@ -7,4 +7,6 @@
 
 namespace veldor::tool {
 
+int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+
 }  // namespace veldor::tool

@@ -10,7 +10,19 @@ namespace veldor::tool {
 namespace {
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 0> kCommands{{
+constexpr std::array<Command, 1> kCommands{{
+    {"list", "SCRIPT [-o LISTING]",
+     "list each script line beside the offset and bytes it compiled to",
+     "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"
+     "line with its number, the offset and the final bytes of the records that\n"
+     "the statements starting on it produced, then the line itself. Eight bytes\n"
+     "a row; a '-' after the bytes means the next row goes on. A control\n"
+     "character in a line is shown as ^ and a letter (^Z for Ctrl-Z).\n"
+     "After an error the listing stops at the line of the fault and the\n"
+     "diagnostic follows, as check prints it; the exit status is then 1.\n"
+     "\n"
+     "  -o LISTING  write the listing to LISTING instead (complete or not at all)\n",
+     RunList},
 }};
 
 bool Among(std::initializer_list<std::string_view> names, std::string_view name) {

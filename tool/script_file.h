@@ -1,0 +1,23 @@
+// Reading a script for the commands that compile one.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tool/files.h"
+
+namespace veldor::tool {
+
+// The largest script the tool reads. The compiler streams scripts of any
+// size, but the tool holds a script and all that its compilation saw in
+// memory; an AdventureFile of at most 65535 bytes comes from far less.
+inline constexpr std::size_t kScriptLimit = 16 << 20;
+
+// The script's bytes, or nothing with `error` saying why.
+inline std::optional<std::string> ReadScript(std::string_view path, std::string& error) {
+  return ReadWholeFile(std::string(path), kScriptLimit, error);
+}
+
+}  // namespace veldor::tool
