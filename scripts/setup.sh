@@ -5,7 +5,8 @@
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 
-packages=(cmake make g++)
+# veldor-tool, built by default, writes JSON.
+packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test) packages+=(libgtest-dev clang libclang-rt-dev) ;;
   --bench) packages+=(valgrind time) ;;

@@ -10,7 +10,7 @@ namespace veldor::tool {
 namespace {
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 1> kCommands{{
+constexpr std::array<Command, 2> kCommands{{
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
      "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"
@@ -23,6 +23,25 @@ constexpr std::array<Command, 1> kCommands{{
      "\n"
      "  -o LISTING  write the listing to LISTING instead (complete or not at all)\n",
      RunList},
+    {"check", "[--werror] [--format=text|json] SCRIPT...",
+     "report errors and warnings at their places, as FILE:LINE:COLUMN",
+     "Compiles each SCRIPT in memory and reports the compiler's error at the\n"
+     "place of its cause, and a warning for each trap of the language:\n"
+     "  lf-only          LF-only line ends: the whole script reads as one line\n"
+     "  lone-lf          a lone LF among CR LF line ends, outside a text\n"
+     "  byte-order-mark  a UTF-8 byte-order mark\n"
+     "  long-line        a line beyond 255 characters: the rest is ignored\n"
+     "  left-over        a line's last character that is never read\n"
+     "  stored-value     a value stored other than written: an integer outside\n"
+     "                   -32768..65535, a number's integer part outside\n"
+     "                   -32768..32767, a MEM address outside 0..65535, a code of\n"
+     "                   more than four digits, a frequency's digits\n"
+     "  unused-label     a label defined but never used\n"
+     "Exit status 0 when no script has an error, 1 otherwise.\n"
+     "\n"
+     "  --werror       count warnings as errors\n"
+     "  --format=json  one JSON array of findings, for tools\n",
+     RunCheck},
 }};
 
 bool Among(std::initializer_list<std::string_view> names, std::string_view name) {
