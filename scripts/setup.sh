@@ -5,10 +5,11 @@
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 
-# veldor-tool, built by default, writes JSON.
+# veldor-tool, built by default, reads and writes JSON; its graphs are
+# checked by rendering them.
 packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
-  --test) packages+=(libgtest-dev clang libclang-rt-dev) ;;
+  --test) packages+=(libgtest-dev clang libclang-rt-dev graphviz) ;;
   --bench) packages+=(valgrind time) ;;
 esac
 

@@ -10,7 +10,7 @@ namespace veldor::tool {
 namespace {
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 2> kCommands{{
+constexpr std::array<Command, 3> kCommands{{
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
      "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"
@@ -42,6 +42,16 @@ constexpr std::array<Command, 2> kCommands{{
      "  --werror       count warnings as errors\n"
      "  --format=json  one JSON array of findings, for tools\n",
      RunCheck},
+    {"graph", "SCRIPT | --adv FILE.ADV",
+     "print the flow of an adventure as a Graphviz DOT graph",
+     "Prints the flow of SCRIPT (or, with --adv, of an AdventureFile) as a\n"
+     "directed graph in the DOT language: each run of statements that is\n"
+     "entered only at its start is a node, named by its label or its first\n"
+     "line; edges lead on to the next run, to jumps (goto), calls (gosub), the\n"
+     "ONCRASH and ONSTALL handlers, and to both branches of every IF (true,\n"
+     "false). EOF, RETURN, RETURN2 and RESET end the flow where they stand.\n"
+     "Render it with: veldor-tool graph lesson.txt | dot -Tsvg -o lesson.svg\n",
+     RunGraph},
 }};
 
 bool Among(std::initializer_list<std::string_view> names, std::string_view name) {
