@@ -12,8 +12,9 @@ namespace veldor::tool {
 
 // The largest script the tool reads. The compiler streams scripts of any
 // size, but the tool holds a script and all that its compilation saw in
-// memory; an AdventureFile of at most 65535 bytes comes from far less.
-inline constexpr std::size_t kScriptLimit = 16 << 20;
+// memory (some fifty bytes for every remark, say); an AdventureFile of at
+// most 65535 bytes comes from far less.
+inline constexpr std::size_t kScriptLimit = 4 << 20;
 
 // The script's bytes, or nothing with `error` saying why.
 inline std::optional<std::string> ReadScript(std::string_view path, std::string& error) {

@@ -100,7 +100,8 @@ class Finder {
 
   // An LF ends a line only after a CR. With no CR at all the script is one
   // line; among CR line ends a lone LF joins two lines (in a text it is a
-  // character of the text, as meant).
+  // character of the text, as meant). One warning for each line as the
+  // compiler reads it is enough to show where.
   void FindLineEnds() {
     const std::string_view read = script_.substr(0, readEnd_);
     const std::size_t firstLf = read.find('\n');
@@ -110,8 +111,11 @@ class Finder {
       return;
     }
     const std::vector<SourceRange> texts = Texts();
-    for (std::size_t at = firstLf; at != std::string_view::npos; at = read.find('\n', at + 1))
-      if ((at == 0 || read[at - 1] != '\r') && !Inside(texts, at)) Warn(kLoneLf, RangeOf(at, at + 1));
+    for (std::size_t at = firstLf; at != std::string_view::npos; at = read.find('\n', at + 1)) {
+      if ((at > 0 && read[at - 1] == '\r') || Inside(texts, at)) continue;
+      Warn(kLoneLf, RangeOf(at, at + 1));
+      at = std::min(read.find('\r', at), read.size());  // on to the compiler's next line
+    }
   }
 
   void FindByteOrderMark() {

@@ -92,8 +92,10 @@ TEST(Check, WarnsOfTheTrapsAtTheirPlaces) {
       {"LF-only line ends: at the first LF", "RETURN\nRESET\n",
        "lesson.txt:1:1: error: Unknown statement\n"
        "lesson.txt:1:7: warning: line ends are LF only: the script reads as one line\n"},
-      {"a lone LF among CR LF ends, but not in a text", "PRINT \"a\nb\"\r\n; one\ntwo\r\n",
-       "lesson.txt:3:6: warning: lone LF does not end a line: the next line belongs to this one\n"},
+      {"a lone LF among CR LF ends, not in a text, once for each line the compiler reads",
+       "PRINT \"a\nb\"\r\n; one\ntwo\nthree\r\nRETURN ; x\n\r\n",
+       "lesson.txt:3:6: warning: lone LF does not end a line: the next line belongs to this one\n"
+       "lesson.txt:6:11: warning: lone LF does not end a line: the next line belongs to this one\n"},
       {"a UTF-8 byte-order mark, which the first word then begins with", "\xEF\xBB\xBFRETURN\r\n",
        "lesson.txt:1:1: warning: UTF-8 byte-order mark: its three bytes are read as script text\n"
        "lesson.txt:1:1: error: Unknown statement\n"},
