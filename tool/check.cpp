@@ -79,10 +79,8 @@ int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std
   bool failed = false;
   std::vector<FileFinding> entries;
   for (const std::string_view path : parsed.operands) {
-    std::string error;
-    const auto script = ReadScript(path, error);
+    const auto script = ReadScript(path, err);
     if (!script) {
-      err << "veldor-tool: " << error << '\n';
       failed = true;
       continue;
     }

@@ -20,12 +20,8 @@ int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std
     err << "veldor-tool: graph: --adv: this build has no AdventureFile reader yet\n";
     return kExitRefused;
   }
-  std::string error;
-  const auto script = ReadScript(path, error);
-  if (!script) {
-    err << "veldor-tool: " << error << '\n';
-    return kExitRefused;
-  }
+  const auto script = ReadScript(path, err);
+  if (!script) return kExitRefused;
   const Compilation compilation = Compile(*script);
   if (const auto failure = ErrorOf(compilation)) {
     err << FormatFinding(path, *failure) << '\n';

@@ -26,12 +26,8 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
   const std::string_view path = parsed.operands[0];
-  std::string error;
-  const auto script = ReadScript(path, error);
-  if (!script) {
-    err << "veldor-tool: " << error << '\n';
-    return kExitRefused;
-  }
+  const auto script = ReadScript(path, err);
+  if (!script) return kExitRefused;
   const Compilation compilation = Compile(*script);
   const std::string listing = Listing(path, *script, compilation);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
@@ -44,6 +40,7 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }
+  std::string error;
   if (!WriteFileAtomically(std::string(*output), listing, error)) {
     err << "veldor-tool: " << error << '\n';
     return kExitRefused;

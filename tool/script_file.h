@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,13 @@ namespace veldor::tool {
 // most 65535 bytes comes from far less.
 inline constexpr std::size_t kScriptLimit = 4 << 20;
 
-// The script's bytes, or nothing with `error` saying why.
-inline std::optional<std::string> ReadScript(std::string_view path, std::string& error) {
-  return ReadWholeFile(std::string(path), kScriptLimit, error);
+// The script's bytes, or nothing when it cannot be read, with the reason
+// said on `err` ("veldor-tool: lesson.txt: No such file or directory").
+inline std::optional<std::string> ReadScript(std::string_view path, std::ostream& err) {
+  std::string error;
+  auto script = ReadWholeFile(std::string(path), kScriptLimit, error);
+  if (!script) err << "veldor-tool: " << error << '\n';
+  return script;
 }
 
 }  // namespace veldor::tool

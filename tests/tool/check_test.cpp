@@ -164,11 +164,11 @@ TEST(Check, WerrorMakesWarningsErrors) {
     EXPECT_EQ(finding.severity, Severity::kError);
 }
 
+using testing::kBroken;
+using testing::kClean;
+using testing::kWarned;
+using testing::ExpectOutcome;
 using testing::Outcome;
-
-constexpr std::string_view kClean = "START: GOTO START\r\n";
-constexpr std::string_view kWarned = "START: RETURN\r\n";
-constexpr std::string_view kBroken = "RETURN\r\nWAIT(1 x\r\n";
 
 // The real program.
 class CheckCommand : public testing::ToolRun {};
@@ -192,9 +192,7 @@ TEST_F(CheckCommand, ExitsByErrorsAndWerror) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());
     const Outcome outcome = Run(c.arguments);
-    EXPECT_EQ(outcome.exitStatus, c.exitStatus);
-    EXPECT_EQ(outcome.out, c.out);
-    EXPECT_EQ(outcome.err, "");
+    ExpectOutcome(outcome, c.exitStatus, c.out, "");
   }
 }
 

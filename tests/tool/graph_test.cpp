@@ -138,10 +138,10 @@ TEST(Graph, RendersInGraphviz) {
   }
 }
 
+using testing::kBroken;
+using testing::kClean;
+using testing::ExpectOutcome;
 using testing::Outcome;
-
-constexpr std::string_view kClean = "START: GOTO START\r\n";
-constexpr std::string_view kBroken = "RETURN\r\nWAIT(1 x\r\n";
 
 // The real program.
 class GraphCommand : public testing::ToolRun {};
@@ -159,9 +159,7 @@ TEST_F(GraphCommand, PrintsDotOrTheError) {
             "}\n");
   EXPECT_EQ(graph.err, "");
   const Outcome broken = Run({"graph", "broken.txt"});
-  EXPECT_EQ(broken.exitStatus, 1);
-  EXPECT_EQ(broken.out, "");
-  EXPECT_EQ(broken.err, "broken.txt:2:8: error: ')' expected\n");
+  ExpectOutcome(broken, 1, "", "broken.txt:2:8: error: ')' expected\n");
 }
 
 TEST_F(GraphCommand, UsageErrorsExitWith2) {

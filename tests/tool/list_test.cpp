@@ -14,6 +14,9 @@ namespace veldor::tool {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kBroken;
+using testing::kClean;
+using testing::ExpectOutcome;
 using testing::Outcome;
 using testing::ReadFile;
 
@@ -97,9 +100,6 @@ TEST(Listing, StopsAtTheFaultAndGivesTheDiagnostic) {
   }
 }
 
-constexpr std::string_view kClean = "START: GOTO START\r\n";
-constexpr std::string_view kBroken = "RETURN\r\nWAIT(1 x\r\n";
-
 // The real program.
 class ListCommand : public testing::ToolRun {};
 
@@ -107,14 +107,10 @@ TEST_F(ListCommand, PrintsOrWritesTheListing) {
   Write("lesson.txt", ReadFile(VELDOR_EXAMPLES_DIR "/lesson.txt"));
   const std::string golden = ReadFile(VELDOR_TOOL_GOLDEN_DIR "/lesson.lst");
   const Outcome printed = Run({"list", "lesson.txt"});
-  EXPECT_EQ(printed.exitStatus, 0);
-  EXPECT_EQ(printed.out, golden);
-  EXPECT_EQ(printed.err, "");
+  ExpectOutcome(printed, 0, golden, "");
 
   const Outcome written = Run({"list", "lesson.txt", "-o", "lesson.lst"});
-  EXPECT_EQ(written.exitStatus, 0);
-  EXPECT_EQ(written.out, "");
-  EXPECT_EQ(written.err, "");
+  ExpectOutcome(written, 0, "", "");
   EXPECT_EQ(ReadFile(work_ / "lesson.lst"), golden);
   EXPECT_FALSE(fs::exists(work_ / "lesson.adv"));
   EXPECT_FALSE(fs::exists(work_ / "RES.TMP"));
@@ -127,23 +123,17 @@ TEST_F(ListCommand, OfABrokenScriptEndsInItsDiagnostic) {
       "     2                                  WAIT(1 x\n"
       "broken.txt:2:8: error: ')' expected\n";
   const Outcome printed = Run({"list", "broken.txt"});
-  EXPECT_EQ(printed.exitStatus, 1);
-  EXPECT_EQ(printed.out, listing);
-  EXPECT_EQ(printed.err, "");
+  ExpectOutcome(printed, 1, listing, "");
   // Into a file, the listing is whole and the error is said as well.
   const Outcome written = Run({"list", "-o", "broken.lst", "broken.txt"});
-  EXPECT_EQ(written.exitStatus, 1);
-  EXPECT_EQ(written.out, "");
-  EXPECT_EQ(written.err, "broken.txt:2:8: error: ')' expected\n");
+  ExpectOutcome(written, 1, "", "broken.txt:2:8: error: ')' expected\n");
   EXPECT_EQ(ReadFile(work_ / "broken.lst"), listing);
 }
 
 TEST_F(ListCommand, RefusesOutputsItCannotWrite) {
   Write("clean.txt", kClean);
   const Outcome missing = Run({"list", "clean.txt", "-o", "no/such/folder.lst"});
-  EXPECT_EQ(missing.exitStatus, 1);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "veldor-tool: no/such/folder.lst: No such file or directory\n");
+  ExpectOutcome(missing, 1, "", "veldor-tool: no/such/folder.lst: No such file or directory\n");
   // The script itself, under another name, is never overwritten.
   const Outcome itself = Run({"list", "clean.txt", "-o", "./clean.txt"});
   EXPECT_EQ(itself.exitStatus, 1);

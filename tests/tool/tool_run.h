@@ -22,6 +22,14 @@ struct Outcome {
   std::string err;
 };
 
+// The exit status and both streams, checked at once.
+inline void ExpectOutcome(const Outcome& outcome, int exitStatus, std::string_view out,
+                          std::string_view err) {
+  EXPECT_EQ(outcome.exitStatus, exitStatus);
+  EXPECT_EQ(outcome.out, out);
+  EXPECT_EQ(outcome.err, err);
+}
+
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -32,6 +40,12 @@ inline std::string Quote(std::string_view text) {
   for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
   return quoted + "'";
 }
+
+// Scripts that the command tests share: one that compiles without a word, one
+// with a warning, one with an error on its second line.
+inline constexpr std::string_view kClean = "START: GOTO START\r\n";
+inline constexpr std::string_view kWarned = "START: RETURN\r\n";
+inline constexpr std::string_view kBroken = "RETURN\r\nWAIT(1 x\r\n";
 
 class ToolRun : public ::testing::Test {
  protected:
