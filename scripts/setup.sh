@@ -9,10 +9,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++)
+# veldor-tool, built by default, reads and writes JSON; its graphs are
+# checked by rendering them (graphviz, for the tests).
+packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
-    packages+=(libgtest-dev clang libclang-rt-dev pandoc lintian vim dpkg-dev file)
+    packages+=(libgtest-dev clang libclang-rt-dev graphviz pandoc lintian vim dpkg-dev file)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)

@@ -7,4 +7,8 @@
 
 namespace veldor::tool {
 
+int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+
 }  // namespace veldor::tool
