@@ -2,11 +2,12 @@
 # Installs the Debian packages that a fresh machine lacks, and nothing else.
 #   scripts/setup.sh            what building VELDOR needs
 #   scripts/setup.sh --test     also what its tests, sanitizers and fuzzer need
+#                               (neovim drives the editor server end to end)
 set -euo pipefail
 
-packages=(cmake make g++)
+packages=(cmake make g++ nlohmann-json3-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev clang libclang-rt-dev)
+  packages+=(libgtest-dev clang libclang-rt-dev neovim)
 fi
 
 missing=()

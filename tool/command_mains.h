@@ -7,4 +7,7 @@
 
 namespace veldor::tool {
 
+// The editor server, on standard input and output (out: its messages only).
+int LspMain(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+
 }  // namespace veldor::tool

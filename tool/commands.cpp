@@ -10,7 +10,13 @@ namespace veldor::tool {
 namespace {
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 0> kCommands{{
+constexpr std::array<Command, 1> kCommands{{
+    {"lsp", "[--stdio]", "serve editors as a language server on standard input and output",
+     "Speaks the Language Server Protocol over standard input and output:\n"
+     "diagnostics, hover, definition, references, rename, symbols, folding and\n"
+     "completion for adventure scripts. Messages go to standard output only;\n"
+     "what the client is not told goes to standard error.\n",
+     LspMain},
 }};
 
 bool Among(std::initializer_list<std::string_view> names, std::string_view name) {
