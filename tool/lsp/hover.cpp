@@ -166,8 +166,16 @@ std::string IntegerHover(const SeenToken& token, std::string_view written) {
          Bytes({token.value}) + "), which reads " + WordReading(token.value) + WrapNote(written);
 }
 
-std::string KeyHover(const SeenToken& token, std::string_view written) {
-  if (!written.empty() && written.front() != '"' && WrittenInteger(written))
+// A quoted key stands after its opening quote (blanks may come between);
+// an integer key after the '(' or ',' before it.
+bool IsQuotedKey(const Analysis& analysis, const SeenToken& token) {
+  std::uint64_t at = token.range.begin.offset;
+  while (at > 0 && (analysis.text[at - 1] == ' ' || analysis.text[at - 1] == '\t')) --at;
+  return at > 0 && analysis.text[at - 1] == '"';
+}
+
+std::string KeyHover(const Analysis& analysis, const SeenToken& token, std::string_view written) {
+  if (!IsQuotedKey(analysis, token))
     return Code(written) + ": key given as an integer, stored as written: the 16-bit word " +
            Hex4(token.value) + " (" + Bytes({token.value}) + ")" + WrapNote(written);
   return Code(written) + ": key, stored as its ScanCode " + Hex4(token.value) + " (" + Bytes({token.value}) +
@@ -214,7 +222,7 @@ std::string TokenHover(const Analysis& analysis, const SeenToken& token) {
     case TokenKind::kInteger: return IntegerHover(token, written);
     case TokenKind::kDigitCode: return DigitCodeHover(token, written);
     case TokenKind::kText: return TextHover(token);
-    case TokenKind::kKey: return KeyHover(token, written);
+    case TokenKind::kKey: return KeyHover(analysis, token, written);
     case TokenKind::kOperator: return OperatorHover(token);
     case TokenKind::kPunctuation:
       return token.value == ':' || token.value == '=' ? KeywordHover(":=") : "";

@@ -36,6 +36,13 @@ std::size_t FindContentLength(std::string_view text) {
   return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
 }
 
+// A header's name is a token: letters, digits and '-'.
+bool IsHeaderName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-';
+  });
+}
+
 // A length of decimal digits only, no larger than the body could be.
 std::optional<std::size_t> ParseLength(std::string_view text) {
   if (text.empty() || text.size() > 18) return std::nullopt;
@@ -132,8 +139,14 @@ Incoming MessageReader::Next() {
         if (sawHeader) break;
         continue;  // blank lines between messages
       }
+      // A header glued to the end of the bytes before it starts where its name does.
+      if (const std::size_t glued = read == HeaderLine::kLine ? FindContentLength(line) : std::string::npos;
+          glued != std::string::npos && glued > 0) {
+        log_ << "veldor-tool lsp: skipping bytes that are no header\n";
+        line.erase(0, glued);
+      }
       const std::size_t colon = read == HeaderLine::kLine ? line.find(':') : std::string::npos;
-      if (colon == std::string::npos) {
+      if (colon == std::string::npos || !IsHeaderName(Trimmed(std::string_view(line).substr(0, colon)))) {
         log_ << "veldor-tool lsp: skipping bytes that are no header\n";
         const std::size_t at = read == HeaderLine::kLine ? FindContentLength(line) : std::string::npos;
         if (at != std::string::npos)
