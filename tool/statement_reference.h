@@ -55,9 +55,17 @@ constexpr const StatementReference* FindStatementReference(std::string_view keyw
 }
 
 namespace detail {
+// A search of its own: the sanitizers' builds cannot compare the pointer
+// that FindStatementReference gives in a constant expression.
+constexpr bool HasReference(std::string_view keyword) {
+  for (const StatementReference& row : kStatementReference)
+    if (row.keyword == keyword) return true;
+  return false;
+}
+
 constexpr bool EveryKeywordHasAReference() {
   for (const tables::Statement& statement : tables::kStatementTable)
-    if (!statement.keyword.empty() && FindStatementReference(statement.keyword) == nullptr) return false;
+    if (!statement.keyword.empty() && !HasReference(statement.keyword)) return false;
   return true;
 }
 }  // namespace detail
