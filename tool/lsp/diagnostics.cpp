@@ -20,11 +20,8 @@ SourceRange FirstNonAscii(const Analysis& analysis) {
   const auto last = std::find_if(first + 1, text.end(), [](char ch) {
     return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
   });
-  const source::EditorLines lines = [&] {
-    source::EditorLines fed;
-    fed.Feed(text);
-    return fed;
-  }();
+  source::EditorLines lines;
+  lines.Feed(text);
   return {lines.PlaceOf(static_cast<std::uint64_t>(first - text.begin())),
           lines.PlaceOf(static_cast<std::uint64_t>(last - text.begin()))};
 }

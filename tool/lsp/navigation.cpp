@@ -77,6 +77,22 @@ std::string RefusalOfLines(const Analysis& analysis, const std::vector<Edit>& ed
   return "";
 }
 
+// The contract of a rename, checked by the compiler itself: the renamed
+// script compiles to the same bytes and labels, and fails, if it fails, the
+// same way.
+bool CompilesTheSame(const Analysis& analysis, const std::vector<Edit>& edits) {
+  std::string renamed = analysis.text;
+  for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+    renamed.replace(edit->span.begin, edit->span.end - edit->span.begin, edit->text);
+  const Compilation after = Compile(renamed);
+  const Compilation& before = analysis.compilation;
+  const auto code = [](const Compilation& compilation) {
+    return compilation.diagnostic ? std::optional(compilation.diagnostic->diagnostic.code) : std::nullopt;
+  };
+  return after.adventure == before.adventure && after.labelCount == before.labelCount &&
+         code(after) == code(before);
+}
+
 }  // namespace
 
 std::optional<SourceRange> DefinitionAt(const Analysis& analysis, std::uint64_t offset) {
@@ -122,6 +138,8 @@ RenameOutcome Rename(const Analysis& analysis, std::uint64_t offset, std::string
   for (const SourceRange& place : PlacesOf(*label))
     outcome.edits.push_back({{place.begin.offset, place.end.offset}, std::string(newName)});
   if (std::string refusal = RefusalOfLines(analysis, outcome.edits); !refusal.empty()) return {{}, refusal};
+  if (!CompilesTheSame(analysis, outcome.edits))
+    return {{}, "The rename would change what the script compiles to"};
   return outcome;
 }
 

@@ -150,12 +150,12 @@ struct WorkspaceEdit {
   std::vector<TextEdit> edits;
 };
 
-enum class SymbolKind : int { kNamespace = 3, kFunction = 12, kKey = 20, kStruct = 23 };
+enum class SymbolKind : int { kNamespace = 3, kFunction = 12 };
 
 struct DocumentSymbol {
   std::string name;
   std::string detail;
-  SymbolKind kind = SymbolKind::kKey;
+  SymbolKind kind = SymbolKind::kFunction;
   Range range;
   Range selectionRange;
   std::vector<DocumentSymbol> children;
