@@ -71,6 +71,12 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 1, "source": "veldor", "message": "Error in constant"},
           {"range": {"start": {"line": 0, "character": 7}, "end": {"line": 0, "character": 9}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
+      // The byte-order mark is one UTF-16 unit of the first word.
+      {"a byte-order mark", "\xEF\xBB\xBFPRINT \"x\"\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
+          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
+          "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
       // The LF is no delimiter either, so the word after the text runs on.
       {"LF line ends: one line for the compiler, several for the editor", "PRINT \"a\"\nWAIT(x)\n",
        json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},

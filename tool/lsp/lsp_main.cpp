@@ -1,4 +1,5 @@
 // `veldor-tool lsp`: the editor server on standard input and output.
+#include <csignal>
 #include <iostream>
 
 #include "tool/command_mains.h"
@@ -11,7 +12,10 @@ int LspMain(std::span<const std::string_view> arguments, std::ostream& out, std:
   // Clients that start a server on standard input and output often say so
   // with --stdio; it is the only transport there is.
   const Arguments parsed = ParseArguments(arguments, {"--stdio"}, {});
-  if (!parsed.operands.empty()) throw UsageError{"lsp takes no operands"};
+  if (!parsed.operands.empty()) throw UsageError{"takes no operands"};
+  // A client that goes away closes the pipe: the server hears it as a
+  // failed write and ends, rather than being killed by the signal.
+  std::signal(SIGPIPE, SIG_IGN);
   return lsp::RunServer(std::cin, out, err);
 }
 

@@ -324,6 +324,10 @@ int RunServer(std::istream& in, std::ostream& out, std::ostream& log) {
       server.Handle(incoming.message, outgoing);
     for (const json& message : outgoing) WriteMessage(out, message);
     if (server.ExitStatus()) return *server.ExitStatus();
+    if (!out) {
+      log << "veldor-tool lsp: the client no longer reads the output\n";
+      return 1;
+    }
   }
 }
 
