@@ -152,8 +152,8 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
       {6, 18, HoverOf("`START`: label defined on line 2", 6, 15, 20)},
       {8, 16, HoverOf("`121.75`: frequency, stored as the FrequencyWord 0x2175 (bytes 75 21), the digits 21.75; "
                       "a value above 100 is stored less 100", 8, 15, 21)},
-      {9, 19, HoverOf("`12345`: code, stored as the DigitCode \"2345\" (bytes 32 33 34 35): the last four digits",
-                      9, 17, 22)},
+      {9, 19, HoverOf("`12345`: code, stored as the DigitCode \"2345\" (bytes 32 33 34 35); only the last four "
+                      "digits are kept", 9, 17, 22)},
       {10, 16, HoverOf("`q`: key, stored as its ScanCode 0x0010 (bytes 10 00)", 10, 16, 17)},
       {10, 27, HoverOf("`57`: key given as an integer, stored as written: the 16-bit word 0x0039 (bytes 39 00)",
                        10, 27, 29)},
@@ -174,7 +174,8 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
 
 TEST(LspRequests, HoverShowsWhatANumberIsStoredAsWhereItDiffersFromTheText) {
   Session session(kMarkdown);
-  session.Open("WAIT(70000.5)\r\nWAIT(-0.25)\r\nIF COM(121.996) ENDIF\r\nSETVAR(A, -1)\r\nIF KEY(\"5\") ENDIF\r\n");
+  session.Open("WAIT(70000.5)\r\nWAIT(-0.25)\r\nIF COM(121.996) ENDIF\r\nSETVAR(A, -1)\r\nIF KEY(\"5\") ENDIF\r\n"
+               "IF ADF(70000) ENDIF\r\nIF XPNDR(7) ENDIF\r\n");
   const struct {
     std::uint64_t line, character;
     std::string text;
@@ -187,6 +188,9 @@ TEST(LspRequests, HoverShowsWhatANumberIsStoredAsWhereItDiffersFromTheText) {
              "stored less 100; hundredths that round to 100 are not carried"},
       {3, 11, "`-1`: integer, stored as the 16-bit word 0xFFFF (bytes FF FF), which reads -1, or 65535 unsigned"},
       {4, 8, "`5`: key, stored as its ScanCode 0x0006 (bytes 06 00)"},
+      {5, 8, "`70000`: code, stored as the DigitCode \"4464\" (bytes 34 34 36 34); 70000 does not fit in 16 bits "
+             "and wraps"},
+      {6, 9, "`7`: code, stored as the DigitCode \"0007\" (bytes 30 30 30 37)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -141,7 +141,9 @@ std::string FrequencyHover(const SeenToken& token, std::string_view written) {
     text += std::to_string(nibbles[0]) + std::to_string(nibbles[1]) + "." + std::to_string(nibbles[2]) +
             std::to_string(nibbles[3]);
   }
-  const auto integer = static_cast<std::uint16_t>(static_cast<long long>(std::trunc(token.number)));
+  // As the compiler takes it: the integer part's low 16 bits, unsigned.
+  const double whole = std::trunc(token.number);
+  const auto integer = std::fabs(whole) < 2147483648.0 ? static_cast<std::uint16_t>(static_cast<long long>(whole)) : 0;
   if (integer > 100) text += "; a value above 100 is stored less 100";
   if (std::llround((token.number - std::trunc(token.number)) * 100) == 100)
     text += "; hundredths that round to 100 are not carried";
@@ -154,10 +156,9 @@ std::string DigitCodeHover(const SeenToken& token, std::string_view written) {
   std::string text = Code(written) + ": code, stored as the DigitCode \"" + characters + "\" (" +
                      Bytes({token.value & 0xFFFF, token.value >> 16}) + ")";
   const std::optional<long long> value = WrittenInteger(written);
-  if (value && (*value < 0 || *value > 32767))
-    text += "; a code outside 0 to 32767 is stored as characters that are no digits";
-  else if (value && *value > 9999)
-    text += ": the last four digits";
+  if (!value) return text;
+  text += WrapNote(written);
+  if (static_cast<std::int16_t>(*value & 0xFFFF) > 9999) text += "; only the last four digits are kept";
   return text;
 }
 
