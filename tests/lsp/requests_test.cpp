@@ -350,3 +350,20 @@ TEST(LspRequests, ConditionsWithoutSnippetsInsertTheirNames) {
 
 }  // namespace
 }  // namespace veldor::tool::lsp::testing
+
+namespace veldor::tool::lsp {
+namespace {
+
+// What a formatting handler answers with: one edit over the whole text, or
+// none when the layout is already the formatter's.
+TEST(LspFeatures, AFormattedTextReplacesTheWholeDocumentOnlyWhenItDiffers) {
+  const Analysis analysis = Analyse("reset\r\ngoto x\r\nx:\r\n");
+  const std::optional<Edit> edit = WholeDocumentEdit(analysis, "RESET\r\nGOTO X\r\nX:\r\n");
+  ASSERT_TRUE(edit.has_value());
+  EXPECT_EQ(edit->span, (SourceSpan{0, analysis.text.size()}));
+  EXPECT_EQ(edit->text, "RESET\r\nGOTO X\r\nX:\r\n");
+  EXPECT_FALSE(WholeDocumentEdit(analysis, analysis.text).has_value());
+}
+
+}  // namespace
+}  // namespace veldor::tool::lsp
