@@ -4,7 +4,8 @@
 #   scripts/setup.sh --test     also what its tests, sanitizers, fuzzer, manual
 #                               pages and packages need: Debian packages, and
 #                               the editor tools from the npm registry (npm ci
-#                               in editors/vscode)
+#                               in editors/vscode); neovim drives the
+#                               editor server end to end
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
-    packages+=(libgtest-dev clang libclang-rt-dev graphviz pandoc lintian vim dpkg-dev file)
+    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc lintian vim dpkg-dev file)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)

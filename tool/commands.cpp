@@ -10,7 +10,7 @@ namespace veldor::tool {
 namespace {
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 3> kCommands{{
+constexpr std::array<Command, 4> kCommands{{
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
      "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"
@@ -52,6 +52,12 @@ constexpr std::array<Command, 3> kCommands{{
      "false). EOF, RETURN, RETURN2 and RESET end the flow where they stand.\n"
      "Render it with: veldor-tool graph lesson.txt | dot -Tsvg -o lesson.svg\n",
      RunGraph},
+    {"lsp", "[--stdio]", "serve editors as a language server on standard input and output",
+     "Speaks the Language Server Protocol over standard input and output:\n"
+     "diagnostics, hover, definition, references, rename, symbols, folding and\n"
+     "completion for adventure scripts. Messages go to standard output only;\n"
+     "what the client is not told goes to standard error.\n",
+     LspMain},
 }};
 
 bool Among(std::initializer_list<std::string_view> names, std::string_view name) {
