@@ -58,12 +58,12 @@ std::optional<tables::Opcode> Dispatch(Context& context) {
     CompileKeyword(context, statement->kind);
     return statement->opcode;
   }
-  if (EqualsUpperCase(word, "ENDIF")) {
+  if (EqualsUpperCase(word, tables::kEndifWord)) {
     NoteToken(context, TokenKind::kKeyword, context.wordSpan, 0);
     CompileEndif(context);
     return std::nullopt;
   }
-  if (EqualsUpperCase(word, "ELSE")) {
+  if (EqualsUpperCase(word, tables::kElseWord)) {
     NoteToken(context, TokenKind::kKeyword, context.wordSpan,
               static_cast<std::uint16_t>(tables::Opcode::kGoto));
     CompileElse(context);

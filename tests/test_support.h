@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,23 +20,35 @@
 
 namespace veldor::testing {
 
-// "0A 00 08 00" -> {0x0A, 0x00, 0x08, 0x00}; blanks are ignored.
+// "0A 00 08 00" -> {0x0A, 0x00, 0x08, 0x00}. Blanks separate groups of
+// digits, and each group holds whole bytes. Anything else is a typing error
+// in the test data and throws, naming the text and where it goes wrong, so
+// that no test compares against bytes it never meant.
 inline std::vector<std::uint8_t> Hex(std::string_view text) {
+  auto refuse = [text](std::size_t at, std::string_view why) {
+    throw std::invalid_argument("Hex(\"" + std::string(text) + "\"): " + std::string(why) +
+                                " at character " + std::to_string(at + 1));
+  };
   std::vector<std::uint8_t> bytes;
   int high = -1;
-  for (char ch : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char ch = text[at];
     int value = -1;
     if (ch >= '0' && ch <= '9') value = ch - '0';
     else if (ch >= 'A' && ch <= 'F') value = ch - 'A' + 10;
     else if (ch >= 'a' && ch <= 'f') value = ch - 'a' + 10;
-    if (value < 0) continue;
-    if (high < 0) {
+    if (ch == ' ') {
+      if (high >= 0) refuse(at, "a group of digits ends inside a byte");
+    } else if (value < 0) {
+      refuse(at, "neither a hex digit nor a blank");
+    } else if (high < 0) {
       high = value;
     } else {
       bytes.push_back(static_cast<std::uint8_t>(high * 16 + value));
       high = -1;
     }
   }
+  if (high >= 0) refuse(text.size(), "the last group of digits ends inside a byte");
   return bytes;
 }
 

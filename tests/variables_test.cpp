@@ -20,6 +20,7 @@ namespace {
 
 using codegen::LookupVariable;
 using testing::Compile;
+using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
 using testing::LastLine;
@@ -98,15 +99,14 @@ Resolution ResolveFirstWord(std::string_view script) {
   Resolution resolution;
   std::string_view word;
   EXPECT_TRUE(scanner.NextToken(word));
-  try {
+  const std::optional<Diagnostic> failure = FailureOf([&] {
     resolution.address =
         codegen::ResolveVariable(scanner, UpperCase(word), scanner.LastItem()).address;
     std::string_view next;
     scanner.NextToken(next);
     resolution.nextWord = next;
-  } catch (const detail::RunAborted& aborted) {
-    resolution.message = aborted.diagnostic.message;
-  }
+  });
+  if (failure) resolution.message = failure->message;
   return resolution;
 }
 
