@@ -28,7 +28,8 @@ class EditorLines {
  private:
   std::vector<std::uint64_t> lineStarts_{0};  // the offset of each line's first byte
   std::uint64_t fed_ = 0;
-  bool afterCarriageReturn_ = false;
+  bool afterCarriageReturn_ = false;  // the last byte fed was a CR
+  mutable std::size_t lastLine_ = 0;  // the line (from 0) of the last place given
 };
 
 }  // namespace veldor::source
