@@ -7,4 +7,6 @@
 
 namespace veldor::tool {
 
+int FmtMain(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+
 }  // namespace veldor::tool
