@@ -4,6 +4,8 @@
 // same bytes and label count, and laying it out again changes nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "format_contract.h"
@@ -164,6 +166,20 @@ TEST(Format, IndentationGivesWayAtDepth) {
     after.push_back(2 * depth + 5 <= 255 ? std::string(2 * depth, ' ') + "ENDIF" : "ENDIF");
   }
   ExpectLayouts({{"130 nested blocks", Script(before), Script(after)}});
+}
+
+TEST(Format, HoldsItsContractOnEveryExampleAndFuzzSeed) {
+  std::size_t scripts = 0;
+  for (const char* folder : {VELDOR_EXAMPLES_DIR, VELDOR_FUZZ_DIR "/corpus", VELDOR_FUZZ_DIR "/fmt_corpus"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      SCOPED_TRACE(entry.path().string());
+      std::ifstream file(entry.path(), std::ios::binary);
+      const std::string script{std::istreambuf_iterator<char>(file), {}};
+      EXPECT_EQ(testing::FormatContractBreach(script), "");
+      ++scripts;
+    }
+  }
+  EXPECT_GT(scripts, 80u);
 }
 
 TEST(Format, RefusesAScriptThatDoesNotCompileWithItsDiagnostic) {
