@@ -3,18 +3,24 @@
 // the statements with their tokens, the remarks, and everything else.
 //
 // Lines are gathered into blocks. A block of statements is the run of lines
-// that a group of statements spans, where each statement shares a line with
-// the next; it is laid out statement by statement, or kept as it stands when
-// it holds anything the layout cannot move safely. The other blocks are a
-// remark line, a blank line, or a line kept as it stands (a line of one
-// character, a line longer than 255 characters).
+// that a group of statements spans, each statement sharing a line with the
+// next; it is laid out statement by statement. The other blocks are a remark
+// line, a blank line, or a line kept as it stands (a line of one character,
+// a line longer than 255 characters).
 //
-// Why a block is kept as it stands: a line of blanks (or a statement
-// followed by two or more blanks) makes the compiler look on the next lines
-// for the next word, so a line of one character that it would otherwise
-// pass over is then read. Where a statement starts on such a line, the lines
-// from the one that pulls it in stay as they are; every line the layout
-// writes itself ends right after its last word.
+// A block of statements is kept as it stands instead where moving it could
+// change what the compiler reads: when it holds a byte that is no token, no
+// remark, no blank and no line end (a character left over after the last
+// statement of a line), or a line longer than 255 characters; when a
+// statement of it would begin on a line of one character, which the
+// compiler passes over unread; when a piece of it fits on no line.
+//
+// A line of blanks, or a statement followed by two or more blanks, makes the
+// compiler look on the following lines for the next word, and so read a line
+// of one character that it would otherwise pass over. Where a statement
+// starts on such a line, the lines from the one that pulls it in stay as they
+// stand too. Every line the layout writes itself ends right after its last
+// word, so it pulls in nothing.
 #include "tool/format.h"
 
 #include <algorithm>

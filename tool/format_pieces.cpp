@@ -21,7 +21,7 @@ enum class Role : std::uint8_t {
   kColon,       // the ':' of ":="
   kEquals,      // the '=' of ":="
   kText,        // a quoted text, quotes included
-  kKey,         // a key: from its opening quote (or its first digit) on
+  kKey,         // a key, quoted or an integer (a word, then)
   kKeyClose,    // the closing quote of a key whose character stands on an earlier line
   kOperator,
   kRemark,
@@ -40,6 +40,8 @@ bool ReadFromTheSameLine(Role role) {
   return role == Role::kKey || role == Role::kOperator || role == Role::kRemark;
 }
 
+// A word, or a key written as an integer: what touches it becomes part of it.
+// (A quoted key ends in its quote, and only ')' or its quote follows it.)
 bool JoinsAWord(Role role) { return role == Role::kWord || role == Role::kKey; }
 
 // The canonical blanks: none inside parentheses or before ',', one after
@@ -67,6 +69,10 @@ SourceSpan SpanOf(const SeenToken& token) {
   return {token.range.begin.offset, token.range.end.offset};
 }
 
+Piece AsWritten(std::string_view script, SourceSpan span, Role role) {
+  return {std::string(BytesOf(script, span)), role, span};
+}
+
 Role PunctuationRole(std::uint32_t ch) {
   switch (ch) {
     case '(': return Role::kOpen;
@@ -79,9 +85,9 @@ Role PunctuationRole(std::uint32_t ch) {
 }
 
 // A memory reference may be spread over words and lines ("MEM[ 12 ]"): each
-// word stays a word, since how the words split decides the address. The
-// first is the variable word and upper-cased as the compiler does; the
-// words after it are read as they stand (the caller upper-cases the first).
+// word stays a word, since how the words split decides the address. They
+// are added as written; the caller upper-cases the first, the variable word
+// that the compiler upper-cases too.
 void AddMemoryReference(std::string_view script, const SeenToken& token,
                         std::vector<Piece>& pieces) {
   const SourceSpan whole = SpanOf(token);
@@ -95,8 +101,31 @@ void AddMemoryReference(std::string_view script, const SeenToken& token,
     }
     const std::uint64_t start = at;
     while (at < whole.end && !source::IsBlank(script[at]) && script[at] != '\r') ++at;
-    pieces.push_back({std::string(BytesOf(script, {start, at})), Role::kWord, {start, at}});
+    pieces.push_back(AsWritten(script, {start, at}, Role::kWord));
   }
+}
+
+// A quoted text or key: the opening quote, what it encloses, the closing
+// quote; false when the tokens are not that.
+bool AddQuoted(std::string_view script, const SeenToken& opening, const SeenToken& inside,
+               const SeenToken& closing, std::vector<Piece>& pieces) {
+  if (closing.kind != TokenKind::kPunctuation || closing.value != '"') return false;
+  const SourceSpan whole{opening.range.begin.offset, closing.range.end.offset};
+  if (inside.kind == TokenKind::kText) {
+    pieces.push_back(AsWritten(script, whole, Role::kText));
+    return true;
+  }
+  if (inside.kind != TokenKind::kKey) return false;
+  // A key's closing quote may stand on a later line; on the key's own line
+  // the key stays as written, blanks inside the quotes included.
+  const SourceSpan key{whole.begin, inside.range.end.offset};
+  if (LineEndsBetween(script, key.end, closing.range.begin.offset) == 0) {
+    pieces.push_back(AsWritten(script, whole, Role::kKey));
+  } else {
+    pieces.push_back(AsWritten(script, key, Role::kKey));
+    pieces.push_back(AsWritten(script, SpanOf(closing), Role::kKeyClose));
+  }
+  return true;
 }
 
 // The pieces of the tokens, or false when they do not fit together.
@@ -112,50 +141,27 @@ bool AddTokens(std::string_view script, std::span<const SeenToken> tokens,
         pieces.push_back({UpperCase(BytesOf(script, span)), Role::kWord, span});
         break;
       case TokenKind::kMemoryReference: {
-        const std::size_t before = pieces.size();
+        const std::size_t first = pieces.size();
         AddMemoryReference(script, token, pieces);
-        if (pieces.size() == before) return false;
-        pieces[before].text = UpperCase(pieces[before].text);
+        if (pieces.size() == first) return false;
+        pieces[first].text = UpperCase(pieces[first].text);
         break;
       }
       case TokenKind::kKey:  // a key written as an integer
-        pieces.push_back({std::string(BytesOf(script, span)), Role::kKey, span});
+        pieces.push_back(AsWritten(script, span, Role::kKey));
         break;
       case TokenKind::kOperator:
-        pieces.push_back({std::string(BytesOf(script, span)), Role::kOperator, span});
+        pieces.push_back(AsWritten(script, span, Role::kOperator));
         break;
-      case TokenKind::kPunctuation: {
+      case TokenKind::kPunctuation:
         if (token.value != '"') {
-          pieces.push_back({std::string(BytesOf(script, span)), PunctuationRole(token.value), span});
-          break;
-        }
-        // A quoted text or a quoted key: the opening quote, what it encloses,
-        // the closing quote.
-        if (i + 2 >= tokens.size() || tokens[i + 2].kind != TokenKind::kPunctuation ||
-            tokens[i + 2].value != '"')
-          return false;
-        const SeenToken& inside = tokens[i + 1];
-        const SourceSpan closing = SpanOf(tokens[i + 2]);
-        if (inside.kind == TokenKind::kText) {
-          pieces.push_back({std::string(BytesOf(script, {span.begin, closing.end})), Role::kText,
-                            {span.begin, closing.end}});
-        } else if (inside.kind == TokenKind::kKey) {
-          // A key's closing quote may stand on a later line; on the key's own
-          // line the key stays as written, blanks inside the quotes included.
-          const SourceSpan key{span.begin, inside.range.end.offset};
-          if (LineEndsBetween(script, key.end, closing.begin) == 0) {
-            pieces.push_back({std::string(BytesOf(script, {key.begin, closing.end})), Role::kKey,
-                              {key.begin, closing.end}});
-          } else {
-            pieces.push_back({std::string(BytesOf(script, key)), Role::kKey, key});
-            pieces.push_back({"\"", Role::kKeyClose, closing});
-          }
+          pieces.push_back(AsWritten(script, span, PunctuationRole(token.value)));
         } else {
-          return false;
+          if (i + 2 >= tokens.size() || !AddQuoted(script, token, tokens[i + 1], tokens[i + 2], pieces))
+            return false;
+          i += 2;
         }
-        i += 2;
         break;
-      }
       case TokenKind::kLabelDefinition:
       case TokenKind::kLabelReference:
       case TokenKind::kNumber:
@@ -163,7 +169,7 @@ bool AddTokens(std::string_view script, std::span<const SeenToken> tokens,
       case TokenKind::kInteger:
       case TokenKind::kDigitCode:
       case TokenKind::kText:
-        pieces.push_back({std::string(BytesOf(script, span)), Role::kWord, span});
+        pieces.push_back(AsWritten(script, span, Role::kWord));
         break;
     }
   }
