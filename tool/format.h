@@ -6,7 +6,8 @@
 //   in than its IF, ELSE and ENDIF; label definitions indented like the
 //   statements around them;
 // - keywords, condition names and variable names (MEM[...] included) in
-//   upper case; labels, numbers, texts and keys as written;
+//   upper case; labels, numbers, texts and keys as written (a key whose
+//   closing quote stands on a later line gets it right after its character);
 // - no blanks inside parentheses or before a comma, one after a comma; one
 //   blank after a keyword that is followed by a word or a text
 //   (GOTO DONE, PRINT "x"), none before '(' (SETVAR(A, 5), IF GEARUP());
@@ -15,7 +16,8 @@
 // - a remark after a statement stays on that statement's last line, one blank
 //   after it; a remark line stays a line, indented like the statements
 //   around it; trailing blanks go;
-// - a run of blank lines becomes one empty line; none at the start or end;
+// - a run of blank lines (empty, or blanks only) becomes one empty line; none
+//   at the start or end;
 // - every line ends with CR LF (a lone CR becomes CR LF; a lone LF is an
 //   ordinary character and stays where it is);
 // - an assignment keeps its line ends (its continuation lines four blanks
@@ -28,10 +30,10 @@
 // adds; a 253-character text thus stands on a line of its own from the first
 // column. Where any change could make ignored text compile or move what is
 // cut, the lines stay byte for byte as they are (their line ends aside): a
-// line of one character, a line with a character left over after its last
-// statement, a line longer than 255 characters, the statements that share a
-// line with either, a statement that a line of blanks before it pulls onto a
-// line of its own, and everything from a Ctrl-Z on.
+// line of one character other than a blank, a line with a character left
+// over after its last statement, a line longer than 255 characters, the
+// statements that share a line with either, a statement that blanks before
+// it pull onto a line of one character, and everything from a Ctrl-Z on.
 //
 // The contract: the layout compiles to exactly the bytes, and the label
 // count, of the script as written, and laying it out again changes nothing.
