@@ -4,13 +4,15 @@
 # pages, and the suite again under the address and undefined-behaviour
 # sanitizers, whose summary line closes the run. The fuzz, package and lint
 # steps print one line each.
-#   VELDOR_FUZZ_SECONDS=N   fuzz for N seconds (default 90)
+#   VELDOR_FUZZ_SECONDS=N        fuzz the compiler for N seconds (default 90)
+#   VELDOR_TOOL_FUZZ_SECONDS=N   fuzz each of veldor-tool's targets for N
+#                                seconds (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
 
 cmake --workflow --preset fuzz
-# Each fuzz target for a while: the compiler, then the editor server.
+# fuzz TARGET SECONDS: runs the target, its output in a log, and stops on a finding.
 fuzz() {
   local target="$1" seconds="$2"
   local log="build-fuzz/$target.log"
@@ -23,7 +25,9 @@ fuzz() {
   fi
 }
 fuzz veldor_fuzz "${VELDOR_FUZZ_SECONDS:-90}"
-fuzz veldor_lsp_fuzz "${VELDOR_LSP_FUZZ_SECONDS:-45}"
+for target in veldor_fmt_fuzz veldor_lsp_fuzz; do
+  fuzz "$target" "${VELDOR_TOOL_FUZZ_SECONDS:-30}"
+done
 
 cmake --workflow --preset test
 scripts/package.sh build

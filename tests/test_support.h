@@ -64,13 +64,20 @@ inline std::string HexOf(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
+// When set, shown every script that Compile and CompileIntegrated run: a tool
+// built on the compiler checks its promise on every script the tests compile
+// by running them with a watcher of its own (see tests/tool/).
+inline void (*scriptWatcher)(std::string_view script) = nullptr;
+
 // Compiles a script in standalone mode.
 inline driver::InProcessResult Compile(std::string_view script) {
+  if (scriptWatcher != nullptr) scriptWatcher(script);
   return driver::RunInProcess(script);
 }
 
 // Compiles a script in integrated mode.
 inline driver::InProcessResult CompileIntegrated(std::string_view script) {
+  if (scriptWatcher != nullptr) scriptWatcher(script);
   return driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
 }
 

@@ -11,6 +11,7 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
 int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 // The editor server, on standard input and output (out: its messages only).
-int LspMain(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace veldor::tool

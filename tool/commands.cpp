@@ -10,7 +10,7 @@ namespace veldor::tool {
 namespace {
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 4> kCommands{{
+constexpr std::array<Command, 5> kCommands{{
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
      "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"
@@ -52,12 +52,29 @@ constexpr std::array<Command, 4> kCommands{{
      "false). EOF, RETURN, RETURN2 and RESET end the flow where they stand.\n"
      "Render it with: veldor-tool graph lesson.txt | dot -Tsvg -o lesson.svg\n",
      RunGraph},
+    {"fmt", "[-i | --check] SCRIPT...", "lay scripts out in the canonical layout",
+     "Prints each script in the canonical layout: one statement per line, IF blocks\n"
+     "indented by two blanks, keywords, conditions and variables in upper case,\n"
+     "one blank after each comma, remarks where they stand, texts and keys as\n"
+     "written, CR LF line ends, no line over 255 characters. Lines the compiler\n"
+     "reads otherwise (a line of one character, a character left over after a\n"
+     "statement, a line over 255 characters, what follows a Ctrl-Z) stay as they\n"
+     "stand. The layout compiles to the same AdventureFile; fmt checks that before\n"
+     "it writes anything.\n"
+     "\n"
+     "  -i        rewrite each script in place (atomically; unchanged when it\n"
+     "            is laid out already or is refused)\n"
+     "  --check   print nothing; exit status 1 when a script is not laid out\n"
+     "\n"
+     "A script that does not compile is not laid out: its diagnostic goes to\n"
+     "standard error as FILE:LINE:COLUMN: error: MESSAGE, with exit status 1.\n",
+     RunFmt},
     {"lsp", "[--stdio]", "serve editors as a language server on standard input and output",
      "Speaks the Language Server Protocol over standard input and output:\n"
      "diagnostics, hover, definition, references, rename, symbols, folding and\n"
      "completion for adventure scripts. Messages go to standard output only;\n"
      "what the client is not told goes to standard error.\n",
-     LspMain},
+     RunLsp},
 }};
 
 bool Among(std::initializer_list<std::string_view> names, std::string_view name) {

@@ -8,7 +8,7 @@
 
 namespace veldor::tool {
 
-int LspMain(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
   // Clients that start a server on standard input and output often say so
   // with --stdio; it is the only transport there is.
   const Arguments parsed = ParseArguments(arguments, {"--stdio"}, {});
