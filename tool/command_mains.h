@@ -7,4 +7,8 @@
 
 namespace veldor::tool {
 
+int DumpMain(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int DecompileMain(std::span<const std::string_view> arguments, std::ostream& out,
+                  std::ostream& err);
+
 }  // namespace veldor::tool
