@@ -16,6 +16,9 @@
 #include "common/errors.h"
 #include "driver/diagnostics.h"
 #include "driver/in_process.h"
+#ifdef VELDOR_TESTS_ROUND_TRIP
+#include "tool/round_trip_check.h"
+#endif
 
 namespace veldor::testing {
 
@@ -51,14 +54,26 @@ inline std::string HexOf(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
+// Where the tests are built with veldor-tool, every AdventureFile that they
+// compile successfully is also read back, decompiled and compiled again, to
+// the same bytes.
+inline const driver::InProcessResult& RoundTripped(const driver::InProcessResult& result) {
+#ifdef VELDOR_TESTS_ROUND_TRIP
+  if (result.exitStatus == 0) {
+    EXPECT_EQ(RoundTripFault(result.adventure), "");
+  }
+#endif
+  return result;
+}
+
 // Compiles a script in standalone mode.
 inline driver::InProcessResult Compile(std::string_view script) {
-  return driver::RunInProcess(script);
+  return RoundTripped(driver::RunInProcess(script));
 }
 
 // Compiles a script in integrated mode.
 inline driver::InProcessResult CompileIntegrated(std::string_view script) {
-  return driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
+  return RoundTripped(driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated}));
 }
 
 // The last line that a standalone run printed: its diagnostic or "Compilation Successful".

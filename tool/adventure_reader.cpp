@@ -47,8 +47,10 @@ std::string ByteText(unsigned char byte) {
   return text;
 }
 
-std::string_view Keyword(Opcode opcode) {
-  return tables::kStatementTable[static_cast<std::size_t>(opcode)].keyword;
+// A record as a message names it: by its keyword, the assignment by its kind.
+std::string RecordName(Opcode opcode) {
+  if (opcode == Opcode::kAssignment) return "assignment";
+  return std::string(tables::kStatementTable[static_cast<std::size_t>(opcode)].keyword);
 }
 
 bool IsBcdDigits(std::uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0xF) <= 9; }
@@ -122,6 +124,7 @@ class RecordDecoder {
   // A field of fixed width: a word, a FixedPoint or a DigitCode.
   void DecodeValue(FieldKind kind, std::string_view name, tables::ArgKind argument) {
     const std::size_t at = cursor_;
+    Need(kind == FieldKind::kFixedPoint || kind == FieldKind::kDigitCode ? 4 : 2, name);
     switch (kind) {
       case FieldKind::kFixedPoint: {
         const std::uint16_t fraction = Word(name);
@@ -166,11 +169,11 @@ class RecordDecoder {
     const std::size_t at = cursor_;
     const std::size_t end = *nextLink_;
     if (end > file_.size())
-      Refuse(*nextLinkField_, std::string(Keyword(record_.opcode)) + " record cut short: its NextLink " +
+      Refuse(*nextLinkField_, RecordName(record_.opcode) + " record cut short: its NextLink " +
                                   Offset(end) + " lies past the end of the file");
     if (end < at + field.width + trailing)
-      Refuse(*nextLinkField_, "NextLink " + Offset(end) + " does not point at the record's end, " +
-                                  "which lies beyond " + Offset(at + field.width + trailing - 1));
+      Refuse(*nextLinkField_, "NextLink " + Offset(end) + " does not point at the record's end (" +
+                                  Offset(at + field.width + trailing) + " at the earliest)");
     const std::size_t terminator = end - trailing - 1;
     if (file_[terminator] != 0) Refuse(terminator, "text not ended by a zero byte");
     const std::string_view text = Bytes(terminator - at, field.name);
@@ -215,7 +218,7 @@ class RecordDecoder {
   void Need(std::size_t count, std::string_view name) const {
     if (cursor_ + count <= file_.size()) return;
     if (cursor_ == start_) Refuse(cursor_, "record cut short: the file ends in its Opcode");
-    Refuse(cursor_, std::string(Keyword(record_.opcode)) + " record cut short: the file ends in its " +
+    Refuse(cursor_, RecordName(record_.opcode) + " record cut short: the file ends in its " +
                         std::string(name));
   }
 

@@ -43,26 +43,23 @@ std::vector<Unit> Units(const std::vector<Piece>& pieces) {
 
 class ScriptWriter {
  public:
-  // A statement at this depth of blocks: a unit that would pass the line
-  // limit goes on the next line, one step further in; indentation gives way
-  // where the line would pass the limit (a 253-character text then begins
-  // in the first column).
+  // A statement at this depth of blocks. Its units fill lines of up to 255
+  // characters, and each line is then indented as far as it still fits:
+  // the first by the depth, the ones that go on a step further. So a
+  // 253-character text stands in the first column of a line of its own.
   void Statement(std::size_t depth, const std::vector<Piece>& pieces) {
-    std::string line;
-    bool first = true;
+    std::vector<std::string> lines;
     for (const Unit& unit : Units(pieces)) {
-      if (!first) {
-        if (line.size() + (unit.spaced ? 1 : 0) + unit.text.size() <= kLineLimit) {
-          if (unit.spaced) line += ' ';
-          line += unit.text;
-          continue;
-        }
-        Line(line);
+      const std::size_t gap = unit.spaced ? 1 : 0;
+      if (lines.empty() || lines.back().size() + gap + unit.text.size() > kLineLimit) {
+        lines.push_back(unit.text);
+        continue;
       }
-      line = Indentation(first ? depth : depth + 1, unit.text.size()) + unit.text;
-      first = false;
+      if (gap != 0) lines.back() += ' ';
+      lines.back() += unit.text;
     }
-    Line(line);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      Line(Indentation(i == 0 ? depth : depth + 1, lines[i].size()) + lines[i]);
   }
 
   void Label(std::uint16_t offset) { Line(LabelName(offset) + ':'); }

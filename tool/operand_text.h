@@ -10,10 +10,12 @@ namespace veldor::tool {
 
 // A FixedPoint as the shortest text in plain decimal notation (a minus sign
 // for a negative number, the integer part, and a point with the fraction
-// when there is one; no exponent) that veldor encodes to the same two words;
-// of two texts of equal length, the non-negative one. Every pair of words is
-// the encoding of some number, so there always is one: 00 C0 00 00 comes
-// from -0.25 and from 0.75003, and is written -0.25.
+// when there is one; no exponent) that veldor encodes to the same two words.
+// Of two texts of equal length the non-negative one, and of one sign the
+// nearest to the value the words stand for (1/65534 is 0.00002, not
+// 0.00001). Every pair of words is the encoding of some number, so there
+// always is one: 00 C0 00 00 comes from -0.25 and from 0.75003, and is
+// written -0.25.
 std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer);
 
 // A word as the shorter of its unsigned and its signed decimal value, the
