@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Runs veldor_fuzz for a bounded time on a scratch copy of the seed corpus, so
-# that the committed corpus does not grow, and exits non-zero on a finding.
+# Runs a fuzz target for a bounded time on a scratch copy of its seed corpus,
+# so that the committed corpus does not grow, and exits non-zero on a finding.
 #
 #   tests/fuzz/run-fuzz.sh <build-dir> <seconds> [libFuzzer flags...]
 #
-# VELDOR_FUZZ_JOBS=N runs N fuzzing processes at once (libFuzzer's fork mode).
+# VELDOR_FUZZ_TARGET names the target: veldor_fuzz (the compiler, the
+# default), veldor_round_trip_fuzz or veldor_reader_fuzz (veldor-tool's
+# reader). VELDOR_FUZZ_JOBS=N runs N fuzzing processes at once (libFuzzer's
+# fork mode).
 # The flags go before the scratch corpus, so a directory given among them is
 # the one that receives the new inputs (to keep them, e.g. for coverage).
 # An input that crashes or breaks an invariant is kept in
-# <build-dir>/fuzz-findings/; add it to tests/fuzz/corpus/ once it is fixed.
+# <build-dir>/fuzz-findings/; add it to the target's corpus folder once it is
+# fixed.
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
@@ -20,22 +24,31 @@ build="$1"
 seconds="$2"
 shift 2
 
-if [[ ! -x "$build/tests/fuzz/veldor_fuzz" ]]; then
-  echo "$build/tests/fuzz/veldor_fuzz not found: build the fuzz preset first" \
+target="${VELDOR_FUZZ_TARGET:-veldor_fuzz}"
+# Each target's seed folders, and whether it reads scripts (and so the dictionary).
+case "$target" in
+  veldor_fuzz)            seeds=(corpus);                   dict=(-dict="$here/veldor.dict") ;;
+  veldor_round_trip_fuzz) seeds=(corpus corpus_round_trip); dict=(-dict="$here/veldor.dict") ;;
+  veldor_reader_fuzz)     seeds=(corpus_reader);            dict=() ;;
+  *) echo "unknown fuzz target $target" >&2; exit 2 ;;
+esac
+if [[ ! -x "$build/tests/fuzz/$target" ]]; then
+  echo "$build/tests/fuzz/$target not found: build the fuzz preset first" \
        "(cmake --workflow --preset fuzz)" >&2
   exit 2
 fi
 build="$(cd "$build" && pwd)"
-fuzzer="$build/tests/fuzz/veldor_fuzz"
+fuzzer="$build/tests/fuzz/$target"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
-cp -R "$here/corpus" "$scratch/corpus"
+mkdir "$scratch/corpus"
+for folder in "${seeds[@]}"; do cp -R "$here/$folder/." "$scratch/corpus/"; done
 findings="$build/fuzz-findings"
 mkdir -p "$findings"
 
-args=(-max_total_time="$seconds" -dict="$here/veldor.dict" -timeout=10
-      -max_len=4096 -artifact_prefix="$findings/" -print_final_stats=1)
+args=(-max_total_time="$seconds" "${dict[@]}" -timeout=10
+      -max_len=4096 -artifact_prefix="$findings/$target-" -print_final_stats=1)
 jobs="${VELDOR_FUZZ_JOBS:-1}"
 if (( jobs > 1 )); then
   args+=(-fork="$jobs")
@@ -44,6 +57,6 @@ fi
 status=0
 (cd "$scratch" && "$fuzzer" "${args[@]}" "$@" corpus) || status=$?
 if (( status != 0 )); then
-  echo "veldor_fuzz stopped with status $status; the input is in $findings/" >&2
+  echo "$target stopped with status $status; the input is in $findings/" >&2
 fi
 exit "$status"
