@@ -19,6 +19,7 @@ using tables::Opcode;
 
 static_assert(kMaxAdventureFile == codegen::kMaxAdventureSize);
 
+constexpr std::size_t kWord = 2;
 constexpr std::size_t kMaxText = 253;  // a line of 255 characters, quotes included
 constexpr char kDoubleQuote = '"';
 constexpr char kCarriageReturn = 13;
@@ -45,12 +46,6 @@ std::string ByteText(unsigned char byte) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", byte);
   return text;
-}
-
-// A record as a message names it: by its keyword, the assignment by its kind.
-std::string RecordName(Opcode opcode) {
-  if (opcode == Opcode::kAssignment) return "assignment";
-  return std::string(tables::kStatementTable[static_cast<std::size_t>(opcode)].keyword);
 }
 
 bool IsBcdDigits(std::uint8_t byte) { return (byte >> 4) <= 9 && (byte & 0xF) <= 9; }
@@ -117,14 +112,15 @@ class RecordDecoder {
       case FieldKind::kExpressionEnd:
         return DecodeExpressionEnd(field);
       default:
-        return DecodeValue(field.kind, field.name, tables::ArgKind::kNone);
+        return DecodeValue(field.kind, field.width, field.name, tables::ArgKind::kNone);
     }
   }
 
   // A field of fixed width: a word, a FixedPoint or a DigitCode.
-  void DecodeValue(FieldKind kind, std::string_view name, tables::ArgKind argument) {
+  void DecodeValue(FieldKind kind, std::size_t width, std::string_view name,
+                   tables::ArgKind argument) {
     const std::size_t at = cursor_;
-    Need(kind == FieldKind::kFixedPoint || kind == FieldKind::kDigitCode ? 4 : 2, name);
+    Need(width, name);
     switch (kind) {
       case FieldKind::kFixedPoint: {
         const std::uint16_t fraction = Word(name);
@@ -169,8 +165,8 @@ class RecordDecoder {
     const std::size_t at = cursor_;
     const std::size_t end = *nextLink_;
     if (end > file_.size())
-      Refuse(*nextLinkField_, RecordName(record_.opcode) + " record cut short: its NextLink " +
-                                  Offset(end) + " lies past the end of the file");
+      Refuse(*nextLinkField_, Named("record cut short: its NextLink ") + Offset(end) +
+                                  " lies past the end of the file");
     if (end < at + field.width + trailing)
       Refuse(*nextLinkField_, "NextLink " + Offset(end) + " does not point at the record's end (" +
                                   Offset(at + field.width + trailing) + " at the earliest)");
@@ -187,7 +183,7 @@ class RecordDecoder {
     const tables::Condition& condition = tables::kConditionTable[condition_];
     for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i) {
       const tables::ArgumentEncoding& encoding = tables::EncodingOf(condition.kinds[i]);
-      DecodeValue(encoding.field, "argument " + std::to_string(i + 1), encoding.kind);
+      DecodeValue(encoding.field, encoding.width, "argument " + std::to_string(i + 1), encoding.kind);
     }
   }
 
@@ -202,7 +198,7 @@ class RecordDecoder {
         Refuse(at, "OperatorNumber " + std::to_string(word) + " is no operator (1 to 7)");
       Word("OperatorNumber");
       Add(FieldKind::kExpression, at, word);
-      DecodeValue(FieldKind::kAddress, "OperandAddress", tables::ArgKind::kNone);
+      DecodeValue(FieldKind::kAddress, kWord, "OperandAddress", tables::ArgKind::kNone);
     }
   }
 
@@ -218,18 +214,22 @@ class RecordDecoder {
   void Need(std::size_t count, std::string_view name) const {
     if (cursor_ + count <= file_.size()) return;
     if (cursor_ == start_) Refuse(cursor_, "record cut short: the file ends in its Opcode");
-    Refuse(cursor_, RecordName(record_.opcode) + " record cut short: the file ends in its " +
-                        std::string(name));
+    Refuse(cursor_, Named("record cut short: the file ends in its ") + std::string(name));
+  }
+
+  // A message about the record under way, led by its name.
+  std::string Named(std::string_view message) const {
+    return std::string(RecordName(record_.opcode)) + ' ' + std::string(message);
   }
 
   std::uint16_t Peek(std::string_view name) const {
-    Need(2, name);
+    Need(kWord, name);
     return static_cast<std::uint16_t>(file_[cursor_] | file_[cursor_ + 1] << 8);
   }
 
   std::uint16_t Word(std::string_view name) {
     const std::uint16_t word = Peek(name);
-    cursor_ += 2;
+    cursor_ += kWord;
     return word;
   }
 
@@ -256,14 +256,28 @@ class RecordDecoder {
   std::uint16_t condition_ = 0;
 };
 
-// The JumpTarget of a record, with the offset of its field; nothing for
-// records that jump nowhere.
+// The JumpTarget field of a record, or null for records that jump nowhere.
 const DecodedField* JumpTargetOf(const DecodedRecord& record) {
   return record.Find(FieldKind::kJumpTarget);
 }
 
+std::uint16_t TargetOf(const DecodedRecord& record) {
+  return static_cast<std::uint16_t>(JumpTargetOf(record)->value);
+}
+
+// A record that needs a label where it jumps to: a label statement, or a
+// GOTO that is no ELSE.
 bool IsJump(const DecodedRecord& record) {
   return record.opcode != Opcode::kIf && !record.isElse && JumpTargetOf(record) != nullptr;
+}
+
+// The first record that begins at or after `offset`.
+std::vector<DecodedRecord>::const_iterator FirstFrom(const std::vector<DecodedRecord>& records,
+                                                     std::uint16_t offset) {
+  return std::lower_bound(records.begin(), records.end(), offset,
+                          [](const DecodedRecord& record, std::uint16_t at) {
+                            return record.offset < at;
+                          });
 }
 
 // The greatest JumpTarget of the IF records in a run of records, for the
@@ -274,7 +288,7 @@ class IfTargetMaxima {
     std::vector<std::uint16_t> row(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
       if (records[i].opcode == Opcode::kIf)
-        row[i] = static_cast<std::uint16_t>(JumpTargetOf(records[i])->value);
+        row[i] = TargetOf(records[i]);
     levels_.push_back(std::move(row));
     for (std::size_t width = 2; width <= records.size(); width *= 2) {
       const std::vector<std::uint16_t>& below = levels_.back();
@@ -314,19 +328,19 @@ class StructureReader {
   }
 
  private:
+  // An open block, as the compiler's IfStack holds it. Until its ELSE, the
+  // part being read ends where its IF jumps (or before an ELSE there); after
+  // it, where the ELSE jumps.
   struct Block {
     std::uint16_t ifOffset;
-    std::uint16_t ifTarget;      // where its then-part ends
+    std::uint16_t ifTarget;
     std::optional<std::size_t> elseRecord;
-    std::uint16_t elseTarget = 0;  // where its else-part ends, with an ELSE
+    std::uint16_t elseTarget = 0;
     std::uint16_t End() const { return elseRecord ? elseTarget : ifTarget; }
   };
 
   std::size_t IndexAt(std::uint16_t offset) const {
-    return static_cast<std::size_t>(
-        std::lower_bound(records_.begin(), records_.end(), offset,
-                         [](const DecodedRecord& record, std::uint16_t at) { return record.offset < at; }) -
-        records_.begin());
+    return static_cast<std::size_t>(FirstFrom(records_, offset) - records_.begin());
   }
 
   // Every JumpTarget lands where a record begins, or at the end of the file.
@@ -363,11 +377,11 @@ class StructureReader {
       DecodedRecord& record = records_[i];
       record.isElse = false;
       if (record.opcode == Opcode::kIf) {
-        const auto target = static_cast<std::uint16_t>(JumpTargetOf(record)->value);
-        if (!open.empty() && target > Limit(open.back()))
+        const std::uint16_t target = TargetOf(record);
+        if (!open.empty() && target > open.back().End())
           Refuse(JumpTargetOf(record)->offset,
                  "IF block to " + Offset(target) + " crosses the block of the IF at " +
-                     Offset(open.back().ifOffset) + ", which ends at " + Offset(Limit(open.back())));
+                     Offset(open.back().ifOffset) + ", which ends at " + Offset(open.back().End()));
         if (open.size() == codegen::kMaxOpenIfs) {
           for (auto block = open.rbegin(); block != open.rend(); ++block)
             if (block->elseRecord) return records_[*block->elseRecord].offset;
@@ -379,26 +393,22 @@ class StructureReader {
                  IsElseOf(record, open)) {
         record.isElse = true;
         open.back().elseRecord = i;
-        open.back().elseTarget = static_cast<std::uint16_t>(JumpTargetOf(record)->value);
+        open.back().elseTarget = TargetOf(record);
       }
     }
     return std::nullopt;
   }
-
-  // Where the part of a block that is being read must end: its then-part
-  // ends at its JumpTarget (or before an ELSE there), its else-part at the
-  // ELSE's JumpTarget.
-  static std::uint16_t Limit(const Block& block) { return block.End(); }
 
   // A GOTO is the ELSE of the innermost open block when it ends where that
   // block's IF jumps, jumps forward to at least its own end, and its
   // else-part nests: it ends within the enclosing block's part, and every
   // IF block that begins in it ends in it too.
   bool IsElseOf(const DecodedRecord& record, const std::vector<Block>& open) const {
-    if (open.empty() || open.back().elseRecord || open.back().ifTarget != record.End()) return false;
-    const auto target = static_cast<std::uint16_t>(JumpTargetOf(record)->value);
+    if (open.empty() || open.back().elseRecord) return false;
+    if (open.back().ifTarget != record.End()) return false;
+    const std::uint16_t target = TargetOf(record);
     if (target < record.End()) return false;
-    const std::uint16_t enclosing = open.size() > 1 ? Limit(open[open.size() - 2]) : reading_.size;
+    const std::uint16_t enclosing = open.size() > 1 ? open[open.size() - 2].End() : reading_.size;
     if (target > enclosing) return false;
     return maxima_.Over(IndexAt(record.End()), IndexAt(target)) <= target;
   }
@@ -406,7 +416,7 @@ class StructureReader {
   void CheckLabels() {
     reading_.labels.clear();
     for (const DecodedRecord& record : records_)
-      if (IsJump(record)) reading_.labels.push_back(static_cast<std::uint16_t>(JumpTargetOf(record)->value));
+      if (IsJump(record)) reading_.labels.push_back(TargetOf(record));
     std::sort(reading_.labels.begin(), reading_.labels.end());
     reading_.labels.erase(std::unique(reading_.labels.begin(), reading_.labels.end()),
                           reading_.labels.end());
@@ -422,11 +432,10 @@ class StructureReader {
     for (const DecodedRecord& record : records_) {
       waiting.erase(record.offset);
       if (!IsJump(record)) continue;
-      const DecodedField* target = JumpTargetOf(record);
-      if (target->value <= record.offset) continue;
-      waiting.insert(static_cast<std::uint16_t>(target->value));
+      if (TargetOf(record) <= record.offset) continue;
+      waiting.insert(TargetOf(record));
       if (waiting.size() > codegen::kMaxForwardRefs)
-        Refuse(target->offset, "more than " + std::to_string(codegen::kMaxForwardRefs) +
+        Refuse(JumpTargetOf(record)->offset, "more than " + std::to_string(codegen::kMaxForwardRefs) +
                                    " jumps waiting for their labels at once");
     }
   }
@@ -438,6 +447,11 @@ class StructureReader {
 
 }  // namespace
 
+std::string_view RecordName(tables::Opcode opcode) {
+  if (opcode == Opcode::kAssignment) return "assignment";
+  return tables::kStatementTable[static_cast<std::size_t>(opcode)].keyword;
+}
+
 const DecodedField* DecodedRecord::Find(tables::FieldKind kind) const {
   for (const DecodedField& field : fields)
     if (field.kind == kind) return &field;
@@ -445,9 +459,7 @@ const DecodedField* DecodedRecord::Find(tables::FieldKind kind) const {
 }
 
 const DecodedRecord* AdventureReading::RecordAt(std::uint16_t offset) const {
-  const auto record = std::lower_bound(
-      records.begin(), records.end(), offset,
-      [](const DecodedRecord& r, std::uint16_t at) { return r.offset < at; });
+  const auto record = FirstFrom(records, offset);
   return record != records.end() && record->offset == offset ? &*record : nullptr;
 }
 
@@ -477,8 +489,8 @@ AdventureReading ReadAdventure(std::span<const std::uint8_t> bytes) {
 }
 
 AdventureReading ReadAdventure(std::string_view bytes) {
-  return ReadAdventure(
-      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  return ReadAdventure(std::span<const std::uint8_t>(data, bytes.size()));
 }
 
 }  // namespace veldor::tool

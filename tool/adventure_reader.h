@@ -77,6 +77,10 @@ struct AdventureReading {
   bool HasLabel(std::uint16_t offset) const;
 };
 
+// A record's kind as messages name it: its keyword ("assignment" for the
+// assignment, which has none).
+std::string_view RecordName(tables::Opcode opcode);
+
 // The largest AdventureFile the compiler writes; a longer file is refused
 // before it is read.
 inline constexpr std::size_t kMaxAdventureFile = 65535;

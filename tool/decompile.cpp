@@ -85,7 +85,8 @@ std::string DecompiledScript(const AdventureReading& reading) {
   ScriptWriter writer;
   std::size_t depth = 0;
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
-    for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Statement(--depth, {{std::string(kEndif)}});
+    for (std::uint16_t k = 0; k < reading.endifs[i]; ++k)
+      writer.Statement(--depth, {{std::string(kEndif)}});
     const std::uint16_t here = i < reading.records.size() ? reading.records[i].offset : reading.size;
     if (reading.HasLabel(here)) writer.Label(here);
     if (i == reading.records.size()) break;

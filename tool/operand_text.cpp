@@ -99,7 +99,8 @@ std::string FrequencyText(std::uint16_t word) {
   const unsigned high = word >> 8;
   const unsigned low = word & 0xFF;
   const unsigned stored = (high >> 4) * 10 + (high & 0xF);
-  const unsigned megahertz = stored == 0 || stored == kFrequencyOffset ? stored : stored + kFrequencyOffset;
+  const bool asStored = stored == 0 || stored == kFrequencyOffset;
+  const unsigned megahertz = asStored ? stored : stored + kFrequencyOffset;
   char text[16];
   if (low == kHundredthsOfHundred)
     std::snprintf(text, sizeof text, "%u.999", megahertz);

@@ -85,8 +85,9 @@ void AppendArgumentList(std::vector<Piece>& pieces, std::vector<Piece>::iterator
 }  // namespace
 
 std::vector<Piece> StatementPieces(const DecodedRecord& record, TextForm form) {
-  const tables::Statement& statement = tables::kStatementTable[static_cast<std::size_t>(record.opcode)];
   if (record.isElse) return {{std::string(kElse)}};
+  const auto slot = static_cast<std::size_t>(record.opcode);
+  const tables::Statement& statement = tables::kStatementTable[slot];
 
   std::vector<Piece> operands;
   for (const DecodedField& field : record.fields)

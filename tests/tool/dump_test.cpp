@@ -5,22 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "test_support.h"
+#include "tool/file_contents.h"
 
 namespace veldor::tool {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
+using testing::FileContents;
 
 std::string DumpOf(std::span<const std::uint8_t> bytes) {
   std::ostringstream out;
@@ -30,9 +25,9 @@ std::string DumpOf(std::span<const std::uint8_t> bytes) {
 
 TEST(Dump, LessonMatchesItsGoldenDump) {
   const fs::path source(VELDOR_SOURCE_DIR);
-  const auto compiled = driver::RunInProcess(ReadFile(source / "examples" / "lesson.txt"));
+  const auto compiled = driver::RunInProcess(FileContents(source / "examples" / "lesson.txt"));
   ASSERT_EQ(compiled.exitStatus, 0);
-  EXPECT_EQ(DumpOf(compiled.adventure), ReadFile(source / "tests" / "tool" / "golden" / "lesson.dump"));
+  EXPECT_EQ(DumpOf(compiled.adventure), FileContents(source / "tests" / "tool" / "golden" / "lesson.dump"));
 }
 
 TEST(Dump, ShowsTextsEscapedAndLandingsOfEveryJump) {

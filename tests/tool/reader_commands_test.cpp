@@ -7,28 +7,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "test_support.h"
+#include "tool/file_contents.h"
 #include "tool/cli.h"
 
 namespace veldor::tool {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileContents;
 
 constexpr std::string_view kScript = "IF GEARUP()\r\nPRINT \"up\"\r\nENDIF\r\nEOF\r\n";
 constexpr std::string_view kDecompiled = "IF GEARUP()\r\n  PRINT \"up\"\r\nENDIF\r\nEOF\r\n";
 // RETURN, then a record with the empty Opcode 12.
 const std::string kRefused("\x09\x00\x04\x00\x0C\x00\x08\x00", 8);
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::string Quote(std::string_view text) {
   std::string quoted = "'";
@@ -81,7 +77,7 @@ class ReaderCommands : public ::testing::Test {
     command += " >" + Quote(At("stdout")) + " 2>" + Quote(At("stderr"));
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
-    return {WEXITSTATUS(status), ReadFile(At("stdout")), ReadFile(At("stderr"))};
+    return {WEXITSTATUS(status), FileContents(At("stdout")), FileContents(At("stderr"))};
   }
 
   fs::path folder_;
@@ -105,7 +101,7 @@ TEST_F(ReaderCommands, DecompileWritesTheScript) {
   const Outcome toFile = Run({"decompile", At("lesson.adv"), "-o", At("back.txt")});
   EXPECT_EQ(toFile.status, kExitDone);
   EXPECT_EQ(toFile.out, "");
-  EXPECT_EQ(ReadFile(At("back.txt")), kDecompiled);
+  EXPECT_EQ(FileContents(At("back.txt")), kDecompiled);
 }
 
 TEST_F(ReaderCommands, ARefusedFileNamesTheOffsetAndTheReason) {
@@ -121,7 +117,7 @@ TEST_F(ReaderCommands, ARefusedFileNamesTheOffsetAndTheReason) {
   EXPECT_EQ(decompile.status, kExitRefused);
   EXPECT_EQ(decompile.out, "");
   EXPECT_EQ(decompile.err, message);
-  EXPECT_EQ(ReadFile(At("kept.txt")), "kept");
+  EXPECT_EQ(FileContents(At("kept.txt")), "kept");
 }
 
 TEST_F(ReaderCommands, FilesThatCannotBeReadOrWritten) {
@@ -180,7 +176,7 @@ TEST_F(ReaderCommands, TheProgramExitsAsItReports) {
   const Outcome decompiled = RunProgram({"decompile", At("lesson.adv"), "-o", At("back.txt")});
   EXPECT_EQ(decompiled.status, kExitDone);
   EXPECT_EQ(decompiled.err, "");
-  EXPECT_EQ(ReadFile(At("back.txt")), kDecompiled);
+  EXPECT_EQ(FileContents(At("back.txt")), kDecompiled);
 
   EXPECT_EQ(RunProgram({"decompile"}).status, kExitUsage);
 }

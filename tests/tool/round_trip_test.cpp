@@ -5,24 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tables/condition_table.h"
 #include "test_support.h"
+#include "tool/file_contents.h"
 #include "tool/round_trip_check.h"
 
 namespace veldor::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // Compiles the script, which must succeed, and checks its round trip.
 void ExpectRoundTrip(std::string_view script) {
@@ -37,7 +31,7 @@ int RoundTripFolder(const fs::path& folder) {
   if (!fs::is_directory(folder)) return 0;
   int compiled = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string script = ReadFile(entry.path());
+    const std::string script = FileContents(entry.path());
     const auto result = driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
     if (result.exitStatus != 0) continue;
     ++compiled;
