@@ -1,9 +1,9 @@
 // libFuzzer target for the AdventureFile reader: arbitrary bytes as an
 // AdventureFile, given to dump and decompile. Neither may crash; a refusal
-// names an offset within the file (or its end), after records that cover the file from
-// its start; and a file the reader takes is exactly what veldor compiles
-// its decompiled script to, so the reader takes nothing that no script can
-// produce.
+// names an offset within the file (or its end), after records that run back
+// to back from its start; and a file the reader takes is exactly what veldor
+// compiles its decompiled script to, so the reader takes nothing that no
+// script can produce.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/in_process.h"
 #include "tool/adventure_reader.h"
-#include "tool/decompile.h"
 #include "tool/dump.h"
 #include "tool/round_trip_check.h"
 
@@ -50,11 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!reading.refusal->reason.empty(), "a refusal gives its reason");
     return 0;
   }
-  const std::string script = veldor::tool::DecompiledScript(reading);
-  Require(veldor::testing::FirstBadLine(script) == 0, "CR LF line ends, lines of 255 characters");
-  const veldor::driver::InProcessResult compiled =
-      veldor::driver::RunInProcess(script, {.mode = veldor::driver::Mode::kIntegrated});
-  Require(compiled.exitStatus == 0, "the decompiled script compiles:\n" + script);
-  Require(compiled.adventure == file, "the decompiled script compiles to the file's bytes:\n" + script);
+  const std::string fault = veldor::testing::RoundTripFault(file, veldor::testing::Origin::kAnyBytes);
+  Require(fault.empty(), fault);
   return 0;
 }

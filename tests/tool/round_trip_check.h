@@ -29,10 +29,16 @@ inline std::size_t FirstBadLine(std::string_view script) {
   return 0;
 }
 
-// What goes wrong on the way back from an AdventureFile that veldor wrote,
-// or "" when its decompiled script compiles to the same bytes.
-inline std::string RoundTripFault(const std::vector<std::uint8_t>& adventure) {
+// Whether a file may be refused: one that veldor wrote may not.
+enum class Origin { kWrittenByVeldor, kAnyBytes };
+
+// What goes wrong on the way back from an AdventureFile, or "" when the
+// reader refuses bytes of unknown origin or the decompiled script compiles
+// to the same bytes.
+inline std::string RoundTripFault(const std::vector<std::uint8_t>& adventure,
+                                  Origin origin = Origin::kWrittenByVeldor) {
   const tool::AdventureReading reading = tool::ReadAdventure(adventure);
+  if (reading.refusal && origin == Origin::kAnyBytes) return "";
   if (reading.refusal) {
     char offset[8];
     std::snprintf(offset, sizeof offset, "0x%04X", reading.refusal->offset);

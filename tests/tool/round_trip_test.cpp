@@ -11,6 +11,7 @@
 #include "tables/condition_table.h"
 #include "test_support.h"
 #include "tool/file_contents.h"
+#include "tool/adventure_reader.h"
 #include "tool/round_trip_check.h"
 
 namespace veldor::testing {
@@ -47,7 +48,17 @@ TEST(RoundTrip, Examples) {
 TEST(RoundTrip, FuzzCorpora) {
   const fs::path fuzz = fs::path(VELDOR_SOURCE_DIR) / "tests" / "fuzz";
   EXPECT_GE(RoundTripFolder(fuzz / "corpus"), 40);
-  RoundTripFolder(fuzz / "corpus_round_trip");
+  EXPECT_GE(RoundTripFolder(fuzz / "corpus_round_trip"), 1);
+  // The reader's seeds and findings are AdventureFiles: each one it takes
+  // comes back to the same bytes.
+  int taken = 0;
+  for (const auto& entry : fs::directory_iterator(fuzz / "corpus_reader")) {
+    const std::string bytes = FileContents(entry.path());
+    const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+    taken += tool::ReadAdventure(file).refusal ? 0 : 1;
+    EXPECT_EQ(RoundTripFault(file, Origin::kAnyBytes), "") << entry.path().filename();
+  }
+  EXPECT_GE(taken, 40);
 }
 
 TEST(RoundTrip, DeepestNesting) {
