@@ -82,6 +82,7 @@ class ScriptWriter {
 }  // namespace
 
 std::string DecompiledScript(const AdventureReading& reading) {
+  if (reading.Refused()) return {};
   ScriptWriter writer;
   std::size_t depth = 0;
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {

@@ -10,8 +10,8 @@ namespace veldor::tool {
 
 // The script, with CR LF line ends and no line over 255 characters: one
 // statement per line, blocks indented, a label named after the offset it
-// stands for on a line of its own where it lands. The reading must not have
-// been refused.
+// stands for on a line of its own where it lands. A refused reading has no
+// script: nothing is returned for it.
 std::string DecompiledScript(const AdventureReading& reading);
 
 }  // namespace veldor::tool
