@@ -112,6 +112,18 @@ TEST(RoundTrip, LargestFile) {
   EXPECT_EQ(RoundTripFault(compiled.adventure), "");
 }
 
+TEST(RoundTrip, JumpsAndBlocksPastHalfTheFile) {
+  std::string script = "START: GOTO FAR\r\n";
+  for (unsigned k = 0; k < 200; ++k) script += "PRINT\r\n\"" + MixedText(253, k) + "\"\r\n";
+  script +=
+      "FAR: IF GEARUP() GOSUB SUB ELSE IF KEY(\"x\") GOTO START ENDIF GOTO END ENDIF\r\n"
+      "SUB: RETURN\r\nEND: EOF\r\n";
+  const auto compiled = driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
+  ASSERT_EQ(compiled.exitStatus, 0);
+  ASSERT_GT(compiled.adventure.size(), 50000u);
+  EXPECT_EQ(RoundTripFault(compiled.adventure), "");
+}
+
 TEST(RoundTrip, NumbersAndAddressesThatShareTheirBytes) {
   ExpectRoundTrip(
       "SETPOSITION(-0.25, 0.75003, -1.5)\r\nWAIT(.00001)\r\nWAIT(-0.00001)\r\nWAIT(65535.99999)\r\n"
