@@ -37,12 +37,12 @@ void CompileKeyword(Context& context, StatementKind kind) {
 // if any.
 std::optional<tables::Opcode> Dispatch(Context& context) {
   const std::string_view word = context.word;
-  if (word == "ENDIF") {
+  if (word == tables::kEndifWord) {
     NoteToken(context, TokenKind::kKeyword, context.wordSpan, 0);
     CompileEndif(context);
     return std::nullopt;
   }
-  if (word == "ELSE") {
+  if (word == tables::kElseWord) {
     NoteToken(context, TokenKind::kKeyword, context.wordSpan,
               static_cast<std::uint16_t>(tables::Opcode::kGoto));
     CompileElse(context);

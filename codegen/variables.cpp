@@ -62,14 +62,16 @@ ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word
   if (!value) RaiseErrorAt(ErrorCode::kBadConstant, span);
   const auto address = static_cast<std::uint16_t>(*value);
   if (address == kNotFoundPattern) return {std::nullopt, span, true};
-  return {address, span, true};
+  // Only an observer is told n as written; a plain run does not read it twice.
+  const std::int64_t written = scanner.observer() != nullptr ? *source::ParseWrittenInteger(index) : 0;
+  return {address, span, true, written};
 }
 
 void NoteVariable(const Context& context, const ResolvedVariable& variable) {
   NoteToken(context,
             variable.memoryReference ? source::TokenKind::kMemoryReference
                                      : source::TokenKind::kVariable,
-            variable.span, *variable.address);
+            variable.span, *variable.address, static_cast<double>(variable.writtenIndex));
 }
 
 }  // namespace veldor::codegen

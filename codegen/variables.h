@@ -21,6 +21,7 @@ struct ResolvedVariable {
   std::optional<std::uint16_t> address;  // nothing when the word names no variable
   SourceSpan span;                       // the word, or the whole memory reference
   bool memoryReference = false;
+  std::int64_t writtenIndex = 0;         // MEM[n], with an observer: n before its low 16 bits
 };
 
 // The address that an upper-cased variable word names, or nothing when it is

@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Builds VELDOR and passes every test: a short fuzz run, the suite, and the
-# same suite under the address and undefined-behaviour sanitizers.
+# Builds VELDOR and passes every test: a short fuzz run, the suite (with the
+# docs' examples and the editor highlighting), the packages and the manual
+# pages, and the suite again under the address and undefined-behaviour
+# sanitizers, whose summary line closes the run. The fuzz, package and lint
+# steps print one line each.
+#   VELDOR_FUZZ_SECONDS=N        fuzz the compiler for N seconds (default 90)
+#   VELDOR_TOOL_FUZZ_SECONDS=N   fuzz each of veldor-tool's targets for N
+#                                seconds (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --test
 
 cmake --workflow --preset fuzz
-# The compiler's own target, then veldor-tool's reader for a few seconds each.
-for run in "veldor_fuzz ${VELDOR_FUZZ_SECONDS:-90}" "veldor_round_trip_fuzz ${VELDOR_TOOL_FUZZ_SECONDS:-15}" \
-           "veldor_reader_fuzz ${VELDOR_TOOL_FUZZ_SECONDS:-15}"; do
-  read -r target seconds <<< "$run"
-  fuzz_log=build-fuzz/$target.log
-  if VELDOR_FUZZ_TARGET=$target tests/fuzz/run-fuzz.sh build-fuzz "$seconds" > "$fuzz_log" 2>&1; then
-    echo "Fuzzing $target: $(grep -E '^Done [0-9]+ runs' "$fuzz_log" | tail -n 1), no finding (log: $fuzz_log)"
+# fuzz TARGET SECONDS: runs the target, its output in a log, and stops on a finding.
+fuzz() {
+  local target="$1" seconds="$2"
+  local log="build-fuzz/$target.log"
+  if VELDOR_FUZZ_TARGET="$target" tests/fuzz/run-fuzz.sh build-fuzz "$seconds" > "$log" 2>&1; then
+    echo "Fuzzing $target: $(grep -E '^Done [0-9]+ runs' "$log" | tail -n 1), no finding (log: $log)"
   else
-    tail -n 60 "$fuzz_log"
-    echo "Fuzzing $target found a failing input: see $fuzz_log"
+    tail -n 60 "$log"
+    echo "Fuzzing $target found a failing input: see $log"
     exit 1
   fi
+}
+fuzz veldor_fuzz "${VELDOR_FUZZ_SECONDS:-90}"
+for target in veldor_round_trip_fuzz veldor_reader_fuzz veldor_fmt_fuzz veldor_lsp_fuzz; do
+  fuzz "$target" "${VELDOR_TOOL_FUZZ_SECONDS:-30}"
 done
 
 cmake --workflow --preset test
+scripts/package.sh build
+scripts/lint.sh build
 cmake --workflow --preset sanitize

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,10 @@ class EditorLines {
 
   // The place of a byte offset among those fed, or just past them.
   Place PlaceOf(std::uint64_t offset) const;
+
+  // The offset of each line's first byte, line 1 first; after a final line
+  // end, the empty line that follows it.
+  std::span<const std::uint64_t> LineStarts() const { return lineStarts_; }
 
  private:
   std::vector<std::uint64_t> lineStarts_{0};  // the offset of each line's first byte

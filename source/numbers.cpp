@@ -112,7 +112,7 @@ std::optional<RealText> SplitReal(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::int16_t> ParseInteger(std::string_view text) {
+std::optional<std::int64_t> ParseWrittenInteger(std::string_view text) {
   SkipLeadingSpaces(text);
   const bool negative = TakeSign(text);
   std::optional<std::uint64_t> magnitude;
@@ -121,7 +121,16 @@ std::optional<std::int16_t> ParseInteger(std::string_view text) {
   else
     magnitude = ParseMagnitude(text, 10, kMaxDecimalMagnitude);
   if (!magnitude) return std::nullopt;
-  const auto bits = static_cast<std::uint32_t>(negative ? 0 - *magnitude : *magnitude);
+  const auto value = static_cast<std::int64_t>(*magnitude);
+  return negative ? -value : value;
+}
+
+std::optional<std::int16_t> ParseInteger(std::string_view text) {
+  const auto written = ParseWrittenInteger(text);
+  if (!written) return std::nullopt;
+  // The low 16 bits of the 32-bit two's complement, which are those of the
+  // 64-bit one.
+  const auto bits = static_cast<std::uint64_t>(*written);
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xFFFF));
 }
 

@@ -13,6 +13,10 @@ namespace veldor::source {
 // word. Nothing when the text is no such constant.
 std::optional<std::int16_t> ParseInteger(std::string_view text);
 
+// The same constant as written, its sign applied, before its low 16 bits are
+// taken: what a tool compares with the word that was stored.
+std::optional<std::int64_t> ParseWrittenInteger(std::string_view text);
+
 // A real constant: optional leading spaces, at most one sign, a mantissa
 // (digits with an optional '.' and fraction, or '.' and a fraction, a lone '.'
 // included) and an optional exponent of -63 to 63. Nothing when the text breaks

@@ -42,7 +42,8 @@ struct Token {
   TokenKind kind;
   SourceRange range;
   std::uint32_t value = 0;
-  double number = 0;        // kNumber, kFrequency: the number as read
+  double number = 0;        // kNumber, kFrequency: the number as read; kMemoryReference:
+                            // n of MEM[n] as written, before its low 16 bits are taken
   std::string_view text;    // kText: the text; kLabel*: the upper-cased name
 };
 

@@ -91,6 +91,11 @@ constexpr bool SlotsMatchOpcodes() {
 }
 }  // namespace detail
 
+// The two words of an IF block that are recognised before the table: they
+// write no Opcode of their own.
+inline constexpr std::string_view kElseWord = "ELSE";
+inline constexpr std::string_view kEndifWord = "ENDIF";
+
 static_assert(detail::SlotsMatchOpcodes(), "a keyword's slot is its Opcode");
 static_assert(kStatementTable[12].keyword.empty(), "slot 12 is empty");
 

@@ -18,8 +18,6 @@ using codegen::AdventureWriter;
 using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
-using testing::kSuccess;
-using testing::Repeat;
 
 std::vector<std::uint8_t> BytesOf(const AdventureWriter& writer) {
   return {writer.Bytes().begin(), writer.Bytes().end()};
@@ -177,7 +175,9 @@ struct LimitCase {
 };
 
 // Each write is checked before it is made: one that ends exactly at 65535
-// bytes is made, one that would pass it leaves nothing of itself behind.
+// bytes is made, one that would pass it leaves nothing of itself behind. What
+// the statements leave at the limit is tested from scripts, with the other
+// limits, in hostile_input_test.cpp.
 TEST(AdventureWriter, TheFileHoldsAtMost65535Bytes) {
   const LimitCase cases[] = {
       {"word", 2, [](AdventureWriter& w) { w.WriteWord(0x0102); }},
@@ -218,28 +218,6 @@ TEST(AdventureWriter, AFullFileStillTakesEmptyTextsAndPatches) {
   EXPECT_EQ(writer.Bytes().size(), 65535u);
   EXPECT_EQ(HexOf({writer.Bytes()[0], writer.Bytes()[1]}), "FF FF");
   EXPECT_EQ(TailOf(writer, 3), "55 FF FF");
-}
-
-// The same limit seen from a script: 16382 four-byte records, then one text
-// record that ends the file exactly at 65535 bytes, or one byte after it.
-TEST(AdventureFileLimit, AScriptFillsTheFileToTheLastByte) {
-  const std::string records = Repeat("RESET", 16382);
-
-  const auto full = testing::Compile(records + "PRINT \"ab\"");
-  EXPECT_EQ(full.exitStatus, 0);
-  EXPECT_EQ(testing::LastLine(full.console), kSuccess);
-  EXPECT_NE(full.console.find("Total length (bytes) : 65535\n"), std::string::npos);
-  ASSERT_EQ(full.adventure.size(), 65535u);
-  EXPECT_EQ(HexOf(std::vector<std::uint8_t>(full.adventure.end() - 7, full.adventure.end())),
-            "04 00 FF FF 61 62 00");
-
-  // The text is refused whole; the Opcode and the NextLink before it stay.
-  const auto over = testing::Compile(records + "PRINT \"abc\"");
-  EXPECT_EQ(over.exitStatus, 1);
-  EXPECT_EQ(testing::LastLine(over.console), "Adventure file too large");
-  ASSERT_EQ(over.adventure.size(), 65532u);
-  EXPECT_EQ(HexOf(std::vector<std::uint8_t>(over.adventure.end() - 8, over.adventure.end())),
-            "0F 00 F8 FF 04 00 00 00");
 }
 
 }  // namespace

@@ -173,21 +173,5 @@ TEST(Assignment, PlaceholderHoldsAnOffsetAboveThe15BitRange) {
   EXPECT_EQ(HexOf(Tail(result.adventure, 40000)), "13 00 42 9C 10 04 12 04 01 00");
 }
 
-// The last byte a file can hold is at offset 65534: a record may end there,
-// and one byte further its last word is not written and the patch not made.
-TEST(Assignment, AtTheEndOfTheLargestFile) {
-  {
-    const auto result = Compile(RecordsFilling(65535 - 14) + "A := B\r\n");
-    EXPECT_EQ(LastLine(result.console), kSuccess);
-    ASSERT_EQ(result.adventure.size(), 65535u);
-    EXPECT_EQ(HexOf(Tail(result.adventure, 65535 - 14)),
-              "13 00 FF FF 10 04 12 04 00 00 13 00 00 00");
-  }
-  const auto result = Compile(RecordsFilling(65536 - 14) + "A := B\r\n");
-  EXPECT_EQ(LastLine(result.console), "Adventure file too large");
-  EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(HexOf(Tail(result.adventure, 65536 - 14)), "13 00 F4 FF 10 04 12 04 00 00 13 00");
-}
-
 }  // namespace
 }  // namespace veldor

@@ -19,7 +19,6 @@ using testing::kSuccess;
 using testing::LastLine;
 using testing::Repeat;
 using testing::Tail;
-using testing::WordAt;
 
 struct Case {
   std::string_view script;
@@ -140,36 +139,6 @@ TEST(IfBlocks, JumpTargetsAtOffsetsAbove32767) {
     ASSERT_EQ(LastLine(result.console), kSuccess);
     ASSERT_EQ(result.adventure.size(), 39996 + Hex(c.bytes).size());
     EXPECT_EQ(HexOf(Tail(result.adventure, 39996)), HexOf(Hex(c.bytes)));
-  }
-}
-
-TEST(IfBlocks, FiveHundredBlocksNest) {
-  {
-    SCOPED_TRACE("500 open at once");
-    const auto result = testing::Compile(Repeat("IF GEARUP()", 500) + Repeat("ENDIF", 500));
-    ASSERT_EQ(LastLine(result.console), kSuccess);
-    ASSERT_EQ(result.adventure.size(), 4000u);
-    for (std::size_t record = 0; record < 4000; record += 8) {
-      SCOPED_TRACE(record);
-      ASSERT_EQ(WordAt(result.adventure, record), 1);
-      ASSERT_EQ(WordAt(result.adventure, record + 2), record + 8);
-      ASSERT_EQ(WordAt(result.adventure, record + 4), 4000);  // all close at the end
-    }
-  }
-  {
-    SCOPED_TRACE("the depth counts, not the number of IFs");
-    const auto result = testing::Compile(Repeat("IF GEARUP()", 500) + "ENDIF IF GEARDOWN()\r\n" +
-                                         Repeat("ENDIF", 500));
-    ASSERT_EQ(LastLine(result.console), kSuccess);
-    EXPECT_EQ(HexOf(Tail(result.adventure, 3992)), HexOf(Hex("01 00 A0 0F A0 0F 0F 00 01 00 A8 0F A8 0F 10 00")));
-  }
-  {
-    SCOPED_TRACE("the 501st open block: its Opcode and NextLink, nothing more");
-    const auto result = testing::Compile(Repeat("IF GEARUP()", 501) + Repeat("ENDIF", 501));
-    EXPECT_EQ(LastLine(result.console), "Too many nested ifs");
-    EXPECT_EQ(result.exitStatus, 1);
-    ASSERT_EQ(result.adventure.size(), 4004u);
-    EXPECT_EQ(HexOf(Tail(result.adventure, 4000)), HexOf(Hex("01 00 A8 0F")));
   }
 }
 

@@ -13,6 +13,7 @@ namespace veldor {
 namespace {
 
 using testing::ExpectRun;
+using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
 using testing::kSuccess;
@@ -157,11 +158,10 @@ TEST(FrequencyArguments, FrequencyWords) {
 TEST(FrequencyArguments, NegativeOrHugeFrequenciesAreNoConstant) {
   for (double megahertz : {-0.25, -121.5, 2147483648.0, 1E10, -1E10}) {
     SCOPED_TRACE(megahertz);
-    try {
-      codegen::EncodeFrequency(megahertz);
-      ADD_FAILURE() << "no error";
-    } catch (const detail::RunAborted& aborted) {
-      EXPECT_EQ(aborted.diagnostic.message, "Error in constant");
+    const auto failure = FailureOf([&] { codegen::EncodeFrequency(megahertz); });
+    EXPECT_TRUE(failure.has_value()) << "no error";
+    if (failure) {
+      EXPECT_EQ(failure->message, "Error in constant");
     }
   }
 }
@@ -190,11 +190,10 @@ TEST(KeyArguments, CharactersWithoutAKey) {
   constexpr char kNoKey[] = " \t\"\\()!{}<>?:+_*&^%$#@~|\0\x7F\xC4\xE4";
   for (char ch : std::string_view(kNoKey, sizeof kNoKey - 1)) {
     SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(ch)));
-    try {
-      codegen::KeyToScanCode(ch);
-      ADD_FAILURE() << "no error";
-    } catch (const detail::RunAborted& aborted) {
-      EXPECT_EQ(aborted.diagnostic.message, "This key cannot be used");
+    const auto failure = FailureOf([&] { codegen::KeyToScanCode(ch); });
+    EXPECT_TRUE(failure.has_value()) << "no error";
+    if (failure) {
+      EXPECT_EQ(failure->message, "This key cannot be used");
     }
   }
 }

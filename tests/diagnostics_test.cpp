@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "known_messages.h"
 #include "test_support.h"
 
 namespace veldor {
@@ -73,17 +76,8 @@ std::vector<MessageCase> MessageCases() {
       {"']' missing", {"A := MEM[12 34 B"}, "']' expected"},
       {"opening quote missing", {"PRINT hello"}, "'\"' expected"},
       {"closing quote missing", {"PRINT \"hello"}, "'\"' expected"},
-      {"label table full", Lines(4001, [](int k) { return "L" + std::to_string(k) + ":"; }),
-       "Too many labels"},
-      {"forward references full",
-       Lines(2001, [](int k) { return "GOTO L" + std::to_string(k); }),
-       "Too many forward references"},
-      {"IF blocks nested too deep", Lines(501, [](int) { return std::string("IF GEARUP()"); }),
-       "Too many nested ifs"},
-      // 267 records of 245 bytes end at 65415; the 268th text would pass 65535.
-      {"AdventureFile past 65535 bytes",
-       Lines(268, [](int) { return "PRINT \"" + std::string(240, 'x') + "\""; }),
-       "Adventure file too large"},
+      // The limits of the tables and of the file are tested with the limits
+      // themselves (hostile_input_test.cpp), in both modes as well.
   };
 }
 
@@ -106,6 +100,46 @@ TEST(Diagnostics, EveryMessageInBothModes) {
     // The mode changes the report, never the records left behind.
     EXPECT_EQ(HexOf(integrated.adventure), HexOf(standalone.adventure));
   }
+}
+
+// The tests' list of messages is the compiler's: each listed code carries the
+// listed text, every code with a fixed message is listed, and each message
+// the cases above provoke is one that a script's compile can end with.
+TEST(Diagnostics, TheListOfKnownMessagesIsTheCompilers) {
+  std::vector<testing::KnownMessage> listed(std::begin(testing::kScriptMessages),
+                                            std::end(testing::kScriptMessages));
+  listed.insert(listed.end(), std::begin(testing::kFileMessages), std::end(testing::kFileMessages));
+  for (const testing::KnownMessage& known : listed) {
+    SCOPED_TRACE(known.text);
+    EXPECT_EQ(MessageFor(known.code), known.text);
+  }
+  for (int value = 0; value <= std::numeric_limits<std::int16_t>::max(); ++value) {
+    const auto code = static_cast<ErrorCode>(value);
+    const std::string message = MessageFor(code);
+    if (message.empty()) continue;  // no code, or "Label ... not found" made from its name
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
+                            [code](const testing::KnownMessage& known) { return known.code == code; }))
+        << value << " \"" << message << "\" is not listed";
+  }
+  for (const MessageCase& c : MessageCases()) {
+    SCOPED_TRACE(c.why);
+    EXPECT_TRUE(testing::IsScriptMessage(c.message));
+  }
+}
+
+// The cases above provoke every message of a script's compile but those of
+// the limits, each "'c' expected" and a "Label ... not found".
+TEST(Diagnostics, EveryMessageHasItsCase) {
+  std::vector<std::string> provoked;
+  for (const MessageCase& c : MessageCases()) provoked.push_back(c.message);
+  auto isProvoked = [&provoked](std::string_view message) {
+    return std::find(provoked.begin(), provoked.end(), message) != provoked.end();
+  };
+  for (const testing::KnownMessage& known : testing::kScriptMessages)
+    EXPECT_TRUE(IsOutOfRoom(known.code) || isProvoked(known.text)) << known.text;
+  for (char ch : testing::kExpectedCharacters)
+    EXPECT_TRUE(isProvoked(MessageFor(ExpectedCharacter(ch)))) << ch;
+  EXPECT_TRUE(std::any_of(provoked.begin(), provoked.end(), testing::IsLabelNotFound));
 }
 
 // --- The ResultRecord, byte by byte ---------------------------------------------

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "run_invariants.h"
 #include "test_support.h"
 
 namespace veldor {
@@ -28,7 +28,7 @@ using testing::ExpectErrorRecord;
 using testing::ExpectSuccessRecord;
 using testing::Hex;
 using testing::HexOf;
-using testing::WordAt;
+using testing::kSuccess;
 
 // What standalone mode prints after a successful run.
 std::string Summary(std::size_t bytes, std::size_t labels) {
@@ -315,6 +315,10 @@ TEST(HostileInput, MillionEmptyLines) {
 
 // ---------------------------------------------------------------------------
 // The limits of the data model
+//
+// Each table, and the AdventureFile, filled to its limit and one past it: the
+// one place where the limits are tested. Every script runs in both modes, and
+// a run that fails finds its error on the script's last line.
 
 std::vector<std::string> Numbered(const std::string& prefix, int first, int last,
                                   const std::string& suffix = "") {
@@ -329,124 +333,161 @@ std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> 
   return lines;
 }
 
+// The byte strings one after another.
+std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
+  std::vector<std::uint8_t> bytes;
+  for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return bytes;
+}
+
+// `count` copies of `bytes`.
+std::vector<std::uint8_t> Copies(const std::vector<std::uint8_t>& bytes, std::size_t count) {
+  std::vector<std::uint8_t> copies;
+  for (std::size_t k = 0; k < count; ++k) copies.insert(copies.end(), bytes.begin(), bytes.end());
+  return copies;
+}
+
+// Little-endian words.
+std::vector<std::uint8_t> Words(std::initializer_list<std::size_t> words) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::size_t word : words) {
+    bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(word >> 8 & 0xFF));
+  }
+  return bytes;
+}
+
+// Compiles the lines in both modes and checks the reports: standalone mode
+// echoes the lines, then prints the summary (with `labels`) or the message
+// `outcome`; integrated mode prints nothing, leaves the same AdventureFile,
+// and the ResultRecord of the outcome, for an error with the last line's
+// span. Gives the standalone run, for its AdventureFile.
+InProcessResult ExpectReports(const std::vector<std::string>& lines, std::string_view outcome,
+                              std::size_t labels = 0) {
+  const std::string script = JoinLines(lines);
+  const bool succeeds = outcome == kSuccess;
+  const InProcessResult standalone = Compile(script);
+  EXPECT_EQ(standalone.exitStatus, succeeds ? 0 : 1);
+  EXPECT_TRUE(SameText(standalone.console,
+                       Echo(lines) + (succeeds ? Summary(standalone.adventure.size(), labels)
+                                               : std::string(outcome) + "\n")));
+  EXPECT_TRUE(standalone.resultRecord.empty());
+
+  const InProcessResult integrated = CompileIntegrated(script);
+  EXPECT_EQ(integrated.exitStatus, standalone.exitStatus);
+  EXPECT_EQ(integrated.console, "");
+  EXPECT_TRUE(SameBytes(integrated.adventure, standalone.adventure));
+  if (succeeds) {
+    ExpectSuccessRecord(integrated.resultRecord);
+  } else {
+    // The last line has no line end, but counts 2 bytes for one.
+    const auto lineEnd = static_cast<std::uint16_t>(script.size() + 2);
+    const auto lineStart = static_cast<std::uint16_t>(lineEnd - lines.back().size() - 2);
+    ExpectErrorRecord(integrated.resultRecord, outcome, lineStart, lineEnd);
+  }
+  return standalone;
+}
+
+// A script at a limit and the whole AdventureFile it leaves.
+struct LimitCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::string_view outcome;  // the message, or kSuccess
+  std::size_t labels;        // in the summary of a success
+  std::vector<std::uint8_t> adventure;
+};
+
+void ExpectAtLimit(const std::vector<LimitCase>& cases) {
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InProcessResult result = ExpectReports(c.lines, c.outcome, c.labels);
+    EXPECT_TRUE(SameBytes(result.adventure, c.adventure));
+  }
+}
+
+// The duplicate check comes before the limit; a jump that waits for the label
+// that finds no room stays unpatched.
 TEST(HostileInput, LabelTableHolds4000Labels) {
-  const std::vector<std::string> full = Concat({{"GOTO L4000"}, Numbered("L", 1, 4000, ":")});
-
-  const std::vector<std::string> fits = Concat({full, {"EOF"}});
-  const InProcessResult fitted = Compile(JoinLines(fits));
-  EXPECT_EQ(fitted.exitStatus, 0);
-  EXPECT_TRUE(SameText(fitted.console, Echo(fits) + Summary(8, 4000)));
-  EXPECT_EQ(HexOf(fitted.adventure), "02 00 04 00 00 00 08 00");
-
-  // The duplicate check comes before the limit.
-  ExpectRuns({
-      {"one more", JoinLines(Concat({full, {"L4001:"}})), 1,
-       Echo(Concat({full, {"L4001:"}})) + "Too many labels\n", "02 00 04 00"},
-      {"a duplicate at the limit", JoinLines(Concat({full, {"l17:"}})), 1,
-       Echo(Concat({full, {"l17:"}})) + "Duplicate label\n", "02 00 04 00"},
+  const std::vector<std::string> labels = Numbered("L", 1, 4000, ":");
+  const std::vector<std::string> forward = Concat({{"GOTO L4000"}, labels});
+  ExpectAtLimit({
+      {"jumped to forward", Concat({forward, {"EOF"}}), kSuccess, 4000,
+       Hex("02 00 04 00 00 00 08 00")},
+      {"jumped to backward", Concat({labels, {"GOTO L4000"}}), kSuccess, 4000, Hex("02 00 00 00")},
+      {"one more", Concat({forward, {"L4001:"}}), "Too many labels", 0, Hex("02 00 04 00")},
+      {"one more, waited for", Concat({{"GOTO L4001"}, labels, {"L4001:"}}), "Too many labels", 0,
+       Hex("02 00 02 00")},
+      {"a duplicate at the limit", Concat({forward, {"l17:"}}), "Duplicate label", 0,
+       Hex("02 00 04 00")},
   });
 }
 
-// 2000 GOTOs wait for labels defined after them; each record is 4 bytes, so
-// every JumpTarget is patched to 8000.
+// 2000 GOTOs of 4 bytes wait for labels defined after them. A reference to a
+// label already defined needs no slot, and a slot freed by a definition is
+// taken again while the others still wait. The 2001st waiting reference fails
+// before its placeholder is written, also when it names a label that is
+// already waited for.
 TEST(HostileInput, ForwardRefTableHolds2000WaitingReferences) {
   const std::vector<std::string> waiting = Numbered("GOTO R", 1, 2000);
-  std::vector<std::uint8_t> waitingBytes;
-  for (int i = 0; i < 2000; ++i) {
-    const std::vector<std::uint8_t> record = Hex("02 00 02 00");
-    waitingBytes.insert(waitingBytes.end(), record.begin(), record.end());
-  }
-
-  const std::vector<std::string> fits = Concat({waiting, Numbered("R", 1, 2000, ":"), {"EOF"}});
-  const InProcessResult fitted = Compile(JoinLines(fits));
-  EXPECT_EQ(fitted.exitStatus, 0);
-  EXPECT_TRUE(SameText(fitted.console, Echo(fits) + Summary(8004, 2000)));
-  std::vector<std::uint8_t> expected;
-  for (int i = 0; i < 2000; ++i) {
-    const std::vector<std::uint8_t> record = Hex("02 00 40 1F");
-    expected.insert(expected.end(), record.begin(), record.end());
-  }
-  const std::vector<std::uint8_t> eof = Hex("00 00 44 1F");
-  expected.insert(expected.end(), eof.begin(), eof.end());
-  EXPECT_TRUE(SameBytes(fitted.adventure, expected));
-
-  // The 2001st reference fails before its placeholder is written, also when
-  // it names a label that is already waited for. A reference to a label
-  // already defined needs no slot.
-  struct Overflow {
-    const char* name;
-    std::vector<std::string> lines;
-    std::string tail;  // written after the 2000 GOTOs
-  };
-  const std::vector<Overflow> overflows = {
-      {"GOSUB to a new label", Concat({waiting, {"GOSUB R2001"}}), "08 00 46 1F"},
-      {"GOTO to a waited-for label", Concat({waiting, {"GOTO R1"}}), "02 00"},
+  const std::vector<std::string> defined = Numbered("R", 1, 2000, ":");
+  const std::vector<std::uint8_t> waitingBytes = Copies(Hex("02 00 02 00"), 2000);
+  const std::vector<std::uint8_t> patchedTo8000 = Hex("02 00 40 1F");
+  const std::vector<std::uint8_t> patchedTo8004 = Hex("02 00 44 1F");
+  ExpectAtLimit({
+      {"2000 waiting, then defined", Concat({waiting, defined, {"EOF"}}), kSuccess, 2000,
+       Joined({Copies(patchedTo8000, 2000), Hex("00 00 44 1F")})},
+      {"and a jump back", Concat({{"BACK:"}, waiting, {"GOTO BACK"}, defined}), kSuccess, 2001,
+       Joined({Copies(patchedTo8004, 2000), Hex("02 00 00 00")})},
+      {"the first slot freed and taken again",
+       Concat({waiting, {"R1:", "GOTO R2001"}, Numbered("R", 2, 2001, ":")}), kSuccess, 2001,
+       Joined({patchedTo8000, Copies(patchedTo8004, 2000)})},
+      {"a slot in the middle freed and taken again",
+       Concat({waiting, {"R1000:", "GOTO NEW"}, Numbered("R", 1, 999, ":"), {"NEW:"},
+               Numbered("R", 1001, 2000, ":")}),
+       kSuccess, 2001,
+       Joined({Copies(patchedTo8004, 999), patchedTo8000, Copies(patchedTo8004, 1001)})},
+      {"GOTO to a new label", Concat({waiting, {"GOTO R2001"}}), "Too many forward references", 0,
+       Joined({waitingBytes, Hex("02 00")})},
+      {"GOSUB to a new label: its NextLink is written", Concat({waiting, {"GOSUB R2001"}}),
+       "Too many forward references", 0, Joined({waitingBytes, Hex("08 00 46 1F")})},
+      {"GOTO to a waited-for label", Concat({waiting, {"GOTO R1"}}), "Too many forward references",
+       0, Joined({waitingBytes, Hex("02 00")})},
       {"after a backward jump", Concat({{"HOME:"}, waiting, {"GOTO HOME", "ONSTALL X"}}),
-       "02 00 00 00 11 00 4A 1F"},
-  };
-  for (const Overflow& overflow : overflows) {
-    SCOPED_TRACE(overflow.name);
-    const InProcessResult result = Compile(JoinLines(overflow.lines));
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_TRUE(SameText(result.console, Echo(overflow.lines) + "Too many forward references\n"));
-    std::vector<std::uint8_t> bytes = waitingBytes;
-    const std::vector<std::uint8_t> tail = Hex(overflow.tail);
-    bytes.insert(bytes.end(), tail.begin(), tail.end());
-    EXPECT_TRUE(SameBytes(result.adventure, bytes));
-  }
+       "Too many forward references", 0,
+       Joined({waitingBytes, Hex("02 00 00 00 11 00 4A 1F")})},
+  });
 }
 
-// A slot freed by a definition is taken again while the others still wait.
-TEST(HostileInput, FreedForwardRefSlotIsReusedAtTheLimit) {
-  const std::vector<std::string> lines = Concat(
-      {Numbered("GOTO R", 1, 2000), {"R1:", "GOTO R2001"}, Numbered("R", 2, 2001, ":")});
-  const InProcessResult result = Compile(JoinLines(lines));
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_TRUE(SameText(result.console, Echo(lines) + Summary(8004, 2001)));
-  ASSERT_EQ(result.adventure.size(), 8004u);
-  EXPECT_EQ(WordAt(result.adventure, 2), 8000);          // GOTO R1: R1 is defined at 8000
-  EXPECT_EQ(WordAt(result.adventure, 7998), 8004);       // GOTO R2000
-  EXPECT_EQ(WordAt(result.adventure, 8002), 8004);       // GOTO R2001, in the reused slot
-}
-
-// 500 IfRecords of 8 bytes; the ENDIFs write nothing, so every JumpTarget is
-// patched to 4000.
+// 500 IfRecords of 8 bytes open at once; the ENDIFs write nothing. The depth
+// counts, not the number of IFs. The 501st open block fails after its Opcode
+// and NextLink are written, and the 500 still open keep their NextLink as
+// their JumpTarget.
 TEST(HostileInput, IfStackHolds500OpenBlocks) {
   const std::vector<std::string> opens(500, "IF GEARUP()");
   const std::vector<std::string> closes(500, "ENDIF");
-
-  const std::vector<std::string> fits = Concat({opens, {"ENDIF", "IF GEARUP()"}, closes});
-  const InProcessResult fitted = Compile(JoinLines(fits));
-  EXPECT_EQ(fitted.exitStatus, 0);
-  EXPECT_TRUE(SameText(fitted.console, Echo(fits) + Summary(4008, 0)));
-  ASSERT_EQ(fitted.adventure.size(), 4008u);
-  for (std::size_t k = 0; k < 501; ++k) {
-    SCOPED_TRACE(k);
-    const std::size_t at = 8 * k;
-    EXPECT_EQ(WordAt(fitted.adventure, at), 1);
-    EXPECT_EQ(WordAt(fitted.adventure, at + 2), at + 8);
-    // The 500th block closes at 3992, before the 501st IF; all others at the end.
-    EXPECT_EQ(WordAt(fitted.adventure, at + 4), k == 499 ? 4000 : 4008);
-    EXPECT_EQ(WordAt(fitted.adventure, at + 6), 15);
+  // The IfRecord at 8 k: Opcode 1, NextLink, JumpTarget, ConditionIndex.
+  auto ifRecord = [](std::size_t k, std::size_t jumpTarget, std::size_t condition) {
+    return Words({1, 8 * k + 8, jumpTarget, condition});
+  };
+  std::vector<std::uint8_t> closedAtTheEnd;
+  std::vector<std::uint8_t> oneClosedEarly;
+  std::vector<std::uint8_t> stillOpen;
+  auto append = [](std::vector<std::uint8_t>& bytes, const std::vector<std::uint8_t>& record) {
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  };
+  for (std::size_t k = 0; k < 500; ++k) {
+    append(closedAtTheEnd, ifRecord(k, 4000, 15));
+    // The 500th block closes at 4000, before the 501st IF; all others at the end.
+    append(oneClosedEarly, ifRecord(k, k == 499 ? 4000 : 4008, 15));
+    append(stillOpen, ifRecord(k, 8 * k + 8, 15));
   }
-
-  // The 501st open block fails after its Opcode and NextLink are written.
-  const std::vector<std::string> tooDeep = Concat({opens, {"IF GEARUP()"}});
-  const InProcessResult failed = Compile(JoinLines(tooDeep));
-  EXPECT_EQ(failed.exitStatus, 1);
-  EXPECT_TRUE(SameText(failed.console, Echo(tooDeep) + "Too many nested ifs\n"));
-  // The 500 blocks are still open: each JumpTarget holds its NextLink.
-  std::vector<std::uint8_t> expected;
-  for (std::uint16_t k = 0; k < 500; ++k) {
-    const auto nextLink = static_cast<std::uint16_t>(8 * k + 8);
-    for (const std::uint16_t word : {std::uint16_t{1}, nextLink, nextLink, std::uint16_t{15}}) {
-      expected.push_back(static_cast<std::uint8_t>(word & 0xFF));
-      expected.push_back(static_cast<std::uint8_t>(word >> 8));
-    }
-  }
-  const std::vector<std::uint8_t> tail = Hex("01 00 A8 0F");
-  expected.insert(expected.end(), tail.begin(), tail.end());
-  EXPECT_TRUE(SameBytes(failed.adventure, expected));
+  ExpectAtLimit({
+      {"500 open at once", Concat({opens, closes}), kSuccess, 0, closedAtTheEnd},
+      {"501 IFs, never more than 500 open", Concat({opens, {"ENDIF IF GEARDOWN()"}, closes}),
+       kSuccess, 0, Joined({oneClosedEarly, ifRecord(500, 4008, 16)})},
+      {"the 501st open block", Concat({opens, {"IF GEARUP()"}}), "Too many nested ifs", 0,
+       Joined({stillOpen, Hex("01 00 A8 0F")})},
+  });
 }
 
 // Lines that compile to exactly `size` bytes: EOF records, and one PRINT
@@ -463,21 +504,38 @@ std::vector<std::string> Filler(std::size_t size) {
   return lines;
 }
 
-// The AdventureFile may reach 65535 bytes: a label defined there gets the
-// offset 65535 (FF FF), and the patch that writes it does not grow the file.
+// The AdventureFile may reach 65535 bytes: a record may end there, a label
+// defined there gets the offset 65535 (FF FF), and neither that patch nor the
+// one that ends an assignment grows the file.
 TEST(HostileInput, AdventureFileReachesExactly65535Bytes) {
-  const std::vector<std::string> lines = Concat({{"GOTO END"}, Filler(65531), {"END:"}});
-  const InProcessResult result = Compile(JoinLines(lines));
-  EXPECT_EQ(result.exitStatus, 0);
-  EXPECT_TRUE(SameText(result.console, Echo(lines) + Summary(65535, 1)));
-  ASSERT_EQ(result.adventure.size(), 65535u);
-  EXPECT_EQ(HexOf({result.adventure.begin(), result.adventure.begin() + 4}), "02 00 FF FF");
-  EXPECT_EQ(HexOf({result.adventure.end() - 4, result.adventure.end()}), "00 00 FF FF");
-
-  const InProcessResult integrated = CompileIntegrated(JoinLines(lines));
-  EXPECT_EQ(integrated.exitStatus, 0);
-  EXPECT_EQ(integrated.console, "");
-  ExpectSuccessRecord(integrated.resultRecord);
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    std::size_t labels;
+    std::string head;  // the first record
+    std::string tail;  // the last record
+  };
+  const Case cases[] = {
+      {"a label defined at the end", Concat({{"GOTO END"}, Filler(65531), {"END:"}}), 1,
+       "02 00 FF FF", "00 00 FF FF"},
+      {"a text record ends there", Concat({Filler(65528), {"PRINT \"ab\""}}), 0, "00 00 04 00",
+       "04 00 FF FF 61 62 00"},
+      {"an assignment ends there", Concat({Filler(65521), {"A := B"}}), 0, "04 00 05 00 00",
+       "13 00 FF FF 10 04 12 04 00 00 13 00 00 00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InProcessResult result = ExpectReports(c.lines, kSuccess, c.labels);
+    const std::vector<std::uint8_t> head = Hex(c.head);
+    const std::vector<std::uint8_t> tail = Hex(c.tail);
+    ASSERT_EQ(result.adventure.size(), 65535u);
+    EXPECT_EQ(HexOf({result.adventure.begin(),
+                     result.adventure.begin() + static_cast<std::ptrdiff_t>(head.size())}),
+              c.head);
+    EXPECT_EQ(HexOf({result.adventure.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                     result.adventure.end()}),
+              c.tail);
+  }
 }
 
 // A write that would take the file past 65535 bytes is not made: a word, a
@@ -497,6 +555,9 @@ TEST(HostileInput, WriteBeyond65535BytesIsRefused) {
       {"a FixedPoint refused whole", 65528, "WAIT(1.5)", "06 00 00 00"},
       {"an odd size left", 65534, "PRINT \"\"", ""},
       {"the assignment's Opcode only", 65533, "A := B", "13 00"},
+      // Its NextLink still holds the placeholder: the offset of the field.
+      {"the assignment without its last word", 65522, "A := B",
+       "13 00 F4 FF 10 04 12 04 00 00 13 00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -505,23 +566,9 @@ TEST(HostileInput, WriteBeyond65535BytesIsRefused) {
     ASSERT_EQ(filled.exitStatus, 0);
     ASSERT_EQ(filled.adventure.size(), c.before);
 
-    const std::vector<std::string> lines = Concat({before, {c.statement}});
-    const std::string script = JoinLines(lines);
-    const InProcessResult result = Compile(script);
-    EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_TRUE(SameText(result.console, Echo(lines) + "Adventure file too large\n"));
-    std::vector<std::uint8_t> expected = filled.adventure;
-    const std::vector<std::uint8_t> written = Hex(c.written);
-    expected.insert(expected.end(), written.begin(), written.end());
-    EXPECT_TRUE(SameBytes(result.adventure, expected));
-
-    // The script is longer than 65536 bytes, so the span wraps.
-    const auto lineEnd = static_cast<std::uint16_t>(script.size() + 2);
-    const auto lineStart = static_cast<std::uint16_t>(script.size() - c.statement.size());
-    const InProcessResult integrated = CompileIntegrated(script);
-    EXPECT_EQ(integrated.exitStatus, 1);
-    ExpectErrorRecord(integrated.resultRecord, "Adventure file too large", lineStart, lineEnd);
-    EXPECT_TRUE(SameBytes(integrated.adventure, expected));
+    const InProcessResult result =
+        ExpectReports(Concat({before, {c.statement}}), "Adventure file too large");
+    EXPECT_TRUE(SameBytes(result.adventure, Joined({filled.adventure, Hex(c.written)})));
   }
 }
 
@@ -541,23 +588,6 @@ TEST(HostileInput, AdventureFileThatCannotBeStoredIsNoSuccess) {
 
 // ---------------------------------------------------------------------------
 // Byte soup
-
-bool IsKnownMessage(std::string_view message) {
-  static constexpr std::array<std::string_view, 19> kFixed = {
-      "Error while reading input file", "If without endif", "Unknown statement",
-      "Unexpected end of file", "Unknown variable", "Error in constant", "Unknown operator",
-      "Unknown condition", "This key cannot be used", "Endif without if", "Duplicate label",
-      "Else without if", "Too many else statements", "Syntax error", "Adventure file too large",
-      "Error while writing output file", "Too many labels", "Too many forward references",
-      "Too many nested ifs"};
-  if (std::find(kFixed.begin(), kFixed.end(), message) != kFixed.end()) return true;
-  if (message.size() == 12 && message[0] == '\'' && message[2] == '\'' &&
-      message.substr(3) == " expected")
-    return std::string_view("(),\":=]").find(message[1]) != std::string_view::npos;
-  // A missing label's message is cut to 255 characters.
-  return message.starts_with("Label ") &&
-         (message.ends_with(" not found") || message.size() == 255);
-}
 
 // A valid script that uses every statement kind, for the mutations below.
 const std::string& SoupBase() {
@@ -622,8 +652,8 @@ std::string MutatedScript(std::mt19937& random) {
   return script;
 }
 
-// Every run must end in one of the two ways, the same in both modes, with the
-// same AdventureFile.
+// Every run keeps the run invariants that the fuzz target checks: it ends in
+// one of the two ways, the same in both modes, with the same AdventureFile.
 TEST(HostileInput, ByteSoupEndsWithSuccessOrOneDiagnostic) {
   const InProcessResult base = Compile(SoupBase());
   ASSERT_EQ(base.exitStatus, 0) << base.console;
@@ -632,44 +662,7 @@ TEST(HostileInput, ByteSoupEndsWithSuccessOrOneDiagnostic) {
   for (int round = 0; round < 6000; ++round) {
     const std::string script = round % 2 == 0 ? GluedScript(random) : MutatedScript(random);
     SCOPED_TRACE(HexOf(std::vector<std::uint8_t>(script.begin(), script.end())));
-
-    const InProcessResult standalone = Compile(script);
-    const InProcessResult integrated = CompileIntegrated(script);
-    ASSERT_TRUE(standalone.exitStatus == 0 || standalone.exitStatus == 1);
-    ASSERT_EQ(integrated.exitStatus, standalone.exitStatus);
-    ASSERT_TRUE(integrated.adventure == standalone.adventure);
-    ASSERT_LE(standalone.adventure.size(), 65535u);
-    ASSERT_EQ(integrated.console, "");
-    const std::vector<std::uint8_t>& record = integrated.resultRecord;
-
-    if (standalone.exitStatus == 0) {
-      ASSERT_EQ(record.size(), 105u);
-      ASSERT_EQ(record[0], 22);
-      ASSERT_EQ(std::string(record.begin() + 1, record.begin() + 23), "Compilation Successful");
-      const std::string tail =
-          "Total length (bytes) : " + std::to_string(standalone.adventure.size()) + "\n";
-      const std::size_t at = standalone.console.rfind(tail);
-      ASSERT_NE(at, std::string::npos);
-      ASSERT_TRUE(standalone.console.substr(at + tail.size()).starts_with("Number of labels : "));
-      ASSERT_TRUE(standalone.console.ends_with("\nCompilation Successful\n"));
-    } else {
-      ASSERT_EQ(record.size(), 104u);
-      // Standalone mode prints the whole message as its last line, after the
-      // echo; the record holds its length and its first 99 characters.
-      const std::size_t length = record[0];
-      const std::string& console = standalone.console;
-      ASSERT_LT(length + 1, console.size());
-      ASSERT_EQ(console[console.size() - length - 2], '\n');
-      ASSERT_EQ(console.back(), '\n');
-      const std::string message = console.substr(console.size() - length - 1, length);
-      ASSERT_TRUE(IsKnownMessage(message)) << message;
-      const std::size_t shown = std::min<std::size_t>(length, 99);
-      ASSERT_EQ(message.substr(0, shown), std::string(record.begin() + 1, record.begin() + 1 +
-                                                      static_cast<std::ptrdiff_t>(shown)));
-      const auto span = static_cast<std::uint16_t>(WordAt(record, 102) - WordAt(record, 100));
-      ASSERT_GE(span, 2);
-      ASSERT_LE(span, 257);
-    }
+    ASSERT_EQ(testing::BrokenRunInvariant(script), "");
   }
 }
 

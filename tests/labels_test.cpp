@@ -18,15 +18,14 @@ namespace {
 
 using testing::Echo;
 using testing::ExpectRun;
+using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
 using testing::kSuccess;
 using testing::LastLine;
-using testing::Lines;
 using testing::Repeat;
 using testing::Script;
 using testing::Tail;
-using testing::WordAt;
 
 // --- The four label statements ----------------------------------------------
 
@@ -248,94 +247,6 @@ TEST(UnresolvedLabels, LongNameMessageIsCutTo255Characters) {
   EXPECT_EQ(result.exitStatus, 1);
 }
 
-// --- Table limits ------------------------------------------------------------
-
-std::string Definitions(int count) {
-  return Script(Lines(count, [](int k) { return "L" + std::to_string(k) + ":"; }));
-}
-
-TEST(LabelLimits, FourThousandLabelsFitAndOneMoreDoesNot) {
-  {
-    SCOPED_TRACE("4000 labels");
-    const auto result = testing::Compile(Definitions(4000) + "GOTO L4000\r\n");
-    EXPECT_EQ(result.console.substr(result.console.find("Total")),
-              "Total length (bytes) : 4\nNumber of labels : 4000\nCompilation Successful\n");
-    EXPECT_EQ(HexOf(result.adventure), HexOf(Hex("02 00 00 00")));
-  }
-  {
-    SCOPED_TRACE("the 4001st label; the jump waiting for it stays unpatched");
-    ExpectRun("GOTO L4001\r\n" + Definitions(4001), "Too many labels", "02 00 02 00");
-  }
-  {
-    SCOPED_TRACE("a 4001st definition that repeats a name is a duplicate first");
-    ExpectRun(Definitions(4000) + "l17:\r\n", "Duplicate label", "");
-  }
-}
-
-std::string References(std::string_view keyword, int count) {
-  return Script(
-      Lines(count, [keyword](int k) { return std::string(keyword) + " L" + std::to_string(k); }));
-}
-
-TEST(LabelLimits, TwoThousandWaitingReferencesFit) {
-  const auto result = testing::Compile(References("GOTO", 2000) + Definitions(2000));
-  ASSERT_EQ(LastLine(result.console), kSuccess);
-  ASSERT_EQ(result.adventure.size(), 8000u);
-  for (std::size_t record = 0; record < 8000; record += 4) {
-    ASSERT_EQ(WordAt(result.adventure, record), 2) << "record at " << record;
-    ASSERT_EQ(WordAt(result.adventure, record + 2), 8000) << "record at " << record;
-  }
-}
-
-TEST(LabelLimits, TheReferenceThatFindsNoFreeSlotWritesNoPlaceholder) {
-  const std::string full = References("GOTO", 2000);
-  struct Case {
-    std::string_view why;
-    std::string script;
-    std::size_t size;        // bytes left behind
-    std::string_view tail;   // the last of them: the failing record's start
-  };
-  const Case cases[] = {
-      {"GOTO", full + "GOTO L2001\r\n", 8002, "02 00"},
-      {"GOSUB: its NextLink is written", full + "GOSUB L2001\r\n", 8004, "08 00 46 1F"},
-      {"a second wait for one label takes a slot of its own", full + "GOTO L1\r\n", 8002, "02 00"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    const auto result = testing::Compile(c.script);
-    EXPECT_EQ(LastLine(result.console), "Too many forward references");
-    EXPECT_EQ(result.exitStatus, 1);
-    ASSERT_EQ(result.adventure.size(), c.size);
-    const std::vector<std::uint8_t> tail = Hex(c.tail);
-    EXPECT_EQ(HexOf({result.adventure.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                     result.adventure.end()}),
-              HexOf(tail));
-  }
-}
-
-TEST(LabelLimits, AFullTableStillTakesJumpsThatNeedNoSlot) {
-  {
-    SCOPED_TRACE("a jump back to a defined label");
-    const auto result =
-        testing::Compile("BACK:\r\n" + References("GOTO", 2000) + "GOTO BACK\r\n" + Definitions(2000));
-    ASSERT_EQ(LastLine(result.console), kSuccess);
-    EXPECT_EQ(WordAt(result.adventure, 8002), 0);
-  }
-  {
-    SCOPED_TRACE("a slot freed by a definition is free again");
-    // L1000 is defined at 8000 and frees its slot; the jump to NEW takes it,
-    // and NEW is defined where L1000 would have been.
-    const std::string definitions = Script(Lines(2000, [](int k) {
-      return k == 1000 ? std::string("NEW:") : "L" + std::to_string(k) + ":";
-    }));
-    const auto result = testing::Compile(References("GOTO", 2000) + "L1000:\r\nGOTO NEW\r\n" +
-                                         definitions);
-    ASSERT_EQ(LastLine(result.console), kSuccess);
-    EXPECT_EQ(WordAt(result.adventure, 3998), 8000);  // L1000's jump
-    EXPECT_EQ(WordAt(result.adventure, 8002), 8004);  // NEW's jump
-  }
-}
-
 // --- The ForwardRefTable's high-water mark -------------------------------------
 
 // Drives the LabelTable and ForwardRefTable directly: the label statements read
@@ -385,12 +296,9 @@ TEST_F(ForwardRefTable, HighWaterRisesOnlyWhenASlotAboveItIsTakenAndNeverFalls) 
   Jump();  // E: slot 3 again
   EXPECT_EQ(labels_.ForwardRefHighWater(), 3);
   EXPECT_EQ(labels_.LabelCount(), 2);
-  try {
-    labels_.CheckUnresolvedLabels();
-    ADD_FAILURE() << "B, D and E are still waiting";
-  } catch (const detail::RunAborted& aborted) {
-    EXPECT_EQ(aborted.diagnostic.message, "Label D not found");
-  }
+  const auto failure = FailureOf([&] { labels_.CheckUnresolvedLabels(); });
+  ASSERT_TRUE(failure.has_value()) << "B, D and E are still waiting";
+  EXPECT_EQ(failure->message, "Label D not found");
 }
 
 }  // namespace

@@ -70,6 +70,25 @@ TEST(ParseInteger, RejectsEverythingOutsideTheGrammarAndRange) {
   for (const char* text : cases) {
     SCOPED_TRACE(std::string("\"") + text + "\"");
     EXPECT_EQ(ParseInteger(text), std::nullopt);
+    EXPECT_EQ(source::ParseWrittenInteger(text), std::nullopt);
+  }
+}
+
+// The value as written, which a tool compares with the word stored: the same
+// grammar, without the cut to 16 bits.
+TEST(ParseWrittenInteger, KeepsTheValueAsWritten) {
+  const struct {
+    const char* text;
+    std::int64_t value;
+  } cases[] = {
+      {"$ff", 255},          {"-$10", -16},         {"65535", 65535},
+      {"70000", 70000},      {"-70000", -70000},    {"2147483647", 2147483647},
+      {"$FFFFFFFF", 0xFFFFFFFF}, {"-$FFFFFFFF", -0xFFFFFFFFLL}, {"  -1", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(source::ParseWrittenInteger(c.text), c.value);
+    EXPECT_EQ(ParseInteger(c.text), static_cast<std::int16_t>(static_cast<std::uint16_t>(c.value & 0xFFFF)));
   }
 }
 

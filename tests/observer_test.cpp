@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "driver/in_process.h"
 #include "source/observer.h"
@@ -183,6 +184,36 @@ TEST(Observer, PlacesTheCauseOfADiagnostic) {
     const std::size_t at = log.find("diagnostic ");
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_EQ(log.substr(at), c.log);
+  }
+}
+
+// The number a token was read as, where the word stored differs from it:
+// reals, frequencies, and the n of MEM[n] before its low 16 bits are taken.
+TEST(Observer, GivesTheNumberAsRead) {
+  class Numbers final : public source::Observer {
+   public:
+    void OnToken(const source::Token& token) override {
+      if (token.kind == TokenKind::kNumber || token.kind == TokenKind::kFrequency ||
+          token.kind == TokenKind::kMemoryReference)
+        numbers.push_back(token.number);
+    }
+    std::vector<double> numbers;
+  };
+  const struct {
+    const char* script;
+    std::vector<double> numbers;
+  } cases[] = {
+      {"WAIT(40000.5)\r\n", {40000.5}},
+      {"IF COM(121.996) ENDIF\r\n", {121.996}},
+      {"A := MEM[70000] + MEM[ -2 ]\r\n", {70000, -2}},
+      {"SETVAR(MEM[$1 2], 1)\r\n", {0x12}},
+      {"B := A\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Numbers observer;
+    driver::RunInProcess(c.script, {.observer = &observer});
+    EXPECT_EQ(observer.numbers, c.numbers);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,29 +17,38 @@
 #include "common/errors.h"
 #include "driver/diagnostics.h"
 #include "driver/in_process.h"
-#ifdef VELDOR_TESTS_ROUND_TRIP
-#include "tool/round_trip_check.h"
-#endif
 
 namespace veldor::testing {
 
-// "0A 00 08 00" -> {0x0A, 0x00, 0x08, 0x00}; blanks are ignored.
+// "0A 00 08 00" -> {0x0A, 0x00, 0x08, 0x00}. Blanks separate groups of
+// digits, and each group holds whole bytes. Anything else is a typing error
+// in the test data and throws, naming the text and where it goes wrong, so
+// that no test compares against bytes it never meant.
 inline std::vector<std::uint8_t> Hex(std::string_view text) {
+  auto refuse = [text](std::size_t at, std::string_view why) {
+    throw std::invalid_argument("Hex(\"" + std::string(text) + "\"): " + std::string(why) +
+                                " at character " + std::to_string(at + 1));
+  };
   std::vector<std::uint8_t> bytes;
   int high = -1;
-  for (char ch : text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char ch = text[at];
     int value = -1;
     if (ch >= '0' && ch <= '9') value = ch - '0';
     else if (ch >= 'A' && ch <= 'F') value = ch - 'A' + 10;
     else if (ch >= 'a' && ch <= 'f') value = ch - 'a' + 10;
-    if (value < 0) continue;
-    if (high < 0) {
+    if (ch == ' ') {
+      if (high >= 0) refuse(at, "a group of digits ends inside a byte");
+    } else if (value < 0) {
+      refuse(at, "neither a hex digit nor a blank");
+    } else if (high < 0) {
       high = value;
     } else {
       bytes.push_back(static_cast<std::uint8_t>(high * 16 + value));
       high = -1;
     }
   }
+  if (high >= 0) refuse(text.size(), "the last group of digits ends inside a byte");
   return bytes;
 }
 
@@ -54,26 +64,21 @@ inline std::string HexOf(const std::vector<std::uint8_t>& bytes) {
   return text;
 }
 
-// Where the tests are built with veldor-tool, every AdventureFile that they
-// compile successfully is also read back, decompiled and compiled again, to
-// the same bytes.
-inline const driver::InProcessResult& RoundTripped(const driver::InProcessResult& result) {
-#ifdef VELDOR_TESTS_ROUND_TRIP
-  if (result.exitStatus == 0) {
-    EXPECT_EQ(RoundTripFault(result.adventure), "");
-  }
-#endif
-  return result;
-}
+// When set, shown every script that Compile and CompileIntegrated run: a tool
+// built on the compiler checks its promise on every script the tests compile
+// by running them with a watcher of its own (see tests/tool/).
+inline void (*scriptWatcher)(std::string_view script) = nullptr;
 
 // Compiles a script in standalone mode.
 inline driver::InProcessResult Compile(std::string_view script) {
-  return RoundTripped(driver::RunInProcess(script));
+  if (scriptWatcher != nullptr) scriptWatcher(script);
+  return driver::RunInProcess(script);
 }
 
 // Compiles a script in integrated mode.
 inline driver::InProcessResult CompileIntegrated(std::string_view script) {
-  return RoundTripped(driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated}));
+  if (scriptWatcher != nullptr) scriptWatcher(script);
+  return driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
 }
 
 // The last line that a standalone run printed: its diagnostic or "Compilation Successful".

@@ -20,6 +20,7 @@ namespace {
 
 using codegen::LookupVariable;
 using testing::Compile;
+using testing::FailureOf;
 using testing::Hex;
 using testing::HexOf;
 using testing::LastLine;
@@ -98,13 +99,12 @@ Resolution ResolveFirstWord(std::string_view script) {
   Resolution resolution;
   std::string word;
   EXPECT_TRUE(scanner.NextToken(word));
-  try {
+  const std::optional<Diagnostic> failure = FailureOf([&] {
     resolution.address =
         codegen::ResolveVariable(scanner, UpperCase(word), scanner.LastItem()).address;
     scanner.NextToken(resolution.nextWord);
-  } catch (const detail::RunAborted& aborted) {
-    resolution.message = aborted.diagnostic.message;
-  }
+  });
+  if (failure) resolution.message = failure->message;
   return resolution;
 }
 

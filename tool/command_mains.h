@@ -7,8 +7,13 @@
 
 namespace veldor::tool {
 
-int DumpMain(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
-int DecompileMain(std::span<const std::string_view> arguments, std::ostream& out,
-                  std::ostream& err);
+int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+// The editor server, on standard input and output (out: its messages only).
+int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace veldor::tool

@@ -104,7 +104,7 @@ std::string DecompiledScript(const AdventureReading& reading) {
 }
 
 // decompile FILE.ADV [-o SCRIPT]
-int DecompileMain(std::span<const std::string_view> arguments, std::ostream& out,
+int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
                   std::ostream& err) {
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};

@@ -69,7 +69,7 @@ void WriteDump(const AdventureReading& reading, std::ostream& out) {
 }
 
 // dump FILE.ADV
-int DumpMain(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
   const Arguments parsed = ParseArguments(arguments, {}, {});
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
   const std::string path(parsed.operands[0]);

@@ -6,7 +6,8 @@
 #
 # VELDOR_FUZZ_TARGET names the target: veldor_fuzz (the compiler, the
 # default), veldor_round_trip_fuzz or veldor_reader_fuzz (veldor-tool's
-# reader). VELDOR_FUZZ_JOBS=N runs N fuzzing processes at once (libFuzzer's
+# reader), veldor_fmt_fuzz (the formatter's contract) or veldor_lsp_fuzz (the
+# editor server's message reader and request handling). VELDOR_FUZZ_JOBS=N runs N fuzzing processes at once (libFuzzer's
 # fork mode).
 # The flags go before the scratch corpus, so a directory given among them is
 # the one that receives the new inputs (to keep them, e.g. for coverage).
@@ -30,6 +31,8 @@ case "$target" in
   veldor_fuzz)            seeds=(corpus);                   dict=(-dict="$here/veldor.dict") ;;
   veldor_round_trip_fuzz) seeds=(corpus corpus_round_trip); dict=(-dict="$here/veldor.dict") ;;
   veldor_reader_fuzz)     seeds=(corpus_reader);            dict=() ;;
+  veldor_fmt_fuzz)        seeds=(corpus corpus_fmt);        dict=(-dict="$here/veldor.dict") ;;
+  veldor_lsp_fuzz)        seeds=(corpus_lsp);               dict=(-dict="$here/lsp.dict") ;;
   *) echo "unknown fuzz target $target" >&2; exit 2 ;;
 esac
 if [[ ! -x "$build/tests/fuzz/$target" ]]; then

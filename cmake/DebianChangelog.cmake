@@ -1,0 +1,106 @@
+# Writes the Debian changelog of the package from CHANGELOG.md (Keep a
+# Changelog form): one entry per released version, newest first, with each
+# "### Group" as an item and its "- " items below it, wrapped to 79 columns.
+# The Unreleased section is left out, and so are the links and code marks of
+# the Markdown (a ";" in an item reads as a blank). Run in script mode:
+#
+#   cmake -DCHANGELOG=CHANGELOG.md -DPACKAGE=veldor -DMAINTAINER="Name <mail>"
+#         -DOUTPUT=changelog -P DebianChangelog.cmake
+cmake_minimum_required(VERSION 3.25)
+
+# "Thu, 24 Dec 2026 00:00:00 +0000" for 2026-12-24.
+function(rfc2822_date iso out)
+  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _ "${iso}")
+  set(year ${CMAKE_MATCH_1})
+  math(EXPR month "${CMAKE_MATCH_2} + 0")
+  math(EXPR day "${CMAKE_MATCH_3} + 0")
+  # Day of the week (0 = Sunday) by Sakamoto's method.
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${month} - 1")
+  list(GET offsets ${index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${index} month_name)
+  if(day LESS 10)
+    set(day "0${day}")
+  endif()
+  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+# The text as lines of at most 79 columns: the first after `first`, the
+# others after `next`; appended to `out`.
+function(wrap text first next out)
+  string(REGEX REPLACE "[ ]+" ";" words "${text}")
+  set(result "${${out}}")
+  set(line "${first}")
+  set(empty TRUE)
+  foreach(word IN LISTS words)
+    string(LENGTH "${line} ${word}" length)
+    if(NOT empty AND length GREATER 79)
+      string(APPEND result "${line}\n")
+      set(line "${next}${word}")
+    elseif(empty)
+      set(line "${line}${word}")
+    else()
+      set(line "${line} ${word}")
+    endif()
+    set(empty FALSE)
+  endforeach()
+  string(APPEND result "${line}\n")
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+file(STRINGS "${CHANGELOG}" lines)
+set(result "")
+set(version "")
+set(item "")
+
+# Ends the pending "- " item, and with `close_entry` the version's entry.
+macro(flush_item)
+  if(NOT item STREQUAL "")
+    string(REGEX REPLACE "\\[([^]]*)\\]\\([^)]*\\)" "\\1" item "${item}")
+    string(REPLACE "`" "" item "${item}")
+    wrap("${item}" "    - " "      " result)
+    set(item "")
+  endif()
+endmacro()
+macro(close_entry)
+  flush_item()
+  if(NOT version STREQUAL "")
+    string(APPEND result "\n -- ${MAINTAINER}  ${date}\n\n")
+  endif()
+endmacro()
+
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## \\[([^]]+)\\] - ([0-9-]+)$")
+    set(release "${CMAKE_MATCH_1}")
+    set(release_date "${CMAKE_MATCH_2}")
+    close_entry()
+    set(version "${release}")
+    rfc2822_date("${release_date}" date)
+    string(APPEND result "${PACKAGE} (${version}) unstable; urgency=medium\n\n")
+  elseif(line MATCHES "^## ")
+    close_entry()
+    set(version "")
+  elseif(version STREQUAL "")
+    # Before the first release, or in the Unreleased section.
+  elseif(line MATCHES "^### (.+)$")
+    set(group "${CMAKE_MATCH_1}")  # before flush_item() matches again
+    flush_item()
+    string(APPEND result "  * ${group}:\n")
+  elseif(line MATCHES "^- (.*)$")
+    set(text "${CMAKE_MATCH_1}")
+    flush_item()
+    set(item "${text}")
+  elseif(line MATCHES "^  +(.*)$" AND NOT item STREQUAL "")
+    string(APPEND item " ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+close_entry()
+file(WRITE "${OUTPUT}" "${result}")

@@ -1,0 +1,234 @@
+// libFuzzer target for the editor server. The first byte picks what the
+// rest of the input is:
+//
+// - even: the bytes a client writes after a proper initialize, framed or
+//   not. The server must end (by exit or at the end of the input), write
+//   only framed JSON-RPC messages, and never answer with an internal error.
+// - odd: a document's text. The server opens it, asks for every feature at
+//   places the input picks, applies an incremental change and asks again.
+//   Every request gets exactly one answer with its id and never an internal
+//   error; ranges lie within the document; and a rename that the server
+//   accepts, applied to the text, compiles to the same bytes and labels.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tool/compilation.h"
+#include "tool/lsp/positions.h"
+#include "tool/lsp/server.h"
+
+namespace {
+
+using nlohmann::json;
+using veldor::tool::lsp::PositionEncoding;
+using veldor::tool::lsp::Server;
+using veldor::tool::lsp::TextIndex;
+
+constexpr const char* kUri = "file:///fuzz.txt";
+constexpr int kInternalError = -32603;
+
+[[noreturn]] void Violated(const std::string& what) {
+  std::fprintf(stderr, "\n*** invariant violated: %s\n", what.c_str());
+  std::abort();
+}
+
+void Require(bool holds, const char* what) {
+  if (!holds) Violated(what);
+}
+
+// A message as text, also when it holds bytes that are no UTF-8.
+std::string Shown(const json& message) {
+  return message.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string Framed(const std::string& body) {
+  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Every message on the output is framed, JSON-RPC 2.0, and no internal error.
+void CheckOutput(std::string output) {
+  while (!output.empty()) {
+    Require(output.rfind("Content-Length: ", 0) == 0, "output that is no header");
+    const std::size_t end = output.find("\r\n\r\n");
+    Require(end != std::string::npos, "a header without its end");
+    const std::size_t length = std::stoul(output.substr(16, end - 16));
+    Require(end + 4 + length <= output.size(), "a body shorter than its Content-Length");
+    const json message = json::parse(output.substr(end + 4, length));
+    Require(message.is_object() && message.value("jsonrpc", "") == "2.0", "no JSON-RPC message");
+    if (message.contains("error"))
+      if (message["error"].value("code", 0) == kInternalError) Violated("an internal error: " + Shown(message));
+    output.erase(0, end + 4 + length);
+  }
+}
+
+void FuzzStream(std::string_view bytes) {
+  const json initialize = {{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", json::object()}};
+  std::istringstream in(Framed(initialize.dump()) + std::string(bytes));
+  std::ostringstream out;
+  std::ostringstream log;
+  const int status = veldor::tool::lsp::RunServer(in, out, log);
+  Require(status == 0 || status == 1, "an exit status other than 0 or 1");
+  CheckOutput(out.str());
+}
+
+// Draws small numbers from the input, the same ones every time it runs.
+class Draw {
+ public:
+  explicit Draw(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t Next(std::uint64_t bound) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 2; ++i) value = value * 256 + Byte();
+    return bound == 0 ? 0 : value % bound;
+  }
+
+ private:
+  unsigned char Byte() {
+    if (bytes_.empty()) return 0;
+    const auto byte = static_cast<unsigned char>(bytes_[at_ % bytes_.size()]);
+    at_ = at_ * 31 + 7;
+    return byte;
+  }
+  std::string_view bytes_;
+  std::uint64_t at_ = 0;
+};
+
+class Client {
+ public:
+  explicit Client(bool utf8) {
+    json capabilities = json::object();
+    if (utf8) capabilities["general"]["positionEncodings"] = {"utf-8"};
+    capabilities["textDocument"]["rename"]["prepareSupport"] = true;
+    capabilities["textDocument"]["completion"]["completionItem"]["snippetSupport"] = true;
+    Ask("initialize", {{"capabilities", capabilities}});
+  }
+
+  json Ask(const std::string& method, json params) {
+    std::vector<json> answers;
+    const int id = ++lastId_;
+    server_.Handle({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", std::move(params)}}, answers);
+    if (answers.size() != 1) Violated(method + " got " + std::to_string(answers.size()) + " answers");
+    if (answers[0].value("id", -1) != id) Violated(method + " answered with another id");
+    if (answers[0].contains("error") && answers[0]["error"].value("code", 0) == kInternalError)
+      Violated(method + ": " + Shown(answers[0]));
+    return answers[0].contains("result") ? answers[0]["result"] : json(nullptr);
+  }
+
+  std::vector<json> Notify(const std::string& method, json params) {
+    std::vector<json> published;
+    server_.Handle({{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}}, published);
+    return published;
+  }
+
+ private:
+  std::ostringstream log_;
+  Server server_{log_};
+  int lastId_ = 0;
+};
+
+json Place(std::uint64_t line, std::uint64_t character) {
+  return {{"textDocument", {{"uri", kUri}}}, {"position", {{"line", line}, {"character", character}}}};
+}
+
+void RequireWithin(const json& range, std::uint64_t lines, const char* what) {
+  for (const char* end : {"start", "end"})
+    if (range.at(end).at("line").get<std::uint64_t>() >= lines) Violated(std::string(what) + " outside the document");
+}
+
+// Applies a rename's edits, last first, and compiles both texts.
+void CheckRename(const std::string& text, const TextIndex& index, PositionEncoding encoding, const json& edit) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+  std::vector<std::string> texts;
+  for (const json& change : edit.at("changes").at(kUri)) {
+    const json& range = change.at("range");
+    spans.emplace_back(index.OffsetOf({range["start"]["line"], range["start"]["character"]}, encoding),
+                       index.OffsetOf({range["end"]["line"], range["end"]["character"]}, encoding));
+    texts.push_back(change.at("newText"));
+  }
+  std::string renamed = text;
+  for (std::size_t i = spans.size(); i-- > 0;) {
+    Require(i == 0 || spans[i - 1].second <= spans[i].first, "rename edits that overlap or are out of order");
+    renamed.replace(spans[i].first, spans[i].second - spans[i].first, texts[i]);
+  }
+  const auto before = veldor::tool::Compile(text);
+  const auto after = veldor::tool::Compile(renamed);
+  Require(before.adventure == after.adventure, "a rename changed the AdventureFile");
+  Require(before.labelCount == after.labelCount, "a rename changed the label count");
+  Require(before.succeeded == after.succeeded, "a rename changed whether the script compiles");
+}
+
+void AskEverything(Client& client, const std::string& text, PositionEncoding encoding, Draw& draw) {
+  const TextIndex index(text);
+  const std::uint64_t lines = index.PositionOf(text.size(), encoding).line + 1;
+  for (int round = 0; round < 4; ++round) {
+    const std::uint64_t line = draw.Next(lines + 1);
+    const std::uint64_t character = draw.Next(300);
+    const json at = Place(line, character);
+    if (const json hover = client.Ask("textDocument/hover", at); !hover.is_null())
+      RequireWithin(hover.at("range"), lines, "a hover");
+    if (const json definition = client.Ask("textDocument/definition", at); !definition.is_null())
+      RequireWithin(definition.at("range"), lines, "a definition");
+    json references = at;
+    references["context"]["includeDeclaration"] = draw.Next(2) == 1;
+    for (const json& location : client.Ask("textDocument/references", references))
+      RequireWithin(location.at("range"), lines, "a reference");
+    client.Ask("textDocument/prepareRename", at);
+    static constexpr const char* kNames[] = {"R", "start", "a_much_longer_label_name_than_before", "X Y", "",
+                                             "SUB", "Q:", "\xC3\xA9"};
+    json rename = at;
+    rename["newName"] = kNames[draw.Next(std::size(kNames))];
+    if (const json edit = client.Ask("textDocument/rename", rename); !edit.is_null())
+      CheckRename(text, index, encoding, edit);
+    client.Ask("textDocument/completion", at);
+  }
+  for (const json& symbol : client.Ask("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}))
+    RequireWithin(symbol.at("range"), lines, "a symbol");
+  for (const json& fold : client.Ask("textDocument/foldingRange", {{"textDocument", {{"uri", kUri}}}}))
+    Require(fold.at("startLine") < fold.at("endLine") && fold.at("endLine").get<std::uint64_t>() < lines,
+            "a fold out of order or outside the document");
+}
+
+void FuzzDocument(std::string_view bytes) {
+  Draw draw(bytes);
+  const bool utf8 = draw.Next(2) == 1;
+  const PositionEncoding encoding = utf8 ? PositionEncoding::kUtf8 : PositionEncoding::kUtf16;
+  Client client(utf8);
+  std::string text(bytes);
+  client.Notify("textDocument/didOpen",
+                {{"textDocument", {{"uri", kUri}, {"languageId", "veldor"}, {"version", 1}, {"text", text}}}});
+  AskEverything(client, text, encoding, draw);
+
+  // One incremental change: a stretch of the text moved to another place.
+  const TextIndex index(text);
+  const std::uint64_t lines = index.PositionOf(text.size(), encoding).line + 1;
+  const json start = {{"line", draw.Next(lines)}, {"character", draw.Next(80)}};
+  const json end = {{"line", start["line"].get<std::uint64_t>() + draw.Next(2)}, {"character", draw.Next(80)}};
+  const std::uint64_t from = draw.Next(text.size() + 1);
+  const std::string inserted = text.substr(from, draw.Next(16));
+  std::uint64_t begin = index.OffsetOf({start["line"], start["character"]}, encoding);
+  std::uint64_t stop = index.OffsetOf({end["line"], end["character"]}, encoding);
+  if (stop < begin) std::swap(begin, stop);
+  const std::vector<json> published = client.Notify(
+      "textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                 {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", inserted}}}}});
+  Require(published.size() == 1 && published[0]["params"]["version"] == 2, "a change published no diagnostics");
+  text.replace(begin, stop - begin, inserted);
+  AskEverything(client, text, encoding, draw);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (data[0] % 2 == 0)
+    FuzzStream(bytes);
+  else
+    FuzzDocument(bytes);
+  return 0;
+}

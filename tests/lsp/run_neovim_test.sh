@@ -1,0 +1,9 @@
+#!/bin/sh
+# Runs the Neovim end-to-end test of the editor server; skips (status 77)
+# where Neovim is not installed.
+#   run_neovim_test.sh <veldor-tool> <fixture> <lua script>
+if ! command -v nvim > /dev/null 2>&1; then
+  echo "nvim not found: the editor test is skipped"
+  exit 77
+fi
+VELDOR_TOOL="$1" VELDOR_FIXTURE="$2" exec nvim --headless --clean -c "luafile $3"

@@ -1,0 +1,35 @@
+// veldor-tool graph SCRIPT | veldor-tool graph --adv FILE.ADV
+#include <ostream>
+
+#include "tool/cli.h"
+#include "tool/command_mains.h"
+#include "tool/commands.h"
+#include "tool/compilation.h"
+#include "tool/findings.h"
+#include "tool/flow_graph.h"
+#include "tool/script_file.h"
+#include "tool/script_flow.h"
+
+namespace veldor::tool {
+
+int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  const Arguments parsed = ParseArguments(arguments, {"--adv"}, {});
+  if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
+  const std::string_view path = parsed.operands[0];
+  if (parsed.Has("--adv")) {
+    err << "veldor-tool: graph: --adv: this build has no AdventureFile reader yet\n";
+    return kExitRefused;
+  }
+  const auto script = ReadScript(path, err);
+  if (!script) return kExitRefused;
+  const Compilation compilation = Compile(*script);
+  if (const auto failure = ErrorOf(compilation)) {
+    err << FormatFinding(path, *failure) << '\n';
+    return kExitRefused;
+  }
+  const FlowInput flow = FlowOfScript(*script, compilation);
+  out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), path);
+  return kExitDone;
+}
+
+}  // namespace veldor::tool

@@ -1,0 +1,53 @@
+// veldor-tool list SCRIPT [-o LISTING]
+#include <filesystem>
+#include <ostream>
+
+#include "tool/cli.h"
+#include "tool/command_mains.h"
+#include "tool/commands.h"
+#include "tool/compilation.h"
+#include "tool/files.h"
+#include "tool/findings.h"
+#include "tool/listing.h"
+#include "tool/script_file.h"
+
+namespace veldor::tool {
+
+namespace {
+
+bool SameFile(std::string_view a, std::string_view b) {
+  std::error_code status;
+  return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
+}
+
+}  // namespace
+
+int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
+  if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
+  const std::string_view path = parsed.operands[0];
+  const auto script = ReadScript(path, err);
+  if (!script) return kExitRefused;
+  const Compilation compilation = Compile(*script);
+  const std::string listing = Listing(path, *script, compilation);
+  const int status = compilation.succeeded ? kExitDone : kExitRefused;
+  const auto output = parsed.Value("-o");
+  if (!output) {
+    out << listing;
+    return status;
+  }
+  if (SameFile(*output, path)) {
+    err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
+    return kExitRefused;
+  }
+  std::string error;
+  if (!WriteFileAtomically(std::string(*output), listing, error)) {
+    err << "veldor-tool: " << error << '\n';
+    return kExitRefused;
+  }
+  // The listing is in the file; the error that cut it short is said here too.
+  if (const auto failure = ErrorOf(compilation)) err << FormatFinding(path, *failure) << '\n';
+  return status;
+}
+
+}  // namespace veldor::tool

@@ -1,0 +1,142 @@
+#include <algorithm>
+#include <map>
+
+#include "common/text.h"
+#include "tool/lsp/features.h"
+
+namespace veldor::tool::lsp {
+
+namespace {
+
+// A definition's token runs over "name:"; the name is all but the colon.
+SourceRange WithoutColon(SourceRange range) {
+  if (range.end.offset > range.begin.offset) {
+    --range.end.offset;
+    --range.end.column;
+  }
+  return range;
+}
+
+bool EndsOnlyAtTheEnd(const Compilation& compilation) {
+  if (compilation.succeeded) return true;
+  if (!compilation.diagnostic) return false;
+  const ErrorCode code = compilation.diagnostic->diagnostic.code;
+  return code == ErrorCode::kLabelNotFound || code == ErrorCode::kIfWithoutEndif;
+}
+
+class Indexer {
+ public:
+  explicit Indexer(Analysis& analysis) : analysis_(analysis) {
+    for (const source::CompiledStatement& statement : analysis.compilation.statements)
+      statementAt_.emplace(statement.range.begin.offset, statement.range);
+  }
+
+  void Add(const SeenToken& token) {
+    switch (token.kind) {
+      case source::TokenKind::kKeyword: Keyword(token); break;
+      case source::TokenKind::kLabelDefinition:
+        LabelNamed(token.text).definitions.push_back(WithoutColon(token.range));
+        break;
+      case source::TokenKind::kLabelReference:
+        LabelNamed(token.text).references.push_back(token.range);
+        break;
+      default: break;
+    }
+  }
+
+ private:
+  void Keyword(const SeenToken& token) {
+    const std::string word = UpperCase(TextOf(analysis_, token.range));
+    if (word == "IF") {
+      const auto statement = statementAt_.find(token.range.begin.offset);
+      Block block{statement != statementAt_.end() ? statement->second : token.range, {}, {}, {}};
+      if (!open_.empty()) block.parent = open_.back();
+      open_.push_back(analysis_.blocks.size());
+      analysis_.blocks.push_back(block);
+    } else if (word == "ELSE" && !open_.empty()) {
+      analysis_.blocks[open_.back()].elseKeyword = token.range;
+    } else if (word == "ENDIF" && !open_.empty()) {
+      analysis_.blocks[open_.back()].closing = token.range;
+      open_.pop_back();
+    }
+  }
+
+  Label& LabelNamed(const std::string& name) {
+    const auto [entry, added] = labelAt_.emplace(name, analysis_.labels.size());
+    if (added) analysis_.labels.push_back({name, {}, {}});
+    return analysis_.labels[entry->second];
+  }
+
+  Analysis& analysis_;
+  std::map<std::uint64_t, SourceRange> statementAt_;
+  std::map<std::string, std::size_t> labelAt_;
+  std::vector<std::size_t> open_;
+};
+
+bool Covers(const SourceRange& range, std::uint64_t offset) {
+  return range.begin.offset <= offset && offset < range.end.offset;
+}
+
+}  // namespace
+
+Analysis Analyse(std::string text) {
+  Analysis analysis;
+  analysis.text = std::move(text);
+  analysis.compilation = Compile(analysis.text);
+  analysis.complete = EndsOnlyAtTheEnd(analysis.compilation);
+  Indexer indexer(analysis);
+  for (const SeenToken& token : analysis.compilation.tokens) indexer.Add(token);
+  return analysis;
+}
+
+const SeenToken* TokenAt(const Analysis& analysis, std::uint64_t offset) {
+  const SeenToken* endingHere = nullptr;
+  for (const SeenToken& token : analysis.compilation.tokens) {
+    if (Covers(token.range, offset)) return &token;
+    if (token.range.end.offset == offset && token.range.end.offset > token.range.begin.offset)
+      endingHere = &token;
+  }
+  return endingHere;
+}
+
+std::string_view TextOf(const Analysis& analysis, const SourceRange& range) {
+  const std::string_view text = analysis.text;
+  const std::uint64_t begin = std::min<std::uint64_t>(range.begin.offset, text.size());
+  const std::uint64_t end = std::clamp<std::uint64_t>(range.end.offset, begin, text.size());
+  return text.substr(begin, end - begin);
+}
+
+const Label* LabelAt(const Analysis& analysis, std::uint64_t offset) {
+  const SeenToken* token = TokenAt(analysis, offset);
+  if (token == nullptr || (token->kind != source::TokenKind::kLabelDefinition &&
+                           token->kind != source::TokenKind::kLabelReference))
+    return nullptr;
+  for (const Label& label : analysis.labels)
+    if (label.name == token->text) return &label;
+  return nullptr;
+}
+
+std::string_view ArgumentName(tables::ArgKind kind) {
+  switch (kind) {
+    case tables::ArgKind::kFrequency: return "frequency";
+    case tables::ArgKind::kKey: return "key";
+    case tables::ArgKind::kVariable: return "variable";
+    case tables::ArgKind::kDigitCode: return "code";
+    case tables::ArgKind::kInteger: return "integer";
+    default: return "number";
+  }
+}
+
+std::string ConditionForm(const tables::Condition& condition) {
+  std::string form = std::string(condition.name) + "(";
+  for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i)
+    form += std::string(i > 0 ? ", " : "") + std::string(ArgumentName(condition.kinds[i]));
+  return form + ")";
+}
+
+std::optional<Edit> WholeDocumentEdit(const Analysis& analysis, std::string formatted) {
+  if (formatted == analysis.text) return std::nullopt;
+  return Edit{{0, analysis.text.size()}, std::move(formatted)};
+}
+
+}  // namespace veldor::tool::lsp

@@ -1,0 +1,126 @@
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "common/text.h"
+#include "tables/condition_table.h"
+#include "tables/variable_table.h"
+#include "tool/lsp/features.h"
+#include "tool/statement_reference.h"
+
+namespace veldor::tool::lsp {
+
+namespace {
+
+using Kind = Suggestion::Kind;
+
+// What may follow where the word being typed starts.
+enum class Context : std::uint8_t { kNothing, kStatement, kCondition, kVariable, kLabel };
+
+bool EndsWord(char ch) {
+  return ch == ' ' || ch == '\t' || ch == '"' || ch == '(' || ch == ')' || ch == ',' || ch == ';' ||
+         ch == '\r' || ch == '\n';
+}
+
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; }
+
+bool InRemarkOrText(const Analysis& analysis, std::uint64_t offset) {
+  for (const source::Stretch& stretch : analysis.compilation.stretches)
+    if (stretch.kind == source::StretchKind::kRemark && stretch.range.begin.offset < offset &&
+        offset <= stretch.range.end.offset)
+      return true;
+  for (const SeenToken& token : analysis.compilation.tokens)
+    if (token.kind == source::TokenKind::kText && token.range.begin.offset <= offset &&
+        offset <= token.range.end.offset)
+      return true;
+  return false;
+}
+
+// Reads the word before the one being typed: a label statement asks for a
+// label, IF for a condition, an opening parenthesis or a comma for an operand.
+Context ContextAt(const Analysis& analysis, std::uint64_t offset) {
+  if (InRemarkOrText(analysis, offset)) return Context::kNothing;
+  const std::string_view text = analysis.text;
+  std::uint64_t at = offset;
+  while (at > 0 && !EndsWord(text[at - 1])) --at;
+  while (at > 0 && IsBlank(text[at - 1])) --at;
+  if (at > 0 && (text[at - 1] == '(' || text[at - 1] == ',')) return Context::kVariable;
+  const std::uint64_t end = at;
+  while (at > 0 && !EndsWord(text[at - 1])) --at;
+  const std::string previous = UpperCase(text.substr(at, end - at));
+  if (previous == "GOTO" || previous == "GOSUB" || previous == "ONCRASH" || previous == "ONSTALL")
+    return Context::kLabel;
+  if (previous == "IF") return Context::kCondition;
+  return Context::kStatement;
+}
+
+void AddKeywords(std::vector<Suggestion>& suggestions) {
+  for (const StatementReference& row : kStatementReference) {
+    if (row.keyword == ":=" || row.keyword.back() == ':') continue;
+    suggestions.push_back({Kind::kKeyword, std::string(row.keyword), std::string(row.form),
+                           std::string(row.meaning), ""});
+  }
+}
+
+void AddConditions(std::vector<Suggestion>& suggestions) {
+  for (const tables::Condition& condition : tables::kConditionTable) {
+    if (condition.name.empty()) continue;
+    std::string snippet = std::string(condition.name) + "(";
+    for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i)
+      snippet += std::string(i > 0 ? ", " : "") + "${" + std::to_string(i + 1) + ":" +
+                 std::string(ArgumentName(condition.kinds[i])) + "}";
+    snippet += ")";
+    suggestions.push_back({Kind::kCondition, std::string(condition.name), ConditionForm(condition), "",
+                           std::move(snippet)});
+  }
+}
+
+void AddVariables(std::vector<Suggestion>& suggestions) {
+  for (const tables::Variable& variable : tables::kVariableTable) {
+    char address[8];
+    std::snprintf(address, sizeof address, "0x%04X", variable.address);
+    suggestions.push_back({Kind::kVariable, std::string(variable.name), std::string("address ") + address, "", ""});
+  }
+}
+
+void AddDefinitions(const Analysis& analysis, std::set<std::string>& seen, std::vector<Suggestion>& suggestions) {
+  for (const Label& label : analysis.labels) {
+    if (label.definitions.empty() || !seen.insert(label.name).second) continue;
+    suggestions.push_back({Kind::kLabel, label.name,
+                           "label, line " + std::to_string(label.definitions.front().begin.line), "", ""});
+  }
+}
+
+// The labels of the document. The statement being typed is often what
+// stops the compiler (a GOTO takes the next line's first word for its
+// label), so the labels are also read with the cursor's line left blank.
+void AddLabels(const Analysis& analysis, std::uint64_t offset, std::vector<Suggestion>& suggestions) {
+  std::set<std::string> seen;
+  AddDefinitions(analysis, seen, suggestions);
+  std::string blanked = analysis.text;
+  std::uint64_t begin = offset;
+  while (begin > 0 && blanked[begin - 1] != '\r' && blanked[begin - 1] != '\n') --begin;
+  for (std::uint64_t at = begin; at < blanked.size() && blanked[at] != '\r' && blanked[at] != '\n'; ++at)
+    blanked[at] = ' ';
+  AddDefinitions(Analyse(std::move(blanked)), seen, suggestions);
+}
+
+}  // namespace
+
+std::vector<Suggestion> SuggestionsAt(const Analysis& analysis, std::uint64_t offset) {
+  offset = std::min<std::uint64_t>(offset, analysis.text.size());
+  std::vector<Suggestion> suggestions;
+  switch (ContextAt(analysis, offset)) {
+    case Context::kNothing: break;
+    case Context::kLabel: AddLabels(analysis, offset, suggestions); break;
+    case Context::kCondition: AddConditions(suggestions); break;
+    case Context::kVariable: AddVariables(suggestions); break;
+    case Context::kStatement:
+      AddKeywords(suggestions);
+      AddVariables(suggestions);
+      break;
+  }
+  return suggestions;
+}
+
+}  // namespace veldor::tool::lsp

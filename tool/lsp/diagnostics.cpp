@@ -1,0 +1,38 @@
+#include <algorithm>
+
+#include "tool/lsp/features.h"
+#include "tool/lsp/positions.h"
+#include "tool/lsp/seams.h"
+
+namespace veldor::tool::lsp {
+
+namespace {
+
+constexpr std::string_view kOwnBytes =
+    "This script holds characters outside ASCII: veldor compiles the file's own bytes, "
+    "which may differ from the text shown here";
+
+// The range of the first byte outside ASCII, to the end of its character.
+SourceRange FirstNonAscii(const Analysis& analysis) {
+  const std::string_view text = analysis.text;
+  const auto outside = [](char ch) { return static_cast<unsigned char>(ch) > 127; };
+  const auto first = std::find_if(text.begin(), text.end(), outside);
+  const auto last = std::find_if(first + 1, text.end(), [](char ch) {
+    return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
+  });
+  source::EditorLines lines;
+  lines.Feed(text);
+  return {lines.PlaceOf(static_cast<std::uint64_t>(first - text.begin())),
+          lines.PlaceOf(static_cast<std::uint64_t>(last - text.begin()))};
+}
+
+}  // namespace
+
+std::vector<Finding> DiagnosticsOf(const Analysis& analysis) {
+  std::vector<Finding> findings = CheckDiagnostics(analysis.compilation, analysis.text);
+  if (HasNonAscii(analysis.text))
+    findings.push_back({Severity::kInformation, FirstNonAscii(analysis), std::string(kOwnBytes), {}, {}});
+  return findings;
+}
+
+}  // namespace veldor::tool::lsp

@@ -1,0 +1,155 @@
+// What the editor server offers, in the language's own terms: each document
+// compiled once per version by the compiler itself, and the answers read off
+// what its observer saw. Places here are byte offsets into the document and
+// the compiler's ranges; the protocol layer converts them to the client's
+// positions. Nothing here knows of JSON.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/source_span.h"
+#include "tables/condition_table.h"
+#include "tool/compilation.h"
+
+namespace veldor::tool::lsp {
+
+// A label as the script uses it: its name upper-cased, and the places of the
+// name (without a definition's colon) where it is defined and named.
+struct Label {
+  std::string name;
+  std::vector<SourceRange> definitions;
+  std::vector<SourceRange> references;
+};
+
+// An IF block: the IF statement, its ELSE and ENDIF where the compiler got
+// to them, and the block it stands in.
+struct Block {
+  SourceRange opening;
+  std::optional<SourceRange> elseKeyword;
+  std::optional<SourceRange> closing;
+  std::optional<std::size_t> parent;
+};
+
+// One version of a document, compiled.
+struct Analysis {
+  std::string text;
+  Compilation compilation;
+  std::vector<Label> labels;  // in the order first met
+  std::vector<Block> blocks;  // in the order their IFs stand
+  // The compiler read the whole script: it compiled, or stopped only at the
+  // end (a label never defined, an IF never closed).
+  bool complete = false;
+};
+
+Analysis Analyse(std::string text);
+
+// The token under a byte offset, or the one that ends right there.
+const SeenToken* TokenAt(const Analysis& analysis, std::uint64_t offset);
+
+// The text a range covers.
+std::string_view TextOf(const Analysis& analysis, const SourceRange& range);
+
+// The label whose name stands at the offset, or null.
+const Label* LabelAt(const Analysis& analysis, std::uint64_t offset);
+
+// A condition as it is written, its arguments named by kind:
+// "ALTITUDE(number, number)", "GEARUP()".
+std::string_view ArgumentName(tables::ArgKind kind);
+std::string ConditionForm(const tables::Condition& condition);
+
+// --- Diagnostics ------------------------------------------------------
+
+enum class Severity : std::uint8_t { kError = 1, kWarning = 2, kInformation = 3, kHint = 4 };
+
+struct Finding {
+  Severity severity;
+  SourceRange range;
+  std::string message;
+  std::vector<SourceRange> related;  // other places of the same cause
+  std::string relatedMessage;        // what each of them is
+};
+
+std::vector<Finding> DiagnosticsOf(const Analysis& analysis);
+
+// --- Hover ------------------------------------------------------------
+
+struct HoverText {
+  SourceRange range;
+  std::string markdown;
+};
+
+std::optional<HoverText> HoverAt(const Analysis& analysis, std::uint64_t offset);
+
+// --- Navigation -------------------------------------------------------
+
+std::optional<SourceRange> DefinitionAt(const Analysis& analysis, std::uint64_t offset);
+
+std::vector<SourceRange> ReferencesAt(const Analysis& analysis, std::uint64_t offset,
+                                      bool withDefinition);
+
+struct Edit {
+  SourceSpan span;
+  std::string text;
+};
+
+// The name to rename at the offset: its range and its text as written.
+struct RenameTarget {
+  SourceRange range;
+  std::string written;
+};
+
+std::optional<RenameTarget> RenameTargetAt(const Analysis& analysis, std::uint64_t offset);
+
+// The edits of a rename, or why it is refused.
+struct RenameOutcome {
+  std::vector<Edit> edits;
+  std::string refusal;  // empty when the rename may be made
+};
+
+RenameOutcome Rename(const Analysis& analysis, std::uint64_t offset, std::string_view newName);
+
+// --- Outline ----------------------------------------------------------
+
+struct Symbol {
+  enum class Kind : std::uint8_t { kLabel, kBlock };
+  Kind kind;
+  std::string name;
+  SourceRange range;      // all it spans
+  SourceRange selection;  // the part that names it
+  std::vector<Symbol> children;
+};
+
+std::vector<Symbol> SymbolsOf(const Analysis& analysis);
+
+// Lines to fold, as the compiler's places number them (from 1).
+struct Fold {
+  std::uint64_t firstLine;
+  std::uint64_t lastLine;
+};
+
+std::vector<Fold> FoldsOf(const Analysis& analysis);
+
+// --- Completion -------------------------------------------------------
+
+struct Suggestion {
+  enum class Kind : std::uint8_t { kKeyword, kCondition, kVariable, kLabel };
+  Kind kind;
+  std::string label;
+  std::string detail;
+  std::string documentation;
+  std::string snippet;  // with ${n:placeholder}s; empty when the label is the text
+};
+
+std::vector<Suggestion> SuggestionsAt(const Analysis& analysis, std::uint64_t offset);
+
+// --- Formatting -------------------------------------------------------
+
+// The edit that replaces the whole document with `formatted`, or none when
+// nothing changes.
+std::optional<Edit> WholeDocumentEdit(const Analysis& analysis, std::string formatted);
+
+}  // namespace veldor::tool::lsp

@@ -1,0 +1,204 @@
+#include "tool/lsp/transport.h"
+
+#include <algorithm>
+#include <optional>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string_view>
+
+namespace veldor::tool::lsp {
+
+namespace {
+
+constexpr std::string_view kContentLength = "content-length:";
+// A header line longer than this is no header: a client sends a few dozen bytes.
+constexpr std::size_t kMaxHeaderLine = 4096;
+constexpr std::size_t kChunk = 64u << 10;
+
+char LowerCase(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerCase(x) == LowerCase(y); });
+}
+
+// Where "Content-Length:" starts in `text`, in any letter case.
+std::size_t FindContentLength(std::string_view text) {
+  const auto found = std::search(text.begin(), text.end(), kContentLength.begin(), kContentLength.end(),
+                                 [](char x, char y) { return LowerCase(x) == y; });
+  return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
+}
+
+// A header's name is a token: letters, digits and '-'.
+bool IsHeaderName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-';
+  });
+}
+
+// A length of decimal digits only, no larger than the body could be.
+std::optional<std::size_t> ParseLength(std::string_view text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  std::size_t length = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    length = length * 10 + static_cast<std::size_t>(ch - '0');
+  }
+  return length;
+}
+
+}  // namespace
+
+MessageReader::MessageReader(std::istream& in, std::ostream& log, std::size_t maxBody)
+    : in_(in), log_(log), maxBody_(maxBody) {}
+
+MessageReader::HeaderLine MessageReader::ReadHeaderLine(std::string& line) {
+  line.clear();
+  if (!pending_.empty()) {
+    line.swap(pending_);
+    return HeaderLine::kLine;
+  }
+  std::streambuf& input = *in_.rdbuf();
+  for (;;) {
+    const auto next = input.sbumpc();
+    if (next == std::char_traits<char>::eof()) return HeaderLine::kEnd;
+    const char ch = std::char_traits<char>::to_char_type(next);
+    if (ch == '\n') break;
+    if (line.size() == kMaxHeaderLine) return HeaderLine::kTooLong;
+    line += ch;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return HeaderLine::kLine;
+}
+
+bool MessageReader::SkipToContentLength(std::string& line) {
+  std::streambuf& input = *in_.rdbuf();
+  std::size_t matched = 0;
+  while (matched < kContentLength.size()) {
+    const auto next = input.sbumpc();
+    if (next == std::char_traits<char>::eof()) return false;
+    const char ch = LowerCase(std::char_traits<char>::to_char_type(next));
+    if (ch == kContentLength[matched])
+      ++matched;
+    else
+      matched = ch == kContentLength[0] ? 1 : 0;
+  }
+  std::string rest;
+  if (ReadHeaderLine(rest) == HeaderLine::kEnd) return false;
+  line = "Content-Length:" + rest;
+  return true;
+}
+
+bool MessageReader::ReadBody(std::size_t length, std::string& body) {
+  // Grown as bytes arrive, so a length that the input never delivers costs
+  // no more memory than what did arrive.
+  body.clear();
+  while (body.size() < length) {
+    const std::size_t want = std::min(kChunk, length - body.size());
+    const std::size_t had = body.size();
+    body.resize(had + want);
+    const auto got = in_.rdbuf()->sgetn(body.data() + had, static_cast<std::streamsize>(want));
+    body.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+    if (got <= 0) return false;
+  }
+  return true;
+}
+
+bool MessageReader::DropBody(std::size_t length) {
+  std::string chunk(kChunk, '\0');
+  while (length > 0) {
+    const std::size_t want = std::min(kChunk, length);
+    const auto got = in_.rdbuf()->sgetn(chunk.data(), static_cast<std::streamsize>(want));
+    if (got <= 0) return false;
+    length -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+Incoming MessageReader::Next() {
+  for (;;) {
+    // Not an optional: GCC cannot tell that it is set before it is read.
+    std::size_t length = 0;
+    bool hasLength = false;
+    bool sawHeader = false;
+    std::string line;
+    for (;;) {
+      const HeaderLine read = ReadHeaderLine(line);
+      if (read == HeaderLine::kEnd) {
+        if (sawHeader || !line.empty()) log_ << "veldor-tool lsp: the input ended inside a header\n";
+        return {};
+      }
+      if (read == HeaderLine::kLine && line.empty()) {
+        if (sawHeader) break;
+        continue;  // blank lines between messages
+      }
+      // A header glued to the end of the bytes before it starts where its name does.
+      if (const std::size_t glued = read == HeaderLine::kLine ? FindContentLength(line) : std::string::npos;
+          glued != std::string::npos && glued > 0) {
+        log_ << "veldor-tool lsp: skipping bytes that are no header\n";
+        line.erase(0, glued);
+      }
+      const std::size_t colon = read == HeaderLine::kLine ? line.find(':') : std::string::npos;
+      if (colon == std::string::npos || !IsHeaderName(Trimmed(std::string_view(line).substr(0, colon)))) {
+        log_ << "veldor-tool lsp: skipping bytes that are no header\n";
+        const std::size_t at = read == HeaderLine::kLine ? FindContentLength(line) : std::string::npos;
+        if (at != std::string::npos)
+          line.erase(0, at);
+        else if (!SkipToContentLength(line))
+          return {};
+        hasLength = false;
+        pending_ = line;
+        sawHeader = false;
+        continue;
+      }
+      sawHeader = true;
+      const std::string_view name = Trimmed(std::string_view(line).substr(0, colon));
+      const std::string_view value = Trimmed(std::string_view(line).substr(colon + 1));
+      if (EqualsIgnoringCase(name, "Content-Length")) {
+        const std::optional<std::size_t> parsed = ParseLength(value);
+        hasLength = parsed.has_value();
+        length = parsed.value_or(0);
+        if (!hasLength) log_ << "veldor-tool lsp: \"" << value << "\" is no Content-Length\n";
+      }
+    }
+    if (!hasLength) {
+      log_ << "veldor-tool lsp: a message without a valid Content-Length; skipped\n";
+      if (!SkipToContentLength(line)) return {};
+      pending_ = line;
+      continue;
+    }
+    if (length > maxBody_) {
+      log_ << "veldor-tool lsp: a message of " << length << " bytes passes the limit of "
+           << maxBody_ << "; skipped\n";
+      if (!DropBody(length)) return {};
+      continue;
+    }
+    std::string body;
+    if (!ReadBody(length, body)) {
+      log_ << "veldor-tool lsp: the input ended " << body.size() << " bytes into a message of "
+           << length << '\n';
+      return {};
+    }
+    try {
+      return {Incoming::Kind::kMessage, nlohmann::json::parse(body), {}};
+    } catch (const nlohmann::json::parse_error& error) {
+      log_ << "veldor-tool lsp: a message that is no JSON: " << error.what() << '\n';
+      return {Incoming::Kind::kMalformed, nullptr, error.what()};
+    }
+  }
+}
+
+void WriteMessage(std::ostream& out, const nlohmann::json& message) {
+  const std::string body = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
+  out.flush();
+}
+
+}  // namespace veldor::tool::lsp

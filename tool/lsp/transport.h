@@ -1,0 +1,59 @@
+// The transport of the editor server: messages framed by a Content-Length
+// header on a byte stream, each a JSON value. It knows nothing of the
+// language nor of the protocol's methods.
+//
+// Faults of the framing are mended where the stream allows it: a header
+// block without a usable Content-Length, or bytes that are no header at all,
+// are logged and skipped up to the next "Content-Length:"; a body whose
+// length passes the limit is read and dropped without being kept. Only the
+// end of the input ends the reading.
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace veldor::tool::lsp {
+
+// The largest body kept: a document of many megabytes fits with room.
+inline constexpr std::size_t kMaxBodyBytes = 64u << 20;
+
+struct Incoming {
+  enum class Kind {
+    kMessage,    // `message` holds the JSON value
+    kMalformed,  // a framed body that is no JSON; `problem` says why
+    kEnd,        // the input has ended (possibly inside a message)
+  };
+  Kind kind = Kind::kEnd;
+  nlohmann::json message;
+  std::string problem;
+};
+
+class MessageReader {
+ public:
+  // Reads from `in`; every fault of the framing is logged to `log`.
+  MessageReader(std::istream& in, std::ostream& log, std::size_t maxBody = kMaxBodyBytes);
+
+  // The next framed message.
+  Incoming Next();
+
+ private:
+  enum class HeaderLine { kLine, kTooLong, kEnd };
+  HeaderLine ReadHeaderLine(std::string& line);
+  bool SkipToContentLength(std::string& line);
+  bool ReadBody(std::size_t length, std::string& body);
+  bool DropBody(std::size_t length);
+
+  std::istream& in_;
+  std::ostream& log_;
+  std::size_t maxBody_;
+  std::string pending_;  // a header line found inside skipped bytes
+};
+
+// Writes one message with its header and flushes, so that the client sees it
+// at once. Text that is no valid UTF-8 is sent with U+FFFD in its place.
+void WriteMessage(std::ostream& out, const nlohmann::json& message);
+
+}  // namespace veldor::tool::lsp

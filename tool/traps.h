@@ -1,0 +1,28 @@
+// The traps of the script language: what compiles without a message but not
+// as its author meant. Each is a warning at its place:
+//
+//   lf-only          LF-only line ends: the whole script reads as one line
+//   lone-lf          a lone LF among CR line ends, outside a text
+//   byte-order-mark  a UTF-8 byte-order mark, read as three characters
+//   long-line        a line beyond 255 characters: the rest is ignored
+//   left-over        a line's last character, which a statement ending just
+//                    before it leaves unread
+//   stored-value     a value stored other than written (an integer, a
+//                    number's integer part, a MEM address, a four-digit
+//                    code, a frequency's digits)
+//   unused-label     a label defined but never named
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "tool/compilation.h"
+#include "tool/findings.h"
+
+namespace veldor::tool {
+
+// The warnings for a compiled script, in the order of their places. Only
+// what the compiler read is looked at; labels only when it read to the end.
+std::vector<Finding> FindTraps(std::string_view script, const Compilation& compilation);
+
+}  // namespace veldor::tool
