@@ -145,6 +145,35 @@ TEST_F(ReaderCommands, FilesThatCannotBeReadOrWritten) {
   EXPECT_FALSE(fs::exists(At("none")));
 }
 
+TEST_F(ReaderCommands, GraphOfAnAdventureFile) {
+  const auto compiled =
+      driver::RunInProcess("TOP: IF GEARUP() PRINT \"up\" ELSE GOSUB SUB ENDIF GOTO TOP SUB: RETURN");
+  ASSERT_EQ(compiled.exitStatus, 0);
+  Write("flow.adv", std::string(compiled.adventure.begin(), compiled.adventure.end()));
+  const Outcome graph = Run({"graph", "--adv", At("flow.adv")});
+  EXPECT_EQ(graph.status, kExitDone);
+  EXPECT_EQ(graph.err, "");
+  EXPECT_EQ(graph.out, "digraph \"" + At("flow.adv") + "\" {\n"
+            "  node [shape=box, fontname=\"monospace\"];\n"
+            "  n0 [label=\"L0000:\\lIF GEARUP()\\l\"];\n"
+            "  n8 [label=\"offset 0008\\lPRINT \\\"up\\\"\\lELSE\\l\"];\n"
+            "  n19 [label=\"offset 0013\\lGOSUB L001D\\l\"];\n"
+            "  n25 [label=\"offset 0019\\lGOTO L0000\\l\"];\n"
+            "  n29 [label=\"L001D:\\lRETURN\\l\"];\n"
+            "  n0 -> n19 [label=\"false\"];\n"
+            "  n0 -> n8 [label=\"true\"];\n"
+            "  n8 -> n25;\n"
+            "  n19 -> n29 [label=\"gosub\", style=dashed];\n"
+            "  n19 -> n25;\n"
+            "  n25 -> n0 [label=\"goto\", style=bold];\n"
+            "}\n");
+
+  const Outcome refused = Run({"graph", "--adv", At("refused.adv")});
+  EXPECT_EQ(refused.status, kExitRefused);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, At("refused.adv") + ": offset 0x0004: unknown Opcode 12\n");
+}
+
 TEST_F(ReaderCommands, UsageErrors) {
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"dump"}, {"dump", "a.adv", "b.adv"}, {"dump", "-o", "x", "a.adv"}, {"decompile"},
