@@ -1,3 +1,4 @@
+#include "tables/statement_table.h"
 #include "tool/decompile.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ namespace {
 constexpr std::size_t kLineLimit = source::kMaxLineLength;
 constexpr std::size_t kIndentStep = 2;
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kEndif = "ENDIF";
 
 // Pieces that must share a line, led by one that may begin a line: a key
 // with the "(" or "," before it, an operand with the operator after it.
@@ -87,7 +87,7 @@ std::string DecompiledScript(const AdventureReading& reading) {
   std::size_t depth = 0;
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
     for (std::uint16_t k = 0; k < reading.endifs[i]; ++k)
-      writer.Statement(--depth, {{std::string(kEndif)}});
+      writer.Statement(--depth, {{std::string(tables::kEndifWord)}});
     const std::uint16_t here = i < reading.records.size() ? reading.records[i].offset : reading.size;
     if (reading.HasLabel(here)) writer.Label(here);
     if (i == reading.records.size()) break;

@@ -1,3 +1,4 @@
+#include "tables/statement_table.h"
 #include "tool/statement_text.h"
 
 #include <optional>
@@ -13,8 +14,6 @@ namespace {
 using tables::FieldKind;
 using tables::StatementKind;
 
-constexpr std::string_view kElse = "ELSE";
-constexpr std::string_view kEndif = "ENDIF";
 constexpr std::string_view kAssign = ":=";
 
 // An assignment's target is its statement word, so a variable name must not
@@ -22,7 +21,7 @@ constexpr std::string_view kAssign = ":=";
 // end in ':'.
 constexpr bool NoVariableReadsAsStatement() {
   for (const tables::Variable& variable : tables::kVariableTable) {
-    if (variable.name == kElse || variable.name == kEndif || variable.name.ends_with(':'))
+    if (variable.name == tables::kElseWord || variable.name == tables::kEndifWord || variable.name.ends_with(':'))
       return false;
     for (const tables::Statement& statement : tables::kStatementTable)
       if (variable.name == statement.keyword) return false;
@@ -85,7 +84,7 @@ void AppendArgumentList(std::vector<Piece>& pieces, std::vector<Piece>::iterator
 }  // namespace
 
 std::vector<Piece> StatementPieces(const DecodedRecord& record, TextForm form) {
-  if (record.isElse) return {{std::string(kElse)}};
+  if (record.isElse) return {{std::string(tables::kElseWord)}};
   const auto slot = static_cast<std::size_t>(record.opcode);
   const tables::Statement& statement = tables::kStatementTable[slot];
 
