@@ -1,10 +1,10 @@
-#include "tables/statement_table.h"
 #include "tool/decompile.h"
 
 #include <algorithm>
 #include <ostream>
 
 #include "source/line_reader.h"
+#include "tables/statement_table.h"
 #include "tool/adventure_file.h"
 #include "tool/cli.h"
 #include "tool/command_mains.h"

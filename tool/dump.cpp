@@ -1,10 +1,10 @@
-#include "tables/statement_table.h"
 #include "tool/dump.h"
 
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "tables/statement_table.h"
 #include "tool/adventure_file.h"
 #include "tool/cli.h"
 #include "tool/command_mains.h"
