@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "tables/operator_table.h"
-#include "tables/variable_table.h"
 #include "tables/statement_table.h"
+#include "tables/variable_table.h"
 #include "tool/operand_text.h"
 
 namespace veldor::tool {
