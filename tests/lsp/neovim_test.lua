@@ -52,15 +52,20 @@ local function main()
   if not client_id then fail('the server did not start') end
   vim.lsp.buf_attach_client(bufnr, client_id)
 
-  -- Diagnostics: the jump whose label is missing, where it stands.
+  -- Diagnostics: the jump whose label is missing, where it stands, and
+  -- check's warning for the label that nothing names.
   local arrived = vim.wait(10000, function() return #vim.diagnostic.get(bufnr) > 0 end, 20)
   if not arrived then fail('no diagnostics arrived') end
-  local diagnostic = vim.diagnostic.get(bufnr)[1]
-  expect('diagnostic message', diagnostic.message, 'Label NOWHERE not found')
+  expect('diagnostics', #vim.diagnostic.get(bufnr), 2)
+  local diagnostic = vim.diagnostic.get(bufnr, { severity = vim.diagnostic.severity.ERROR })[1]
+  expect('diagnostic message', diagnostic and diagnostic.message, 'Label NOWHERE not found')
   expect('diagnostic line', diagnostic.lnum, 5)
   expect('diagnostic column', diagnostic.col, 13)
   expect('diagnostic end column', diagnostic.end_col, 20)
-  expect('diagnostic severity', diagnostic.severity, vim.diagnostic.severity.ERROR)
+  local warning = vim.diagnostic.get(bufnr, { severity = vim.diagnostic.severity.WARN })[1]
+  expect('warning message', warning and warning.message, 'label START is never used')
+  expect('warning code', warning.code, 'unused-label')
+  expect('warning line', warning.lnum, 1)
 
   local client = vim.lsp.get_client_by_id(client_id)
 

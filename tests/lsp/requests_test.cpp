@@ -71,16 +71,55 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 1, "source": "veldor", "message": "Error in constant"},
           {"range": {"start": {"line": 0, "character": 7}, "end": {"line": 0, "character": 9}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
-      // The byte-order mark is one UTF-16 unit of the first word.
+      // The byte-order mark is one UTF-16 unit of the first word; the
+      // warning, its cause, comes before the error at the same place.
       {"a byte-order mark", "\xEF\xBB\xBFPRINT \"x\"\r\n",
-       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}},
+          "severity": 2, "source": "veldor", "code": "byte-order-mark",
+          "message": "UTF-8 byte-order mark: its three bytes are read as script text"},
+          {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
           "severity": 1, "source": "veldor", "message": "Unknown statement"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
       // The LF is no delimiter either, so the word after the text runs on.
       {"LF line ends: one line for the compiler, several for the editor", "PRINT \"a\"\nWAIT(x)\n",
-       json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 0}},
+          "severity": 2, "source": "veldor", "code": "lf-only",
+          "message": "line ends are LF only: the script reads as one line"},
+          {"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
           "severity": 1, "source": "veldor", "message": "Unknown statement"}])js")},
+      // A lone LF within a text is a character of it and warns of nothing.
+      {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
+          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 3, "character": 0}},
+          "severity": 2, "source": "veldor", "code": "lone-lf",
+          "message": "lone LF does not end a line: the next line belongs to this one"}])js")},
+      {"values stored other than written, and a label never used",
+       "START: SETVAR(A, 70000)\r\nIF XPNDR(12345) ENDIF\r\nWAIT(70000.5)\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
+          "severity": 2, "source": "veldor", "code": "unused-label", "message": "label START is never used"},
+          {"range": {"start": {"line": 0, "character": 17}, "end": {"line": 0, "character": 22}},
+          "severity": 2, "source": "veldor", "code": "stored-value", "message": "integer 70000 is stored as 4464"},
+          {"range": {"start": {"line": 1, "character": 9}, "end": {"line": 1, "character": 14}},
+          "severity": 2, "source": "veldor", "code": "stored-value", "message": "code 12345 is stored as 2345"},
+          {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 2, "character": 12}},
+          "severity": 2, "source": "veldor", "code": "stored-value",
+          "message": "number 70000.5 is stored with integer part 4464"}])js")},
+      // The rest of a long line is passed over, and the text it cuts short
+      // misses its closing quote where the line ends.
+      {"a line longer than 255 characters, from its first ignored byte",
+       "PRINT \"" + std::string(250, 'x') + "\" WAIT(1)\r\nRESET\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 255}, "end": {"line": 0, "character": 266}},
+          "severity": 2, "source": "veldor", "code": "long-line",
+          "message": "line longer than 255 characters: the rest is ignored"},
+          {"range": {"start": {"line": 0, "character": 255}, "end": {"line": 0, "character": 255}},
+          "severity": 1, "source": "veldor", "message": "'\"' expected"}])js")},
+      {"an IF never closed, with the other open IF related", "IF GEARUP()\r\nIF GEARUP()\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 1, "character": 0}, "end": {"line": 1, "character": 11}},
+          "severity": 1, "source": "veldor", "message": "If without endif",
+          "relatedInformation": [{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 0,
+          "character": 0}, "end": {"line": 0, "character": 11}}}, "message": "another IF block still open"}]}])js")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

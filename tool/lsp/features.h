@@ -71,8 +71,11 @@ struct Finding {
   std::string message;
   std::vector<SourceRange> related;  // other places of the same cause
   std::string relatedMessage;        // what each of them is
+  std::string_view code;             // the trap's name, as `check` gives it; empty for an error
 };
 
+// What `check` finds in the document, and a note where the editor's view of
+// the text may not be the bytes that `veldor` reads.
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis);
 
 // --- Hover ------------------------------------------------------------

@@ -124,6 +124,7 @@ void to_json(json& j, const Diagnostic& value) {
            {"severity", static_cast<int>(value.severity)},
            {"source", "veldor"},
            {"message", value.message}};
+  if (!value.code.empty()) j["code"] = value.code;
   if (!value.related.empty()) {
     json related = json::array();
     for (const RelatedInformation& entry : value.related)

@@ -2,18 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "source/numbers.h"
 
 namespace veldor::tool::lsp {
 
 namespace {
-
-std::string RelatedMessage(ErrorCode code) {
-  if (code == ErrorCode::kIfWithoutEndif) return "another IF block still open";
-  if (code == ErrorCode::kLabelNotFound) return "another jump to a label not defined";
-  return "related";
-}
 
 bool EncodesTo(const std::string& text, codegen::FixedPoint stored) {
   const std::optional<double> value = source::ParseReal(text);
@@ -23,16 +18,6 @@ bool EncodesTo(const std::string& text, codegen::FixedPoint stored) {
 }
 
 }  // namespace
-
-std::vector<Finding> CheckDiagnostics(const Compilation& compilation, std::string_view) {
-  std::vector<Finding> findings;
-  if (compilation.diagnostic) {
-    const SeenDiagnostic& seen = *compilation.diagnostic;
-    findings.push_back({Severity::kError, seen.range, seen.diagnostic.message, seen.related,
-                        RelatedMessage(seen.diagnostic.code)});
-  }
-  return findings;
-}
 
 std::string FixedPointText(codegen::FixedPoint stored) {
   // The fraction word holds a positive fraction, or a negative one in two's

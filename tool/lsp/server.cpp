@@ -261,7 +261,8 @@ void Server::Exit(const json&, std::vector<json>&) { exitStatus_ = state_ == Sta
 json Server::Diagnostics(const std::string& uri, const Document& document) const {
   protocol::PublishDiagnosticsParams published{uri, document.version, {}};
   for (const Finding& finding : DiagnosticsOf(document.analysis)) {
-    protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message, {}};
+    protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message,
+                                    {}, std::string(finding.code)};
     for (const SourceRange& related : finding.related)
       diagnostic.related.push_back({{uri, RangeOf(document, related)}, finding.relatedMessage});
     published.diagnostics.push_back(std::move(diagnostic));
