@@ -41,7 +41,7 @@ TEST(LspRequests, InitializeSaysExactlyWhatIsServed) {
         "textDocumentSync": {"openClose": true, "change": 2},
         "hoverProvider": true, "definitionProvider": true, "referencesProvider": true,
         "renameProvider": true, "documentSymbolProvider": true, "foldingRangeProvider": true,
-        "completionProvider": {"resolveProvider": false}},
+        "completionProvider": {"resolveProvider": false}, "documentFormattingProvider": true},
       "serverInfo": {"name": "veldor-tool", "version": "1.1"}}})js");
   EXPECT_EQ(session.initializeResult, expected);
   Session utf8(json{{"general", {{"positionEncodings", {"utf-16", "utf-8"}}}},
@@ -385,6 +385,35 @@ TEST(LspRequests, ConditionsWithoutSnippetsInsertTheirNames) {
   ASSERT_FALSE(conditions.empty());
   const json key = json::parse(R"js({"label": "KEY", "kind": 3, "detail": "KEY(key)"})js");
   EXPECT_EQ(conditions[0], key);
+}
+
+TEST(LspRequests, FormattingReplacesTheDocumentWithItsLayoutOrAnswersWithNoEdits) {
+  const struct {
+    const char* name;
+    bool utf8;
+    std::string script;
+    json edits;
+  } cases[] = {
+      {"a script laid out", false, "reset\r\nif gearup()\r\nprint \"x\" ; done\r\n\r\n\r\n    endif\r\n",
+       json::array({{{"range", RangeOf(0, 0, 6, 0)},
+                     {"newText", "RESET\r\nIF GEARUP()\r\n  PRINT \"x\" ; done\r\n\r\nENDIF\r\n"}}})},
+      // The edit ends where the text does, in the negotiated encoding.
+      {"a last line without its line end, counted in UTF-16 units", false, "print \"\xC3\xA9\"",
+       json::array({{{"range", RangeOf(0, 0, 0, 9)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"the same, counted in bytes", true, "print \"\xC3\xA9\"",
+       json::array({{{"range", RangeOf(0, 0, 0, 10)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"a script laid out already", false, "RESET\r\nIF GEARUP()\r\n  PRINT \"x\"\r\nENDIF\r\n", json::array()},
+      {"a script that does not compile", false, "SETVAR(A, FOO)\r\n", json::array()},
+      {"a script that fails only at its end", false, "goto x\r\n", json::array()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(c.utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
+    session.Open(c.script);
+    const json params = {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
+    EXPECT_EQ(session.Ask("textDocument/formatting", params), c.edits);
+    EXPECT_EQ(session.log.str(), "");
+  }
 }
 
 }  // namespace

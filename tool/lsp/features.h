@@ -14,6 +14,7 @@
 #include "common/source_span.h"
 #include "tables/condition_table.h"
 #include "tool/compilation.h"
+#include "tool/format.h"
 
 namespace veldor::tool::lsp {
 
@@ -154,5 +155,14 @@ std::vector<Suggestion> SuggestionsAt(const Analysis& analysis, std::uint64_t of
 // The edit that replaces the whole document with `formatted`, or none when
 // nothing changes.
 std::optional<Edit> WholeDocumentEdit(const Analysis& analysis, std::string formatted);
+
+// The document in the canonical layout of `veldor-tool fmt`: the edit (none
+// when it is laid out already), or why it has none.
+struct Layout {
+  std::optional<Edit> edit;
+  std::optional<FormatRefusal> refusal;
+};
+
+Layout LayoutOf(const Analysis& analysis);
 
 }  // namespace veldor::tool::lsp

@@ -75,6 +75,7 @@ void to_json(json& j, const InitializeResult& value) {
            {"documentSymbolProvider", true},
            {"foldingRangeProvider", true},
            {"completionProvider", {{"resolveProvider", false}}},
+           {"documentFormattingProvider", true},
        }},
       {"serverInfo", {{"name", value.serverInfo.name}, {"version", value.serverInfo.version}}},
   };
