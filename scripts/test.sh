@@ -25,7 +25,7 @@ fuzz() {
   fi
 }
 fuzz veldor_fuzz "${VELDOR_FUZZ_SECONDS:-90}"
-for target in veldor_fmt_fuzz veldor_lsp_fuzz; do
+for target in veldor_round_trip_fuzz veldor_reader_fuzz veldor_fmt_fuzz veldor_lsp_fuzz; do
   fuzz "$target" "${VELDOR_TOOL_FUZZ_SECONDS:-30}"
 done
 

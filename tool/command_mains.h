@@ -7,6 +7,8 @@
 
 namespace veldor::tool {
 
+int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
 int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);

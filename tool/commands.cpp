@@ -10,7 +10,27 @@ namespace veldor::tool {
 namespace {
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 5> kCommands{{
+constexpr std::array<Command, 7> kCommands{{
+    {"dump", "FILE.ADV", "show an AdventureFile record by record",
+     "Prints one line per record: its offset, its bytes in hex (a record of more than\n"
+     "eight bytes goes on over the next lines) and the statement it compiles from.\n"
+     "Variables are named by the first VariableTable name for their address, or\n"
+     "MEM[$hhhh]; numbers are the shortest decimal that encodes to the same bytes;\n"
+     "texts are quoted, with \\n, \\t, \\0, \\\\ and \\xHH for the bytes a terminal\n"
+     "would not show; each JumpTarget is shown as \"-> OFFSET <what is there>\".\n"
+     "A file that no script compiles to is refused after the records that decoded:\n"
+     "FILE: offset 0x00A4: reason, exit status 1.\n",
+     RunDump},
+    {"decompile", "FILE.ADV [-o SCRIPT]", "write a script that compiles to the same bytes",
+     "Writes a script (to standard output, or to SCRIPT, which is replaced only\n"
+     "once it is complete) with CR LF line ends that veldor compiles to exactly the\n"
+     "bytes of FILE.ADV: one statement per line, blocks indented, a label named\n"
+     "after its offset (L0042:) where a jump lands. A GOTO that ends where its IF\n"
+     "jumps and jumps forward over whole blocks comes back as ELSE. The script\n"
+     "defines only the labels that jumps use, so its label count may differ from\n"
+     "the original's. A file that no script compiles to is refused as by dump, and\n"
+     "nothing is written.\n",
+     RunDecompile},
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
      "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"

@@ -1,6 +1,8 @@
 // veldor-tool graph SCRIPT | veldor-tool graph --adv FILE.ADV
 #include <ostream>
 
+#include "tool/adventure_file.h"
+#include "tool/adventure_flow.h"
 #include "tool/cli.h"
 #include "tool/command_mains.h"
 #include "tool/commands.h"
@@ -17,8 +19,17 @@ int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
   const std::string_view path = parsed.operands[0];
   if (parsed.Has("--adv")) {
-    err << "veldor-tool: graph: --adv: this build has no AdventureFile reader yet\n";
-    return kExitRefused;
+    const std::string file(path);
+    const auto bytes = ReadAdventureFile(file, err);
+    if (!bytes) return kExitRefused;
+    const AdventureReading reading = ReadAdventure(*bytes);
+    if (reading.refusal) {
+      ReportRefusal(file, *reading.refusal, err);
+      return kExitRefused;
+    }
+    const FlowInput flow = FlowOfAdventure(reading);
+    out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), path);
+    return kExitDone;
   }
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;

@@ -9,24 +9,14 @@
 
 #include "format_contract.h"
 #include "test_support.h"
+#include "script_excerpt.h"
 
 namespace {
 
-// The script as C would write it, cut short: enough to find the test's case.
-std::string Shown(std::string_view script) {
-  std::string shown;
-  for (const char ch : script.substr(0, 160)) {
-    if (ch == '\r') shown += "\\r";
-    else if (ch == '\n') shown += "\\n";
-    else if (static_cast<unsigned char>(ch) < 32 || ch == 127) shown += "\\x" + std::to_string(ch);
-    else shown += ch;
-  }
-  return script.size() > 160 ? shown + "..." : shown;
-}
-
 void CheckFormatContract(std::string_view script) {
   const std::string breach = veldor::testing::FormatContractBreach(script);
-  if (!breach.empty()) ADD_FAILURE() << "fmt: " << breach << ", for \"" << Shown(script) << "\"";
+  if (!breach.empty())
+    ADD_FAILURE() << "fmt: " << breach << ", for \"" << veldor::testing::ScriptExcerpt(script) << "\"";
 }
 
 const bool kWatching = (veldor::testing::scriptWatcher = CheckFormatContract, true);

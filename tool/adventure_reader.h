@@ -1,0 +1,95 @@
+// The one reader of AdventureFiles, which `dump` and `decompile` share.
+//
+// It reads in two passes. The first walks the records from offset 0, each by
+// its row of the record-layout table (tables/record_layouts.h): every field
+// is decoded by its FieldKind, an IF's arguments by the encodings of its
+// condition's ArgKinds. The second reads the structure back: where every
+// jump lands, which GOTO records are the ELSEs of their IF blocks, where each
+// block ends, and which offsets need a label.
+//
+// The reader takes exactly the files that some script compiles to. Anything
+// else is refused with the offset of the byte at fault and the reason; the
+// records decoded before a refusal are kept, so that `dump` can show them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/condition_table.h"
+#include "tables/record_layouts.h"
+#include "tables/statement_table.h"
+
+namespace veldor::tool {
+
+// One decoded field. An IF's arguments and an assignment's operators and
+// operands are fields of their own, in file order.
+struct DecodedField {
+  tables::FieldKind kind;
+  std::uint16_t offset;  // in the file
+  std::uint16_t width;   // in bytes, a text's zero byte included
+  // A word's value; a FixedPoint's fraction word | integer word << 16; an
+  // expression's OperatorNumber (its kind is kExpression).
+  std::uint32_t value = 0;
+  // A text's bytes without the final zero byte; a DigitCode's four digits.
+  // They point into the bytes given to `ReadAdventure`.
+  std::string_view text;
+  tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
+};
+
+struct DecodedRecord {
+  std::uint16_t offset = 0;
+  std::uint16_t length = 0;
+  tables::Opcode opcode = tables::Opcode::kEof;
+  std::vector<DecodedField> fields;  // the Opcode first
+  bool isElse = false;  // a GOTO record read as the ELSE of its IF block
+
+  // The first field of this kind, or null.
+  const DecodedField* Find(tables::FieldKind kind) const;
+  std::uint16_t End() const { return static_cast<std::uint16_t>(offset + length); }
+};
+
+// Why a file was refused: the offset of the byte at fault and the reason.
+struct Refusal {
+  std::uint16_t offset;
+  std::string reason;
+};
+
+struct AdventureReading {
+  std::span<const std::uint8_t> bytes;  // the file, as given to `ReadAdventure`
+  std::uint16_t size = 0;
+  std::vector<DecodedRecord> records;  // those decoded, in file order
+  std::optional<Refusal> refusal;
+
+  // The structure, complete only when the file was not refused.
+  // The offsets that jumps (not IF and ELSE) go to, ascending, each once.
+  std::vector<std::uint16_t> labels;
+  // endifs[i]: the blocks that end where record i begins (i = the record
+  // count for the end of the file), each an ENDIF before it.
+  std::vector<std::uint16_t> endifs;
+
+  bool Refused() const { return refusal.has_value(); }
+  // The record that begins at `offset`, or null (also for the end of the file).
+  const DecodedRecord* RecordAt(std::uint16_t offset) const;
+  bool HasLabel(std::uint16_t offset) const;
+};
+
+// A record's kind as messages name it: its keyword ("assignment" for the
+// assignment, which has none).
+std::string_view RecordName(tables::Opcode opcode);
+
+// The largest AdventureFile the compiler writes; a longer file is refused
+// before it is read.
+inline constexpr std::size_t kMaxAdventureFile = 65535;
+
+// Reads an AdventureFile of at most kMaxAdventureFile bytes; the reading
+// refers to `bytes`, which must outlive it.
+AdventureReading ReadAdventure(std::span<const std::uint8_t> bytes);
+
+// The same for bytes held as characters, as files are read.
+AdventureReading ReadAdventure(std::string_view bytes);
+
+}  // namespace veldor::tool

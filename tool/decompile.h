@@ -1,0 +1,17 @@
+// `veldor-tool decompile`: the script of an AdventureFile, which veldor
+// compiles to exactly the same bytes.
+#pragma once
+
+#include <string>
+
+#include "tool/adventure_reader.h"
+
+namespace veldor::tool {
+
+// The script, with CR LF line ends and no line over 255 characters: one
+// statement per line, blocks indented, a label named after the offset it
+// stands for on a line of its own where it lands. A refused reading has no
+// script: nothing is returned for it.
+std::string DecompiledScript(const AdventureReading& reading);
+
+}  // namespace veldor::tool
