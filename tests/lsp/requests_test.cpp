@@ -214,7 +214,7 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
 TEST(LspRequests, HoverShowsWhatANumberIsStoredAsWhereItDiffersFromTheText) {
   Session session(kMarkdown);
   session.Open("WAIT(70000.5)\r\nWAIT(-0.25)\r\nIF COM(121.996) ENDIF\r\nSETVAR(A, -1)\r\nIF KEY(\"5\") ENDIF\r\n"
-               "IF ADF(70000) ENDIF\r\nIF XPNDR(7) ENDIF\r\n");
+               "IF ADF(70000) ENDIF\r\nIF XPNDR(7) ENDIF\r\nWAIT(0.75003)\r\n");
   const struct {
     std::uint64_t line, character;
     std::string text;
@@ -230,6 +230,9 @@ TEST(LspRequests, HoverShowsWhatANumberIsStoredAsWhereItDiffersFromTheText) {
       {5, 8, "`70000`: code, stored as the DigitCode \"4464\" (bytes 34 34 36 34); 70000 does not fit in 16 bits "
              "and wraps"},
       {6, 9, "`7`: code, stored as the DigitCode \"0007\" (bytes 30 30 30 37)"},
+      // The words of -0.25 too, which dump writes as the shorter text.
+      {7, 6, "`0.75003`: number, stored as FixedPoint: the words 0xC000 0x0000 (bytes 00 C0 00 00), which read "
+             "back as -0.25"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
