@@ -56,7 +56,11 @@ void PrintJson(const std::vector<FileFinding>& entries, std::ostream& out) {
 }  // namespace
 
 std::vector<Finding> CheckScript(std::string_view script, bool warningsAreErrors) {
-  const Compilation compilation = Compile(script);
+  return CheckCompilation(script, Compile(script), warningsAreErrors);
+}
+
+std::vector<Finding> CheckCompilation(std::string_view script, const Compilation& compilation,
+                                      bool warningsAreErrors) {
   std::vector<Finding> findings = FindTraps(script, compilation);
   if (warningsAreErrors)
     for (Finding& finding : findings) finding.severity = Severity::kError;
