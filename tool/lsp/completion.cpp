@@ -54,15 +54,18 @@ Context ContextAt(const Analysis& analysis, std::uint64_t offset) {
   return Context::kStatement;
 }
 
-void AddKeywords(std::vector<Suggestion>& suggestions) {
+std::vector<Suggestion> KeywordList() {
+  std::vector<Suggestion> suggestions;
   for (const StatementReference& row : kStatementReference) {
     if (row.keyword == ":=" || row.keyword.back() == ':') continue;
     suggestions.push_back({Kind::kKeyword, std::string(row.keyword), std::string(row.form),
                            std::string(row.meaning), ""});
   }
+  return suggestions;
 }
 
-void AddConditions(std::vector<Suggestion>& suggestions) {
+std::vector<Suggestion> ConditionList() {
+  std::vector<Suggestion> suggestions;
   for (const tables::Condition& condition : tables::kConditionTable) {
     if (condition.name.empty()) continue;
     std::string snippet = std::string(condition.name) + "(";
@@ -73,14 +76,33 @@ void AddConditions(std::vector<Suggestion>& suggestions) {
     suggestions.push_back({Kind::kCondition, std::string(condition.name), ConditionForm(condition), "",
                            std::move(snippet)});
   }
+  return suggestions;
 }
 
-void AddVariables(std::vector<Suggestion>& suggestions) {
+std::vector<Suggestion> VariableList() {
+  std::vector<Suggestion> suggestions;
   for (const tables::Variable& variable : tables::kVariableTable) {
     char address[8];
     std::snprintf(address, sizeof address, "0x%04X", variable.address);
     suggestions.push_back({Kind::kVariable, std::string(variable.name), std::string("address ") + address, "", ""});
   }
+  return suggestions;
+}
+
+// The tables do not change while the server runs: their suggestions are made once.
+std::span<const Suggestion> Keywords() {
+  static const std::vector<Suggestion> keywords = KeywordList();
+  return keywords;
+}
+
+std::span<const Suggestion> Conditions() {
+  static const std::vector<Suggestion> conditions = ConditionList();
+  return conditions;
+}
+
+std::span<const Suggestion> Variables() {
+  static const std::vector<Suggestion> variables = VariableList();
+  return variables;
 }
 
 void AddDefinitions(const Analysis& analysis, std::set<std::string>& seen, std::vector<Suggestion>& suggestions) {
@@ -107,18 +129,15 @@ void AddLabels(const Analysis& analysis, std::uint64_t offset, std::vector<Sugge
 
 }  // namespace
 
-std::vector<Suggestion> SuggestionsAt(const Analysis& analysis, std::uint64_t offset) {
+Suggestions SuggestionsAt(const Analysis& analysis, std::uint64_t offset) {
   offset = std::min<std::uint64_t>(offset, analysis.text.size());
-  std::vector<Suggestion> suggestions;
+  Suggestions suggestions;
   switch (ContextAt(analysis, offset)) {
     case Context::kNothing: break;
-    case Context::kLabel: AddLabels(analysis, offset, suggestions); break;
-    case Context::kCondition: AddConditions(suggestions); break;
-    case Context::kVariable: AddVariables(suggestions); break;
-    case Context::kStatement:
-      AddKeywords(suggestions);
-      AddVariables(suggestions);
-      break;
+    case Context::kLabel: AddLabels(analysis, offset, suggestions.labels); break;
+    case Context::kCondition: suggestions.fixed = {Conditions()}; break;
+    case Context::kVariable: suggestions.fixed = {Variables()}; break;
+    case Context::kStatement: suggestions.fixed = {Keywords(), Variables()}; break;
   }
   return suggestions;
 }

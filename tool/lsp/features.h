@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -148,7 +149,15 @@ struct Suggestion {
   std::string snippet;  // with ${n:placeholder}s; empty when the label is the text
 };
 
-std::vector<Suggestion> SuggestionsAt(const Analysis& analysis, std::uint64_t offset);
+// What may be written at a place: the lists that are the same in every
+// document (keywords, conditions, variables), built once and in the order
+// offered, then the document's own labels.
+struct Suggestions {
+  std::vector<std::span<const Suggestion>> fixed;
+  std::vector<Suggestion> labels;
+};
+
+Suggestions SuggestionsAt(const Analysis& analysis, std::uint64_t offset);
 
 // --- Formatting -------------------------------------------------------
 

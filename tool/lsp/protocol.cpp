@@ -37,8 +37,12 @@ void from_json(const json& j, Position& value) {
   j.at("character").get_to(value.character);
 }
 
+// Positions and ranges stand in nearly every answer: they are made in place,
+// without the temporary arrays that a braced list of pairs builds first.
 void to_json(json& j, const Position& value) {
-  j = json{{"line", value.line}, {"character", value.character}};
+  j = json::object();
+  j.emplace("line", value.line);
+  j.emplace("character", value.character);
 }
 
 void from_json(const json& j, Range& value) {
@@ -46,7 +50,11 @@ void from_json(const json& j, Range& value) {
   j.at("end").get_to(value.end);
 }
 
-void to_json(json& j, const Range& value) { j = json{{"start", value.start}, {"end", value.end}}; }
+void to_json(json& j, const Range& value) {
+  j = json::object();
+  j.emplace("start", value.start);
+  j.emplace("end", value.end);
+}
 
 void to_json(json& j, const Location& value) { j = json{{"uri", value.uri}, {"range", value.range}}; }
 
@@ -179,8 +187,13 @@ void to_json(json& j, const CompletionItem& value) {
   }
 }
 
+// The envelopes too are made in place, the result or the parameters moved in.
 json Response(const json& id, json result) {
-  return json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}};
+  json response = json::object();
+  response.emplace("jsonrpc", "2.0");
+  response.emplace("id", id);
+  response.emplace("result", std::move(result));
+  return response;
 }
 
 json ErrorResponse(const json& id, ErrorCode code, const std::string& message) {
@@ -190,7 +203,11 @@ json ErrorResponse(const json& id, ErrorCode code, const std::string& message) {
 }
 
 json Notification(const std::string& method, json params) {
-  return json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
+  json notification = json::object();
+  notification.emplace("jsonrpc", "2.0");
+  notification.emplace("method", method);
+  notification.emplace("params", std::move(params));
+  return notification;
 }
 
 }  // namespace veldor::tool::lsp::protocol

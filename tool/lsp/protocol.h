@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -169,12 +170,14 @@ struct FoldingRange {
 
 enum class CompletionItemKind : int { kFunction = 3, kVariable = 6, kKeyword = 14, kReference = 18 };
 
+// Its texts are views of the suggestion it is made from: they are copied
+// once, into the JSON.
 struct CompletionItem {
-  std::string label;
+  std::string_view label;
   CompletionItemKind kind = CompletionItemKind::kKeyword;
-  std::string detail;
-  std::string documentation;
-  std::optional<std::string> snippet;  // sent as insertText with the snippet format
+  std::string_view detail;
+  std::string_view documentation;
+  std::optional<std::string_view> snippet;  // sent as insertText with the snippet format
 };
 
 void from_json(const json& j, Position& value);

@@ -90,11 +90,14 @@ void Server::Handle(const json& message, std::vector<json>& outgoing) {
                                                "Not a JSON-RPC 2.0 request or notification"));
     return;
   }
-  const json params = message.value("params", json::object());
+  // The parameters are read where they stand: a document's text is not copied for it.
+  static const json kNoParams = json::object();
+  const auto params = message.find("params");
+  const json& given = params != message.end() ? *params : kNoParams;
   if (id != message.end())
-    HandleRequest(*id, method->get<std::string>(), params, outgoing);
+    HandleRequest(*id, method->get<std::string>(), given, outgoing);
   else
-    HandleNotification(method->get<std::string>(), params, outgoing);
+    HandleNotification(method->get<std::string>(), given, outgoing);
 }
 
 void Server::HandleRequest(const json& id, const std::string& method, const json& params,
@@ -246,13 +249,20 @@ json Server::FoldingRanges(const json& params) {
 json Server::Completion(const json& params) {
   const auto at = params.get<protocol::TextDocumentPositionParams>();
   const Document& document = DocumentAt(at.uri);
+  const Suggestions suggestions = SuggestionsAt(document.analysis, OffsetOf(document, at.position));
   json items = json::array();
-  for (Suggestion& suggestion : SuggestionsAt(document.analysis, OffsetOf(document, at.position))) {
-    protocol::CompletionItem item{std::move(suggestion.label), KindOf(suggestion.kind), std::move(suggestion.detail),
-                                  std::move(suggestion.documentation), std::nullopt};
-    if (client_.snippets && !suggestion.snippet.empty()) item.snippet = std::move(suggestion.snippet);
+  std::size_t count = suggestions.labels.size();
+  for (const std::span<const Suggestion> list : suggestions.fixed) count += list.size();
+  items.get_ref<json::array_t&>().reserve(count);
+  const auto add = [&](const Suggestion& suggestion) {
+    protocol::CompletionItem item{suggestion.label, KindOf(suggestion.kind), suggestion.detail,
+                                  suggestion.documentation, std::nullopt};
+    if (client_.snippets && !suggestion.snippet.empty()) item.snippet = suggestion.snippet;
     items.push_back(item);
-  }
+  };
+  for (const std::span<const Suggestion> list : suggestions.fixed)
+    for (const Suggestion& suggestion : list) add(suggestion);
+  for (const Suggestion& suggestion : suggestions.labels) add(suggestion);
   return items;
 }
 
