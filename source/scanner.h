@@ -59,6 +59,11 @@ class Scanner {
   // the end of the script. A failed read ends the run.
   bool ReadLine();
 
+  // `ReadLine`, passing over the lines that `passOver(line)` accepts, unless
+  // an echo or an observer is to see every line.
+  template <typename PassOver>
+  bool ReadLinePassingOver(PassOver passOver);
+
   // True when the cursor stands on a non-blank character of the line; moves
   // over blanks, but never past the last character.
   bool SkipBlanks();
@@ -181,6 +186,16 @@ inline bool Scanner::ReadLine() {
     MarkItem(1, 1);
     ReportBeyondLine();
   }
+  return true;
+}
+
+template <typename PassOver>
+bool Scanner::ReadLinePassingOver(PassOver passOver) {
+  if (echo_ != nullptr || observer_ != nullptr) return ReadLine();
+  const LineStatus status = reader_.ReadLinePassingOver(passOver);
+  if (status != LineStatus::kLine) [[unlikely]]
+    return NoLineRead(status);
+  lineCursor_ = 1;
   return true;
 }
 
