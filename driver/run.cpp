@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
@@ -43,14 +44,20 @@ bool CompileLine(source::Scanner& scanner, codegen::StatementCompiler& compiler,
 class LinesWithoutStatements {
  public:
   bool PassesOver(std::string_view line) {
-    const bool searching = std::exchange(searching_, false);
-    wordDue_ = searching;
-    if (line.size() <= 1 && !searching) return true;
-    if (line.empty()) return searching_ = true;
-    std::size_t first = 0;
-    while (source::IsBlank(line[first]) && first + 1 < line.size()) ++first;
-    if (source::IsBlank(line[first])) return searching_ = true;
-    return line[first] == ';';
+    if (line.empty()) return true;  // a search goes on
+    const char first = source::IsBlank(line.front())
+                           ? line[std::min(source::LeadingBlanks(line), line.size() - 1)]
+                           : line.front();
+    if (source::IsBlank(first)) {  // blanks alone
+      searching_ = searching_ || line.size() > 1;
+      return true;
+    }
+    if (first == ';' || (line.size() == 1 && !searching_)) {
+      searching_ = false;
+      return true;
+    }
+    wordDue_ = std::exchange(searching_, false);
+    return false;
   }
 
   // For the line refused last, asked once: true when it was reached by a

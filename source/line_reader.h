@@ -144,9 +144,10 @@ class LineReader {
   // Reads on through the lines that stand whole in the block, passing over
   // those that `passOver` accepts; true with the first that it refuses, false
   // when the block holds no further whole line (the next may run on into the
-  // next block).
+  // next block). Kept out of line: its loop keeps its state in registers of
+  // its own rather than in those left over where `ReadLine` is compiled in.
   template <typename PassOver>
-  bool ReadRefusedLineInBlock(PassOver passOver);
+  [[gnu::noinline]] bool ReadRefusedLineInBlock(PassOver passOver);
 
   // `ReadLine` where the block holds no whole line: the block is used up, the
   // script ends, or the line runs on into the next block. Kept out of line,

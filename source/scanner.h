@@ -23,7 +23,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -36,6 +39,30 @@
 namespace veldor::source {
 
 constexpr bool IsBlank(char ch) { return ch == '\t' || ch == ' '; }
+
+// The number of blanks that `text` begins with. Eight characters are looked
+// at in one step, without a branch for each: lines of blanks and indented
+// lines are common, and a loop that stops after a varying number of blanks
+// is mispredicted about once a line.
+inline std::size_t LeadingBlanks(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F * kOnes;
+  // The high bit of each byte of `bytes` that is zero, exactly (no carry
+  // runs from one byte into the next).
+  const auto zeroBytes = [](std::uint64_t bytes) {
+    return ~(((bytes & kLow7) + kLow7) | bytes | kLow7);
+  };
+  std::size_t count = 0;
+  for (; text.size() - count >= 8; count += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + count, sizeof bytes);
+    const std::uint64_t blanks = zeroBytes(bytes ^ (' ' * kOnes)) | zeroBytes(bytes ^ ('\t' * kOnes));
+    const std::uint64_t others = ~blanks & (0x80 * kOnes);
+    if (others != 0) return count + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+  }
+  while (count < text.size() && IsBlank(text[count])) ++count;
+  return count;
+}
 
 // The TokenDelimiters, one flag per byte value.
 inline constexpr std::array<bool, 256> kTokenDelimiters = [] {
