@@ -38,7 +38,7 @@
 
 namespace veldor::source {
 
-constexpr bool IsBlank(char ch) { return ch == '\t' || ch == ' '; }
+constexpr bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 // The number of blanks that `text` begins with. Eight characters are looked
 // at in one step, without a branch for each: lines of blanks and indented
@@ -186,8 +186,13 @@ class Scanner {
   template <typename Value, typename Parse>
   bool ReadConstant(Value& value, Parse parse);
   void ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
-    if (observer_ != nullptr) observer_->OnStretch({kind, RangeOf({begin, end})});
+    if (observer_ != nullptr) [[unlikely]]
+      TellStretch(kind, begin, end);
   }
+  // The observer's part of `ReportStretch`, out of line like `TellToken`
+  // of the statements: a plain run pays for no stretch it would build.
+  [[gnu::noinline]] void TellStretch(StretchKind kind, std::uint64_t begin,
+                                     std::uint64_t end) const;
   void ReachEndOfScript();
 
   std::optional<EditorLines> editorLines_;  // kept only for an observer
@@ -230,11 +235,17 @@ bool Scanner::ReadLinePassingOver(PassOver passOver) {
 // bytes of any object, the cursor's own too, so a cursor kept in the member
 // would be stored again for every blank.
 inline bool Scanner::SkipBlanks() {
-  const char* const line = Line().data();
+  const std::string_view line = Line();
   std::size_t cursor = lineCursor_;
-  while (cursor < Line().size() && IsBlank(line[cursor - 1])) ++cursor;
+  for (; cursor < line.size(); ++cursor) {
+    if (!IsBlank(line[cursor - 1])) {
+      lineCursor_ = cursor;
+      return true;
+    }
+  }
+  // At the last character, past the end, or on an empty line.
   lineCursor_ = cursor;
-  return WithinLine() && !IsBlank(line[cursor - 1]);
+  return cursor == line.size() && !IsBlank(line[cursor - 1]);
 }
 
 inline bool Scanner::FindNonBlank() { return SkipBlanks() || FindNonBlankOnLaterLines(); }
