@@ -68,8 +68,7 @@ class LineReader {
   template <typename PassOver>
   LineStatus ReadLinePassingOver(PassOver passOver) {
     const LineStatus status = ReadLine();
-    if (status != LineStatus::kLine || !passOver(line_)) [[likely]]
-      return status;
+    if (status != LineStatus::kLine || !passOver(line_)) return status;
     while (!ReadRefusedLineInBlock(passOver)) {
       const LineStatus next = ReadLineAtBlockEnd();
       if (next != LineStatus::kLine || !passOver(line_)) return next;
