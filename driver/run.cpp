@@ -45,6 +45,10 @@ class LinesWithoutStatements {
  public:
   bool PassesOver(std::string_view line) {
     if (line.empty()) return true;  // a search goes on
+    if (line.front() == ';') {      // a remark, the commonest: it ends a search
+      searching_ = false;
+      return true;
+    }
     const char first = source::IsBlank(line.front())
                            ? line[std::min(source::LeadingBlanks(line), line.size() - 1)]
                            : line.front();
