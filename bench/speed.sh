@@ -25,6 +25,7 @@ for program in "$veldor" "$timer" "$build/bench/veldor_speed_cases"; do
   [[ -x $program ]] || { echo "$program not found: build the release preset first" >&2; exit 1; }
 done
 
+load=$(cut -d ' ' -f 1-3 /proc/loadavg 2> /dev/null || echo unknown)  # wall times depend on it
 mkdir -p "$work"
 cd "$work"  # RES.TMP and the AdventureFiles land here
 "$build/bench/veldor_speed_cases" .
@@ -136,7 +137,8 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 {
   echo "# Speed benchmark"
   echo
-  echo "Measured on $(date -u +%Y-%m-%d) on ${cpu:-an unknown CPU}, $(nproc) cores, $(uname -sm);"
+  echo "Measured on $(date -u +%Y-%m-%d) on ${cpu:-an unknown CPU}, $(nproc) cores, $(uname -sm),"
+  echo "load average $load when the runs began;"
   echo "build type $(cache_value CMAKE_BUILD_TYPE), release link $(cache_value VELDOR_RELEASE_LINK), ${compiler:-unknown compiler}."
   echo "Written by \`bench/speed.sh\` (\`scripts/bench.sh\` sets up, builds and runs it)."
   echo

@@ -2,10 +2,9 @@
 
 namespace veldor::codegen {
 
-void Expect(Context& context, char ch) {
-  context.scanner.ExpectChar(ch);
-  NoteToken(context, source::TokenKind::kPunctuation, context.scanner.LastItem(),
-            static_cast<unsigned char>(ch));
+void TellToken(source::Observer& observer, const Context& context, source::TokenKind kind,
+               SourceSpan span, std::uint32_t value, double number, std::string_view text) {
+  observer.OnToken({kind, context.scanner.RangeOf(span), value, number, text});
 }
 
 void FixUpField(Context& context, std::uint16_t fieldOffset, source::FixUpCause cause) {

@@ -31,15 +31,26 @@ struct Context {
   source::Observer* observer() const { return scanner.observer(); }
 };
 
+// Tells the observer of a token. Kept out of line: only a run with an
+// observer takes it, and the token it builds would cost every other run
+// registers saved and restored around each statement's reads.
+[[gnu::noinline]] void TellToken(source::Observer& observer, const Context& context,
+                                 source::TokenKind kind, SourceSpan span, std::uint32_t value,
+                                 double number, std::string_view text);
+
 // Tells the observer, if there is one, of a token the statement consumed.
 inline void NoteToken(const Context& context, source::TokenKind kind, SourceSpan span,
                       std::uint32_t value, double number = 0, std::string_view text = {}) {
-  if (source::Observer* observer = context.observer())
-    observer->OnToken({kind, context.scanner.RangeOf(span), value, number, text});
+  if (source::Observer* observer = context.observer()) [[unlikely]]
+    TellToken(*observer, context, kind, span, value, number, text);
 }
 
 // `ExpectChar` of the scanner, told to the observer as punctuation.
-void Expect(Context& context, char ch);
+inline void Expect(Context& context, char ch) {
+  context.scanner.ExpectChar(ch);
+  NoteToken(context, source::TokenKind::kPunctuation, context.scanner.LastItem(),
+            static_cast<unsigned char>(ch));
+}
 
 // `PatchField` of the writer, told to the observer as a fix-up that the
 // statement under way completes.

@@ -34,14 +34,23 @@ Operand<double> ReadReal(Context& context) {
   return {value, context.scanner.LastItem()};
 }
 
+namespace {
+
+// Tells the observer of a number with its FixedPoint; out of line, as
+// `TellToken` is.
+[[gnu::noinline]] void NoteNumber(const Context& context, const Operand<double>& number) {
+  const FixedPoint encoded =
+      FitsFixedPoint(number.value) ? EncodeFixedPoint(number.value) : FixedPoint{0, 0};
+  NoteToken(context, TokenKind::kNumber, number.span,
+            encoded.fraction | static_cast<std::uint32_t>(encoded.integer) << 16, number.value);
+}
+
+}  // namespace
+
 Operand<double> ReadNumber(Context& context) {
   const Operand<double> number = ReadReal(context);
-  if (context.observer() != nullptr) {
-    const FixedPoint encoded = FitsFixedPoint(number.value) ? EncodeFixedPoint(number.value)
-                                                            : FixedPoint{0, 0};
-    NoteToken(context, TokenKind::kNumber, number.span,
-              encoded.fraction | static_cast<std::uint32_t>(encoded.integer) << 16, number.value);
-  }
+  if (context.observer() != nullptr) [[unlikely]]
+    NoteNumber(context, number);
   return number;
 }
 

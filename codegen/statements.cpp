@@ -77,6 +77,15 @@ std::optional<tables::Opcode> Dispatch(Context& context) {
   return tables::Opcode::kAssignment;
 }
 
+// Tells the observer of the statement just compiled; out of line, as
+// `TellToken` is.
+[[gnu::noinline]] void TellStatement(source::Observer& observer, const Context& context,
+                                     std::optional<tables::Opcode> opcode,
+                                     std::uint16_t recordOffset) {
+  observer.OnStatement({opcode, context.scanner.RangeOf(context.StatementSpan()), recordOffset,
+                        static_cast<std::uint16_t>(context.writer.EndOffset() - recordOffset)});
+}
+
 }  // namespace
 
 std::optional<tables::Statement> LookupStatement(std::string_view word) {
@@ -92,9 +101,8 @@ void StatementCompiler::CompileStatement(std::string_view word) {
   const std::uint16_t recordOffset = writer_.EndOffset();
   Context context{scanner_, writer_, labels_, blocks_, word, statementWord_};
   const std::optional<tables::Opcode> opcode = Dispatch(context);
-  if (source::Observer* observer = scanner_.observer())
-    observer->OnStatement({opcode, scanner_.RangeOf(context.StatementSpan()), recordOffset,
-                           static_cast<std::uint16_t>(writer_.EndOffset() - recordOffset)});
+  if (source::Observer* observer = scanner_.observer()) [[unlikely]]
+    TellStatement(*observer, context, opcode, recordOffset);
 }
 
 SourceSpan StatementCompiler::FaultOf(const detail::RunAborted& aborted,

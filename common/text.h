@@ -2,8 +2,13 @@
 // locale, so bytes above 127 stay as they are.
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace veldor {
 
@@ -16,6 +21,47 @@ inline std::string UpperCase(std::string_view text) {
   std::string upper(text);
   for (char& ch : upper) ch = UpperCase(ch);
   return upper;
+}
+
+// Four or eight bytes from `bytes` as one number, little-endian: one load
+// where the machine is little-endian, byte by byte where it is not or while
+// the tables are built at compile time.
+template <std::size_t Count>
+constexpr std::uint64_t LittleEndianBytes(const char* bytes) {
+  using Word = std::conditional_t<Count == 8, std::uint64_t, std::uint32_t>;
+  static_assert(sizeof(Word) == Count);
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < Count; ++i)
+    value |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+  return value;
+}
+
+// The last (or only) 0 to 8 bytes of a text as one number, from reads that
+// stay within the text: all eight; else the first four and the last four,
+// which overlap below eight; else the first, middle and last byte. Two runs of
+// the same length give the same number only when they are equal.
+constexpr std::uint64_t PackedBytes(const char* bytes, std::size_t count) {
+  if (count == 8) return LittleEndianBytes<8>(bytes);
+  if (count >= 4) return LittleEndianBytes<4>(bytes) | LittleEndianBytes<4>(bytes + count - 4) << 32;
+  if (count == 0) return 0;
+  const auto at = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+  return at(0) | at(count / 2) << 8 | at(count - 1) << 16;
+}
+
+// `UpperCase` on each of the eight bytes of a number at once: a byte from 'a'
+// to 'z' loses its 0x20. Each byte's sums stay within it.
+constexpr std::uint64_t UpperCaseBytes(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t low7 = bytes & (0x7F * kOnes);
+  const std::uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // high bit: 'a' or above
+  const std::uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // high bit: above 'z'
+  const std::uint64_t small = fromA & ~pastZ & ~bytes & (0x80 * kOnes);
+  return bytes - (small >> 2);
 }
 
 // True when `text`, upper-cased, equals `upper`, without making a copy. A

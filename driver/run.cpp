@@ -1,8 +1,10 @@
 #include "driver/run.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "codegen/statements.h"
@@ -13,27 +15,76 @@ namespace veldor::driver {
 
 namespace {
 
-// Compiles the statements of the current line. A statement may pull in
-// further lines; the loop then goes on with the rest of the last one. The
-// test is strictly less than: a single character left at the end of a line
-// is passed over.
-void CompileLine(source::Scanner& scanner, codegen::StatementCompiler& compiler) {
+// Compiles the statements of the current line; false when it held none. A
+// statement may pull in further lines; the loop then goes on with the rest of
+// the last one. The test is strictly less than: a single character left at
+// the end of a line is passed over, unless `wordDue` says that the line was
+// reached looking for a statement word from a line of blanks before it.
+bool CompileLine(source::Scanner& scanner, codegen::StatementCompiler& compiler, bool wordDue) {
   std::string_view word;
-  while (scanner.LineCursor() < scanner.LineBuffer().size()) {
+  bool compiled = false;
+  while (wordDue || scanner.LineCursor() < scanner.LineBuffer().size()) {
+    wordDue = false;
     if (!scanner.NextToken(word)) {
       scanner.SkipRestOfLine();  // a comment, or the end of the script
-      return;
+      return compiled;
     }
     compiler.CompileStatement(word);
+    compiled = true;
   }
   scanner.PassOverLastCharacter();
+  return compiled;
 }
+
+// Tells the lines in which `CompileLine` would compile nothing, so that they
+// can be passed over unread: a line of at most one character; a line whose
+// first non-blank character is a ';', a remark; and a line of blanks alone,
+// from which `NextToken` searches on in the lines after it. Blanks are
+// skipped as `SkipBlanks` does, never past the last character.
+class LinesWithoutStatements {
+ public:
+  bool PassesOver(std::string_view line) {
+    if (line.empty()) return true;  // a search goes on
+    if (line.front() == ';') {      // a remark, the commonest: it ends a search
+      searching_ = false;
+      return true;
+    }
+    const char first = source::IsBlank(line.front())
+                           ? line[std::min(source::LeadingBlanks(line), line.size() - 1)]
+                           : line.front();
+    if (source::IsBlank(first)) {  // blanks alone
+      searching_ = searching_ || line.size() > 1;
+      return true;
+    }
+    if (first == ';' || (line.size() == 1 && !searching_)) {
+      searching_ = false;
+      return true;
+    }
+    wordDue_ = std::exchange(searching_, false);
+    return false;
+  }
+
+  // For the line refused last, asked once: true when it was reached by a
+  // search from a line of blanks, so that its first word is a statement's.
+  bool TakeWordDue() { return std::exchange(wordDue_, false); }
+
+ private:
+  bool searching_ = false;
+  bool wordDue_ = false;
+};
 
 // The whole pass; how it was aborted, if it was.
 std::optional<detail::RunAborted> CompileScript(source::Scanner& scanner,
                                                 codegen::StatementCompiler& compiler) {
   try {
-    while (scanner.ReadLine()) CompileLine(scanner, compiler);
+    // Lines are passed over only after one that compiled nothing: remarks
+    // and blank lines come in runs, and a line of statements is not looked
+    // at once more beforehand.
+    LinesWithoutStatements lines;
+    const auto passOver = [&lines](std::string_view line) { return lines.PassesOver(line); };
+    bool compiled = true;
+    while (compiled ? scanner.ReadLine() : scanner.ReadLinePassingOver(passOver))
+      compiled = CompileLine(scanner, compiler, lines.TakeWordDue());
     compiler.CheckUnresolvedLabels();
     CheckOpenIfs(compiler.IfDepth(), compiler.InnermostIf());
     return std::nullopt;

@@ -61,6 +61,21 @@ class LineReader {
     return ReadLineAtBlockEnd();
   }
 
+  // Reads lines as `ReadLine` does until one that `passOver(line)` refuses,
+  // or the end of the script. The lines passed over count in
+  // SourceByteCount, and the last of them is the line read if the script
+  // ends. A failed read is reported, never passed over.
+  template <typename PassOver>
+  LineStatus ReadLinePassingOver(PassOver passOver) {
+    const LineStatus status = ReadLine();
+    if (status != LineStatus::kLine || !passOver(line_)) return status;
+    while (!ReadRefusedLineInBlock(passOver)) {
+      const LineStatus next = ReadLineAtBlockEnd();
+      if (next != LineStatus::kLine || !passOver(line_)) return next;
+    }
+    return LineStatus::kLine;  // no block was read since the last line, so no read failed
+  }
+
   // The last line read, without its line end; empty before the first. The
   // view holds until the next line is read, or the rest of the file.
   std::string_view Line() const { return line_; }
@@ -125,6 +140,14 @@ class LineReader {
     return mask;
   }
 
+  // Reads on through the lines that stand whole in the block, passing over
+  // those that `passOver` accepts; true with the first that it refuses, false
+  // when the block holds no further whole line (the next may run on into the
+  // next block). Kept out of line: its loop keeps its state in registers of
+  // its own rather than in those left over where `ReadLine` is compiled in.
+  template <typename PassOver>
+  [[gnu::noinline]] bool ReadRefusedLineInBlock(PassOver passOver);
+
   // `ReadLine` where the block holds no whole line: the block is used up, the
   // script ends, or the line runs on into the next block. Kept out of line,
   // so that `ReadLine` stays small where it is compiled in.
@@ -157,5 +180,52 @@ class LineReader {
   // Neither is cleared: only the bytes read are looked at.
   alignas(kScanWidth) std::array<char, kBlockSize + kScanWidth> block_;
 };
+
+// The state that moves from line to line is kept in locals while lines are
+// passed over: the lines are read as chars, which may be the bytes of any
+// object, so members would be stored and loaded again for every line.
+template <typename PassOver>
+bool LineReader::ReadRefusedLineInBlock(PassOver passOver) {
+  // A line stands whole in the block when its CR comes before the end of the
+  // lines and has a byte after it, for the LF that may belong to it.
+  const std::size_t lastCarriageReturn = std::min(linesEnd_, filled_ - 1);
+  std::size_t next = next_;
+  std::uint64_t pending = pendingCarriageReturns_;
+  std::size_t scanBase = scanBase_;
+  std::size_t nextScan = nextScan_;
+  std::uint32_t count = sourceByteCount_;
+  const std::size_t first = next;
+  std::size_t begin = next;  // the last line read, from `begin` to its CR at `end`
+  std::size_t end = next;
+  bool refused = false;
+  while (!refused) {
+    while (pending == 0 && nextScan < lastCarriageReturn) {
+      pending = CarriageReturnsAt(nextScan);
+      scanBase = nextScan;
+      nextScan += kScanWidth;
+    }
+    const std::size_t carriageReturn = scanBase + static_cast<std::size_t>(std::countr_zero(pending));
+    if (pending == 0 || carriageReturn >= lastCarriageReturn) break;
+    pending &= pending - 1;
+    begin = next;
+    end = carriageReturn;
+    next = end + 1 + (block_[end + 1] == '\n');
+    const std::size_t length = std::min(end - begin, kMaxLineLength);
+    count += static_cast<std::uint32_t>(length) + 2;
+    refused = !passOver(std::string_view(block_.data() + begin, length));
+  }
+  next_ = next;
+  pendingCarriageReturns_ = pending;
+  scanBase_ = scanBase;
+  nextScan_ = nextScan;
+  sourceByteCount_ = count;
+  if (next != first) {
+    lineBegin_ = blockOffset_ + begin;
+    lineContentEnd_ = blockOffset_ + end;
+    line_ = {block_.data() + begin, std::min(end - begin, kMaxLineLength)};
+    lineInBlock_ = true;
+  }
+  return refused;
+}
 
 }  // namespace veldor::source

@@ -23,6 +23,10 @@ bool Scanner::NoLineRead(LineStatus status) {
   RaiseError(ErrorCode::kReadFailed);
 }
 
+void Scanner::TellStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
+  observer_->OnStretch({kind, RangeOf({begin, end})});
+}
+
 void Scanner::ReportBeyondLine() const {
   const std::uint64_t kept = reader_.LineBegin() + Line().size();
   if (reader_.LineContentEnd() > kept)

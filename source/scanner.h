@@ -23,7 +23,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -35,7 +38,31 @@
 
 namespace veldor::source {
 
-constexpr bool IsBlank(char ch) { return ch == '\t' || ch == ' '; }
+constexpr bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// The number of blanks that `text` begins with. Eight characters are looked
+// at in one step, without a branch for each: lines of blanks and indented
+// lines are common, and a loop that stops after a varying number of blanks
+// is mispredicted about once a line.
+inline std::size_t LeadingBlanks(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kLow7 = 0x7F * kOnes;
+  // The high bit of each byte of `bytes` that is zero, exactly (no carry
+  // runs from one byte into the next).
+  const auto zeroBytes = [](std::uint64_t bytes) {
+    return ~(((bytes & kLow7) + kLow7) | bytes | kLow7);
+  };
+  std::size_t count = 0;
+  for (; text.size() - count >= 8; count += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + count, sizeof bytes);
+    const std::uint64_t blanks = zeroBytes(bytes ^ (' ' * kOnes)) | zeroBytes(bytes ^ ('\t' * kOnes));
+    const std::uint64_t others = ~blanks & (0x80 * kOnes);
+    if (others != 0) return count + static_cast<std::size_t>(std::countr_zero(others)) / 8;
+  }
+  while (count < text.size() && IsBlank(text[count])) ++count;
+  return count;
+}
 
 // The TokenDelimiters, one flag per byte value.
 inline constexpr std::array<bool, 256> kTokenDelimiters = [] {
@@ -58,6 +85,11 @@ class Scanner {
   // Reads the next line and puts the cursor on its first character; false at
   // the end of the script. A failed read ends the run.
   bool ReadLine();
+
+  // `ReadLine`, passing over the lines that `passOver(line)` accepts, unless
+  // an echo or an observer is to see every line.
+  template <typename PassOver>
+  bool ReadLinePassingOver(PassOver passOver);
 
   // True when the cursor stands on a non-blank character of the line; moves
   // over blanks, but never past the last character.
@@ -154,8 +186,13 @@ class Scanner {
   template <typename Value, typename Parse>
   bool ReadConstant(Value& value, Parse parse);
   void ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
-    if (observer_ != nullptr) observer_->OnStretch({kind, RangeOf({begin, end})});
+    if (observer_ != nullptr) [[unlikely]]
+      TellStretch(kind, begin, end);
   }
+  // The observer's part of `ReportStretch`, out of line like `TellToken`
+  // of the statements: a plain run pays for no stretch it would build.
+  [[gnu::noinline]] void TellStretch(StretchKind kind, std::uint64_t begin,
+                                     std::uint64_t end) const;
   void ReachEndOfScript();
 
   std::optional<EditorLines> editorLines_;  // kept only for an observer
@@ -184,15 +221,31 @@ inline bool Scanner::ReadLine() {
   return true;
 }
 
+template <typename PassOver>
+bool Scanner::ReadLinePassingOver(PassOver passOver) {
+  if (echo_ != nullptr || observer_ != nullptr) return ReadLine();
+  const LineStatus status = reader_.ReadLinePassingOver(passOver);
+  if (status != LineStatus::kLine) [[unlikely]]
+    return NoLineRead(status);
+  lineCursor_ = 1;
+  return true;
+}
+
 // The cursor moves in a local: the line is read as chars, which may be the
 // bytes of any object, the cursor's own too, so a cursor kept in the member
 // would be stored again for every blank.
 inline bool Scanner::SkipBlanks() {
-  const char* const line = Line().data();
+  const std::string_view line = Line();
   std::size_t cursor = lineCursor_;
-  while (cursor < Line().size() && IsBlank(line[cursor - 1])) ++cursor;
+  for (; cursor < line.size(); ++cursor) {
+    if (!IsBlank(line[cursor - 1])) {
+      lineCursor_ = cursor;
+      return true;
+    }
+  }
+  // At the last character, past the end, or on an empty line.
   lineCursor_ = cursor;
-  return WithinLine() && !IsBlank(line[cursor - 1]);
+  return cursor == line.size() && !IsBlank(line[cursor - 1]);
 }
 
 inline bool Scanner::FindNonBlank() { return SkipBlanks() || FindNonBlankOnLaterLines(); }

@@ -9,7 +9,9 @@
 // would find.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -31,8 +33,9 @@ class NameIndex {
   constexpr explicit NameIndex(const std::array<std::string_view, Rows>& names) : names_(names) {
     slots_.fill(kEmpty);
     for (std::size_t row = 0; row < Rows; ++row) {
+      keys_[row] = KeyOf(names[row]);
       if (names[row].empty()) continue;
-      std::size_t slot = SlotOf(names[row]);
+      std::size_t slot = SlotOf(keys_[row], names[row].size());
       while (slots_[slot] != kEmpty) slot = (slot + 1) % Slots;
       slots_[slot] = static_cast<std::int16_t>(row);
     }
@@ -43,43 +46,48 @@ class NameIndex {
     return Probe(word, [](std::string_view name, std::string_view text) { return name == text; });
   }
 
-  // The row whose name equals `word` upper-cased, or kNameNotFound.
+  // The row whose name equals `word` upper-cased, or kNameNotFound. Where the
+  // keys agree, only the characters after the eighth are left to compare.
   constexpr int FindUpperCased(std::string_view word) const {
     return Probe(word, [](std::string_view name, std::string_view text) {
-      return EqualsUpperCase(text, name);
+      return text.size() <= kKeyLength ||
+             EqualsUpperCase(text.substr(kKeyLength), name.substr(kKeyLength));
     });
   }
 
  private:
   static constexpr std::int16_t kEmpty = -1;
+  static constexpr std::size_t kKeyLength = 8;
 
-  // The length and four of the characters, which tell the names of each
-  // table apart well enough for a slot or two of probing; the comparison
-  // settles it. Clearing bit 5 of a character maps 'a' to 'z' onto 'A' to
-  // 'Z' (and a few other characters onto each other, which only costs a
-  // probe), so a word and its upper-cased form share their slot.
-  static constexpr std::size_t SlotOf(std::string_view word) {
-    if (word.empty()) return 0;
-    const auto at = [&](std::size_t i) {
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(word[i]) & 0xDFu);
-    };
-    const std::size_t last = word.size() - 1;
-    const std::uint32_t mixed = static_cast<std::uint32_t>(word.size()) * 0x1F + at(0) * 0x3B +
-                                at(last < 1 ? last : 1) * 0x65 + at(word.size() / 2) * 0x97 +
-                                at(last) * 0x0D;
-    return (mixed * 0x9E3779B1u >> 16) % Slots;
+  // A word's first eight characters (all of a shorter one) upper-cased, as
+  // one number: a word and its upper-cased form share their key, and so
+  // their slot. Among the names of a table they differ often enough for a
+  // slot or two of probing.
+  static constexpr std::uint64_t KeyOf(std::string_view word) {
+    return UpperCaseBytes(PackedBytes(word.data(), std::min(word.size(), kKeyLength)));
   }
 
+  static constexpr std::size_t SlotOf(std::uint64_t key, std::size_t length) {
+    constexpr int kSlotBits = std::countr_zero(Slots);
+    return static_cast<std::size_t>(((key ^ length) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+  }
+
+  // The rows whose slots the word's key leads to, as long as the name's
+  // length and key are the word's, are handed to `equal` for the rest.
   template <typename Equal>
   constexpr int Probe(std::string_view word, Equal equal) const {
-    for (std::size_t slot = SlotOf(word); slots_[slot] != kEmpty; slot = (slot + 1) % Slots) {
-      const std::int16_t row = slots_[slot];
-      if (equal(names_[static_cast<std::size_t>(row)], word)) return row;
+    const std::uint64_t key = KeyOf(word);
+    for (std::size_t slot = SlotOf(key, word.size()); slots_[slot] != kEmpty;
+         slot = (slot + 1) % Slots) {
+      const auto row = static_cast<std::size_t>(slots_[slot]);
+      if (keys_[row] == key && names_[row].size() == word.size() && equal(names_[row], word))
+        return static_cast<int>(row);
     }
     return kNameNotFound;
   }
 
   std::array<std::string_view, Rows> names_;
+  std::array<std::uint64_t, Rows> keys_{};
   std::array<std::int16_t, Slots> slots_{};
 };
 

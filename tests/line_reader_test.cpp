@@ -150,6 +150,50 @@ void ExpectSameLines(const std::string& script, const Reading& reading) {
   EXPECT_EQ(reader->Line(), reference.Line());
 }
 
+// Lines that a caller would not compile, in the way a remark, an empty line
+// and a one-character line would be passed over: a few in each kind of run.
+bool LooksPassable(std::string_view line) {
+  return line.size() <= 1 || line.front() == ';' || line.front() == 'a';
+}
+
+// Reads the script passing over the lines that `LooksPassable` accepts, and
+// the reference one line at a time: the lines the reader asks about are the
+// reference's, in order, and where it stops it agrees with the reference.
+void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading) {
+  SCOPED_TRACE(reading.name + ", passing over");
+  PiecemealScript referenceInput(script, reading.pieces, reading.failAt);
+  PiecemealScript input(script, reading.pieces, reading.failAt);
+  ReferenceLineReader reference(referenceInput);
+  auto reader = std::make_unique<source::LineReader>(input);
+  std::vector<std::string> asked;
+  const auto passOver = [&asked](std::string_view line) {
+    asked.emplace_back(line);
+    return LooksPassable(line);
+  };
+  for (std::size_t stop = 0;; ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    asked.clear();
+    const LineStatus status = reader->ReadLinePassingOver(passOver);
+    LineStatus expected;
+    std::vector<std::string> lines;
+    do {  // a line that failed is reported without being asked about
+      expected = reference.ReadLine();
+      if (expected == LineStatus::kLine) lines.push_back(reference.Line());
+    } while (expected == LineStatus::kLine && LooksPassable(reference.Line()));
+    ASSERT_EQ(status, expected);
+    ASSERT_EQ(asked, lines);
+    ASSERT_EQ(reader->Line(), reference.Line());
+    ASSERT_EQ(reader->SourceByteCount(), reference.SourceByteCount());
+    ASSERT_EQ(reader->Offset(), reference.Offset());
+    if (expected == LineStatus::kEndOfScript) break;
+    ASSERT_EQ(reader->LineBegin(), reference.LineBegin());
+    ASSERT_EQ(reader->LineContentEnd(), reference.LineContentEnd());
+    if (expected == LineStatus::kReadFailed) return;
+  }
+  EXPECT_EQ(reader->ReadLinePassingOver(passOver), LineStatus::kEndOfScript);
+  EXPECT_EQ(reader->Line(), reference.Line());
+}
+
 // Ways of handing the bytes over: whole blocks, pieces that straddle the
 // reader's scan steps and blocks in every way, and failures part-way.
 std::vector<Reading> ReadingsOf(const std::string& script) {
@@ -219,7 +263,10 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
   scripts.emplace_back("a line of LFs", std::string(kBlock + 100, '\n') + "\r\n");
   for (const auto& [name, script] : scripts) {
     SCOPED_TRACE(name);
-    for (const Reading& reading : ReadingsOf(script)) ExpectSameLines(script, reading);
+    for (const Reading& reading : ReadingsOf(script)) {
+      ExpectSameLines(script, reading);
+      ExpectSameLinesPassingOver(script, reading);
+    }
   }
 }
 
@@ -229,7 +276,10 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceOnByteSoup) {
     for (int round = 0; round < 3; ++round) {
       const std::string script = Soup(random, size);
       SCOPED_TRACE("size " + std::to_string(size) + ", round " + std::to_string(round));
-      for (const Reading& reading : ReadingsOf(script)) ExpectSameLines(script, reading);
+      for (const Reading& reading : ReadingsOf(script)) {
+        ExpectSameLines(script, reading);
+        ExpectSameLinesPassingOver(script, reading);
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "driver/diagnostics.h"
@@ -131,6 +132,30 @@ TEST_F(ScannerTest, NextTokenSkipsEmptyAndBlankLines) {
   EXPECT_EQ(word, "");
   EXPECT_EQ(scanner().LineBuffer(), " ");
   EXPECT_EQ(scanner().LineCursor(), 1u);
+}
+
+// Eight characters at a time, and the rest one by one: a byte is a blank
+// only as TAB or space itself, not as one of the bytes above 127 that share
+// its low seven bits.
+TEST(LeadingBlanks, CountsTabsAndSpacesOnly) {
+  const std::pair<std::string_view, std::size_t> cases[] = {
+      {"", 0},
+      {";", 0},
+      {" ", 1},
+      {"\t\t; trim", 2},
+      {"        ", 8},
+      {"        x", 8},
+      {"         ", 9},
+      {"\t \t \t \t \t \t \t \t ;", 16},
+      {std::string_view("   \0 ", 5), 3},
+      {"\x89\t", 0},
+      {" \xA0       ", 1},
+      {"       \xA0", 7},
+  };
+  for (const auto& [text, count] : cases) {
+    SCOPED_TRACE(testing::HexOf(std::vector<std::uint8_t>(text.begin(), text.end())));
+    EXPECT_EQ(source::LeadingBlanks(text), count);
+  }
 }
 
 struct SkipCase {

@@ -132,6 +132,39 @@ TEST(CompileLine, PassesOverALastSingleCharacter) {
   for (const auto& c : cases) ExpectRun(c);
 }
 
+// Remarks, empty lines and lines of blanks compile to nothing, but a line of
+// blanks sends the search for a statement word on to the lines after it, where
+// even a single character is such a word. Integrated mode, which passes over
+// such lines unread, must place an error on the same line as standalone mode.
+TEST(CompileLine, RemarksAndBlankLinesInBothModes) {
+  struct Case {
+    std::string_view script;
+    std::string_view lastLine;
+    std::string_view hex;
+    std::uint16_t lineStart, lineEnd;  // of the error, in integrated mode
+  };
+  const Case cases[] = {
+      {";a\r\n\r\n  ; b\r\nX\r\n;\r\n\tRETURN", kSuccess, "09 00 04 00", 0, 0},
+      // X is the assignment's target, so RETURN is not its ':'.
+      {"  \r\nX\r\nRETURN", "':' expected", "13 00", 7, 15},
+      {" \t\r\n\r\n \r\n\t\r\n(\r\n", "Syntax error", "", 12, 15},
+      {"  \r\n;\r\nX\r\n", kSuccess, "", 0, 0},
+      {"  \r\n ;X\r\n  X", "Unexpected end of file", "13 00", 9, 14},
+      {";\r\n  \r\n", kSuccess, "", 0, 0},
+      {";\r\n\r\nGOTO L", "Label L not found", "02 00 02 00", 5, 13},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    testing::ExpectRun(c.script, c.lastLine, c.hex);
+    const auto integrated = CompileIntegrated(c.script);
+    EXPECT_EQ(HexOf(integrated.adventure), HexOf(testing::Hex(c.hex)));
+    if (c.lastLine == kSuccess)
+      testing::ExpectSuccessRecord(integrated.resultRecord);
+    else
+      testing::ExpectErrorRecord(integrated.resultRecord, c.lastLine, c.lineStart, c.lineEnd);
+  }
+}
+
 // A statement whose operands go on over further lines is compiled whole; the
 // statements after it on the last of those lines belong to the same pass.
 TEST(CompileLine, GoesOnWithTheLastLineAStatementPulledIn) {
