@@ -1,18 +1,26 @@
 #include "tool/compilation.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "driver/in_process.h"
 
 namespace veldor::tool {
 
 namespace {
 
+// Scripts hold a token in every six bytes or so, and a statement in every
+// fourteen; room for somewhat more spares the copies of a growing vector.
+constexpr std::size_t kBytesPerToken = 4;
+constexpr std::size_t kBytesPerStatement = 8;
+
 class Recorder final : public source::Observer {
  public:
   explicit Recorder(Compilation& compilation) : compilation_(compilation) {}
 
   void OnToken(const source::Token& token) override {
-    compilation_.tokens.push_back(
-        {token.kind, token.range, token.value, token.number, std::string(token.text)});
+    compilation_.tokens.push_back({token.kind, token.range, token.value, token.number,
+                                   compilation_.texts.Keep(token.text)});
   }
   void OnStretch(const source::Stretch& stretch) override {
     compilation_.stretches.push_back(stretch);
@@ -32,12 +40,27 @@ class Recorder final : public source::Observer {
 
 }  // namespace
 
+std::string_view TextStore::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (blocks_.empty() || text.size() > room_) {
+    lastSize_ = std::max(kBlockSize, text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(lastSize_));
+    room_ = lastSize_;
+  }
+  char* const kept = blocks_.back().get() + (lastSize_ - room_);
+  std::memcpy(kept, text.data(), text.size());
+  room_ -= text.size();
+  return {kept, text.size()};
+}
+
 Compilation Compile(std::string_view script) {
   Compilation compilation;
+  compilation.tokens.reserve(script.size() / kBytesPerToken);
+  compilation.statements.reserve(script.size() / kBytesPerStatement);
   Recorder recorder(compilation);
-  const driver::InProcessResult result = driver::RunInProcess(
+  driver::InProcessResult result = driver::RunInProcess(
       script, {.mode = driver::Mode::kIntegrated, .observer = &recorder});
-  compilation.adventure = result.adventure;
+  compilation.adventure = std::move(result.adventure);
   compilation.succeeded = result.exitStatus == driver::kExitSuccess;
   for (const SeenToken& token : compilation.tokens)
     if (token.kind == source::TokenKind::kLabelDefinition) ++compilation.labelCount;

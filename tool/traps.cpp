@@ -222,14 +222,14 @@ class Finder {
   }
 
   void FindUnusedLabels() {
-    std::set<std::string> named;
+    std::set<std::string_view> named;
     for (const SeenToken& token : compilation_.tokens)
       if (token.kind == TokenKind::kLabelReference) named.insert(token.text);
     for (const SeenToken& token : compilation_.tokens) {
       if (token.kind != TokenKind::kLabelDefinition || named.contains(token.text)) continue;
       Warn(kUnusedLabel, token.range,
            token.text.empty() ? "label with an empty name is never used"
-                              : "label " + token.text + " is never used");
+                              : "label " + std::string(token.text) + " is never used");
     }
   }
 
