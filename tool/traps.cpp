@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <set>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "source/editor_lines.h"
 #include "source/numbers.h"
@@ -44,9 +45,7 @@ constexpr Trap kUnusedLabel{"unused-label", ""};
 class Finder {
  public:
   Finder(std::string_view script, const Compilation& compilation)
-      : script_(script), compilation_(compilation), readEnd_(ReadEnd(script, compilation)) {
-    lines_.Feed(script);
-  }
+      : script_(script), compilation_(compilation), readEnd_(ReadEnd(script, compilation)) {}
 
   std::vector<Finding> Find() {
     FindLineEnds();
@@ -74,8 +73,11 @@ class Finder {
                          range, {}, trap.name});
   }
 
-  SourceRange RangeOf(std::uint64_t begin, std::uint64_t end) const {
-    return {lines_.PlaceOf(begin), lines_.PlaceOf(end)};
+  // The script's lines are found only once a warning needs a place: most
+  // scripts need none.
+  SourceRange RangeOf(std::uint64_t begin, std::uint64_t end) {
+    if (!lines_) lines_.emplace().Feed(script_);
+    return {lines_->PlaceOf(begin), lines_->PlaceOf(end)};
   }
 
   std::string_view Written(const SourceRange& range) const {
@@ -222,11 +224,14 @@ class Finder {
   }
 
   void FindUnusedLabels() {
-    std::set<std::string_view> named;
+    std::vector<std::string_view> named;
     for (const SeenToken& token : compilation_.tokens)
-      if (token.kind == TokenKind::kLabelReference) named.insert(token.text);
+      if (token.kind == TokenKind::kLabelReference) named.push_back(token.text);
+    std::sort(named.begin(), named.end());
     for (const SeenToken& token : compilation_.tokens) {
-      if (token.kind != TokenKind::kLabelDefinition || named.contains(token.text)) continue;
+      if (token.kind != TokenKind::kLabelDefinition ||
+          std::binary_search(named.begin(), named.end(), token.text))
+        continue;
       Warn(kUnusedLabel, token.range,
            token.text.empty() ? "label with an empty name is never used"
                               : "label " + std::string(token.text) + " is never used");
@@ -236,7 +241,7 @@ class Finder {
   std::string_view script_;
   const Compilation& compilation_;
   std::uint64_t readEnd_;
-  source::EditorLines lines_;
+  std::optional<source::EditorLines> lines_;
   std::vector<Finding> findings_;
 };
 
