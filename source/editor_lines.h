@@ -19,13 +19,36 @@ class EditorLines {
   void Feed(std::string_view bytes);
 
   // The place of a byte offset among those fed, or just past them.
-  Place PlaceOf(std::uint64_t offset) const;
+  Place PlaceOf(std::uint64_t offset) const {
+    if (!Holds(lastLine_, offset)) lastLine_ = LineOf(offset);
+    return {offset, lastLine_ + 1, offset - lineStarts_[lastLine_] + 1};
+  }
+
+  // The places of the bytes from `begin` up to `end`.
+  SourceRange RangeOf(std::uint64_t begin, std::uint64_t end) const {
+    const Place first = PlaceOf(begin);
+    // Most ranges lie on one line, where the end's place follows from the beginning's.
+    if (end >= begin && Holds(lastLine_, end))
+      return {first, {end, first.line, first.column + (end - begin)}};
+    return {first, PlaceOf(end)};
+  }
 
   // The offset of each line's first byte, line 1 first; after a final line
   // end, the empty line that follows it.
   std::span<const std::uint64_t> LineStarts() const { return lineStarts_; }
 
  private:
+  // The line end at bytes[at], in the bytes being fed.
+  void LineEnd(std::string_view bytes, std::size_t at);
+
+  bool Holds(std::size_t line, std::uint64_t offset) const {
+    return lineStarts_[line] <= offset &&
+           (line + 1 == lineStarts_.size() || offset < lineStarts_[line + 1]);
+  }
+
+  // The line (from 0) that holds `offset`, searched for from the last one.
+  std::size_t LineOf(std::uint64_t offset) const;
+
   std::vector<std::uint64_t> lineStarts_{0};  // the offset of each line's first byte
   std::uint64_t fed_ = 0;
   bool afterCarriageReturn_ = false;  // the last byte fed was a CR

@@ -129,7 +129,7 @@ LineSpan Scanner::CurrentLineSpan() const {
 
 SourceRange Scanner::RangeOf(SourceSpan span) const {
   if (!editorLines_) return {};
-  return {editorLines_->PlaceOf(span.begin), editorLines_->PlaceOf(span.end)};
+  return editorLines_->RangeOf(span.begin, span.end);
 }
 
 }  // namespace veldor::source
