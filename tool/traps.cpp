@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "source/editor_lines.h"
@@ -224,14 +225,11 @@ class Finder {
   }
 
   void FindUnusedLabels() {
-    std::vector<std::string_view> named;
+    std::unordered_set<std::string_view> named(compilation_.labelCount);
     for (const SeenToken& token : compilation_.tokens)
-      if (token.kind == TokenKind::kLabelReference) named.push_back(token.text);
-    std::sort(named.begin(), named.end());
+      if (token.kind == TokenKind::kLabelReference) named.insert(token.text);
     for (const SeenToken& token : compilation_.tokens) {
-      if (token.kind != TokenKind::kLabelDefinition ||
-          std::binary_search(named.begin(), named.end(), token.text))
-        continue;
+      if (token.kind != TokenKind::kLabelDefinition || named.contains(token.text)) continue;
       Warn(kUnusedLabel, token.range,
            token.text.empty() ? "label with an empty name is never used"
                               : "label " + std::string(token.text) + " is never used");
