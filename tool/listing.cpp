@@ -1,8 +1,9 @@
 #include "tool/listing.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -27,63 +28,114 @@ std::uint64_t LastListedLine(const Compilation& compilation, std::uint64_t lineC
   return fault.begin.line;
 }
 
-std::string Shown(std::string_view text) {
-  std::string shown;
-  for (const char ch : text) {
-    const auto byte = static_cast<unsigned char>(ch);
-    if ((byte < 0x20 && ch != '\t') || ch == kDelete) {
-      shown += '^';
-      shown += static_cast<char>(byte ^ 0x40);
-    } else {
-      shown += ch;
-    }
-  }
-  return shown;
-}
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::size_t kLineNumberWidth = 6;
+// A row's columns before its text: a line number of up to twenty digits and
+// a blank, an offset and a blank, eight bytes with a blank or the
+// continuation mark after each, and the blanks up to the text.
+constexpr std::size_t kColumnsRoom = 21 + 5 + kBytesPerRow * 3 + kTextColumn;
 
-// One row: the line number, then the offset and up to eight bytes when there
-// are any, then the text (the first row of a line only).
-std::string Row(std::uint64_t line, std::optional<std::uint16_t> offset,
-                std::span<const std::uint8_t> bytes, bool continued, std::string_view text) {
-  char prefix[16];
-  std::snprintf(prefix, sizeof prefix, "%6llu ", static_cast<unsigned long long>(line));
-  std::string row = prefix;
-  if (offset) {
-    std::snprintf(prefix, sizeof prefix, "%04X ", *offset);
-    row += prefix;
+// The bytes shown as ^ and a letter: the control characters but TAB, and DEL.
+constexpr std::array<bool, 256> kControl = [] {
+  std::array<bool, 256> control{};
+  for (std::size_t byte = 0; byte < 0x20; ++byte) control[byte] = byte != '\t';
+  control[static_cast<unsigned char>(kDelete)] = true;
+  return control;
+}();
+
+bool IsControl(char ch) { return kControl[static_cast<unsigned char>(ch)]; }
+
+// Rows are written into the listing a few pieces at a time: the columns of
+// numbers and bytes made in a small buffer, the text appended in runs.
+class RowWriter {
+ public:
+  explicit RowWriter(std::string& listing) : listing_(listing) {}
+
+  // One row: the line number, then the offset and up to eight bytes when
+  // there are any, then the text (the first row of a line only). No row
+  // ends in a blank.
+  void Row(std::uint64_t line, std::optional<std::uint16_t> offset,
+           std::span<const std::uint8_t> bytes, bool continued, std::string_view text) {
+    char columns[kColumnsRoom];
+    char* at = LineNumber(columns, line);
+    if (offset) {
+      at = Hex(at, *offset >> 8);
+      at = Hex(at, *offset & 0xFF);
+      *at++ = ' ';
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0) *at++ = ' ';
+      at = Hex(at, bytes[i]);
+    }
+    if (continued) *at++ = kContinued;
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    if (text.empty()) {
+      while (at > columns && at[-1] == ' ') --at;
+      listing_.append(columns, at);
+    } else {
+      char* const textColumn = std::max(columns + kTextColumn, at + 1);
+      std::fill(at, textColumn, ' ');
+      listing_.append(columns, textColumn);
+      Shown(text);
+    }
+    listing_ += '\n';
   }
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    std::snprintf(prefix, sizeof prefix, i == 0 ? "%02X" : " %02X", bytes[i]);
-    row += prefix;
+
+ private:
+  // Right-aligned in six columns (a wider number takes what it needs), and a blank.
+  static char* LineNumber(char* at, std::uint64_t line) {
+    char digits[20];
+    char* first = std::end(digits);
+    do {
+      *--first = static_cast<char>('0' + line % 10);
+      line /= 10;
+    } while (line != 0);
+    const auto count = static_cast<std::size_t>(std::end(digits) - first);
+    if (count < kLineNumberWidth) at = std::fill_n(at, kLineNumberWidth - count, ' ');
+    at = std::copy(first, std::end(digits), at);
+    *at++ = ' ';
+    return at;
   }
-  if (continued) row += kContinued;
-  if (!text.empty()) {
-    row.resize(std::max(row.size() + 1, kTextColumn), ' ');
-    row += Shown(text);
+
+  static char* Hex(char* at, unsigned byte) {
+    *at++ = kHexDigits[byte >> 4 & 0xF];
+    *at++ = kHexDigits[byte & 0xF];
+    return at;
   }
-  while (!row.empty() && row.back() == ' ') row.pop_back();
-  return row + '\n';
-}
+
+  // The text, a control character as ^ and the letter 64 away (^Z, ^?).
+  void Shown(std::string_view text) {
+    std::size_t run = 0;  // the start of the run of characters shown as they are
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (!IsControl(text[i])) continue;
+      listing_.append(text.data() + run, i - run);
+      listing_ += '^';
+      listing_ += static_cast<char>(static_cast<unsigned char>(text[i]) ^ 0x40);
+      run = i + 1;
+    }
+    listing_.append(text.data() + run, text.size() - run);
+  }
+
+  std::string& listing_;
+};
 
 // The rows of one line: its statements' records, eight bytes a row.
-std::string LineRows(const ScriptLine& line, std::string_view text,
-                     std::span<const source::CompiledStatement> statements,
-                     const std::vector<std::uint8_t>& adventure) {
-  if (statements.empty()) return Row(line.number, std::nullopt, {}, false, text);
+void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
+              std::span<const source::CompiledStatement> statements,
+              const std::vector<std::uint8_t>& adventure) {
+  if (statements.empty()) return rows.Row(line.number, std::nullopt, {}, false, text);
   // The records of consecutive statements lie back to back.
   const std::size_t begin = std::min<std::size_t>(statements.front().recordOffset, adventure.size());
   const std::size_t end = std::min<std::size_t>(
       statements.back().recordOffset + std::size_t{statements.back().recordLength}, adventure.size());
   const std::span<const std::uint8_t> bytes(adventure.data() + begin, std::max(begin, end) - begin);
-  std::string rows;
   std::size_t at = 0;
   do {
     const std::size_t count = std::min(kBytesPerRow, bytes.size() - at);
-    rows += Row(line.number, static_cast<std::uint16_t>(begin + at), bytes.subspan(at, count),
-                at + count < bytes.size(), at == 0 ? text : std::string_view());
+    rows.Row(line.number, static_cast<std::uint16_t>(begin + at), bytes.subspan(at, count),
+             at + count < bytes.size(), at == 0 ? text : std::string_view());
     at += count;
   } while (at < bytes.size());
-  return rows;
 }
 
 }  // namespace
@@ -93,13 +145,16 @@ std::string Listing(std::string_view file, std::string_view script, const Compil
   const std::uint64_t lastLine = LastListedLine(compilation, lines.size());
   const std::span<const source::CompiledStatement> statements = compilation.statements;
   std::string listing;
+  // Some forty columns a line beside its text, and a row for every eight bytes.
+  listing.reserve(script.size() + lines.size() * kTextColumn + compilation.adventure.size() * 6);
+  RowWriter rows(listing);
   std::size_t next = 0;  // the first statement not yet listed
   for (const ScriptLine& line : lines) {
     if (line.number > lastLine) break;
     std::size_t end = next;
     while (end < statements.size() && statements[end].range.begin.line <= line.number) ++end;
-    listing += LineRows(line, script.substr(line.begin, line.end - line.begin),
-                        statements.subspan(next, end - next), compilation.adventure);
+    LineRows(rows, line, script.substr(line.begin, line.end - line.begin),
+             statements.subspan(next, end - next), compilation.adventure);
     next = end;
   }
   if (const auto error = ErrorOf(compilation)) listing += FormatFinding(file, *error) + '\n';
