@@ -34,6 +34,7 @@ void EditorLines::Feed(std::string_view bytes) {
     if (bytes[at] == '\r' || bytes[at] == '\n') LineEnd(bytes, at);
   fed_ += bytes.size();
   afterCarriageReturn_ = bytes.back() == '\r';
+  Remember(lastLine_);  // the line may have ended, or moved past an LF
 }
 
 void EditorLines::LineEnd(std::string_view bytes, std::size_t at) {
@@ -48,10 +49,19 @@ void EditorLines::LineEnd(std::string_view bytes, std::size_t at) {
 
 // Places are asked for mostly in file order, near the last one; the line
 // after the last answer is tried before the search.
-std::size_t EditorLines::LineOf(std::uint64_t offset) const {
-  if (lastLine_ + 1 < lineStarts_.size() && Holds(lastLine_ + 1, offset)) return lastLine_ + 1;
+void EditorLines::LookUp(std::uint64_t offset) const {
+  if (lastLine_ + 1 < lineStarts_.size()) {
+    Remember(lastLine_ + 1);
+    if (OnLastLine(offset)) return;
+  }
   const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-  return static_cast<std::size_t>(next - lineStarts_.begin()) - 1;
+  Remember(static_cast<std::size_t>(next - lineStarts_.begin()) - 1);
+}
+
+void EditorLines::Remember(std::size_t line) const {
+  lastLine_ = line;
+  lastStart_ = lineStarts_[line];
+  lastEnd_ = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : UINT64_MAX;
 }
 
 }  // namespace veldor::source
