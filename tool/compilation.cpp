@@ -19,8 +19,10 @@ class Recorder final : public source::Observer {
   explicit Recorder(Compilation& compilation) : compilation_(compilation) {}
 
   void OnToken(const source::Token& token) override {
-    compilation_.tokens.push_back({token.kind, token.range, token.value, token.number,
-                                   compilation_.texts.Keep(token.text)});
+    SeenToken& seen = compilation_.tokens.emplace_back(
+        SeenToken{token.kind, token.range, token.value, token.number, {}});
+    // Most tokens have no text of their own.
+    if (!token.text.empty()) seen.text = compilation_.texts.Keep(token.text);
   }
   void OnStretch(const source::Stretch& stretch) override {
     compilation_.stretches.push_back(stretch);
