@@ -44,7 +44,7 @@ struct DecodedRecord {
   std::uint16_t offset = 0;
   std::uint16_t length = 0;
   tables::Opcode opcode = tables::Opcode::kEof;
-  std::vector<DecodedField> fields;  // the Opcode first
+  std::span<const DecodedField> fields;  // the Opcode first; in the reading's `fields`
   bool isElse = false;  // a GOTO record read as the ELSE of its IF block
 
   // The first field of this kind, or null.
@@ -58,10 +58,16 @@ struct Refusal {
   std::string reason;
 };
 
+// Move-only: its records look into its own `fields`.
 struct AdventureReading {
+  AdventureReading() = default;
+  AdventureReading(AdventureReading&&) = default;
+  AdventureReading& operator=(AdventureReading&&) = default;
+
   std::span<const std::uint8_t> bytes;  // the file, as given to `ReadAdventure`
   std::uint16_t size = 0;
   std::vector<DecodedRecord> records;  // those decoded, in file order
+  std::vector<DecodedField> fields;    // the fields of all of them, in file order
   std::optional<Refusal> refusal;
 
   // The structure, complete only when the file was not refused.
