@@ -21,86 +21,110 @@ constexpr std::size_t kIndentStep = 2;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEndif = "ENDIF";
 
-// Pieces that must share a line, led by one that may begin a line: a key
-// with the "(" or "," before it, an operand with the operator after it.
-struct Unit {
-  std::string text;
-  bool spaced = false;
-};
-
-std::vector<Unit> Units(const std::vector<Piece>& pieces) {
-  std::vector<Unit> units;
-  for (const Piece& piece : pieces) {
-    if (units.empty() || piece.wraps) {
-      units.push_back({piece.text, piece.spaced});
-    } else {
-      if (piece.spaced) units.back().text += ' ';
-      units.back().text += piece.text;
-    }
-  }
-  return units;
-}
-
-class ScriptWriter {
+// Writes the script statement by statement. The pieces of a statement are
+// gathered into units that must share a line, led by a piece that may begin
+// a line (a key with the "(" or "," before it, an operand with the operator
+// after it). Units fill lines of up to 255 characters, and each line is then
+// indented as far as it still fits: the first by the depth, the ones that go
+// on a step further. So a 253-character text stands in the first column of a
+// line of its own.
+class ScriptWriter final : public PieceSink {
  public:
-  // A statement at this depth of blocks. Its units fill lines of up to 255
-  // characters, and each line is then indented as far as it still fits:
-  // the first by the depth, the ones that go on a step further. So a
-  // 253-character text stands in the first column of a line of its own.
-  void Statement(std::size_t depth, const std::vector<Piece>& pieces) {
-    std::vector<std::string> lines;
-    for (const Unit& unit : Units(pieces)) {
-      const std::size_t gap = unit.spaced ? 1 : 0;
-      if (lines.empty() || lines.back().size() + gap + unit.text.size() > kLineLimit) {
-        lines.push_back(unit.text);
-        continue;
-      }
-      if (gap != 0) lines.back() += ' ';
-      lines.back() += unit.text;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      Line(Indentation(i == 0 ? depth : depth + 1, lines[i].size()) + lines[i]);
+  explicit ScriptWriter(std::size_t expectedSize) { script_.reserve(expectedSize); }
+
+  // A statement at this depth of blocks.
+  void Statement(std::size_t depth, const DecodedRecord& record) {
+    depth_ = depth;
+    linesWritten_ = 0;
+    StatementPieces(record, TextForm::kRaw, *this);
+    EndUnit();
+    EndLine();
   }
 
-  void Label(std::uint16_t offset) { Line(LabelName(offset) + ':'); }
+  void Endif(std::size_t depth) {
+    depth_ = depth;
+    linesWritten_ = 0;
+    Take({kEndif});
+    EndUnit();
+    EndLine();
+  }
 
-  std::string Take() { return std::move(script_); }
+  void Label(std::uint16_t offset) {
+    script_ += LabelName(offset);
+    script_ += ':';
+    script_ += kLineEnd;
+  }
+
+  void Take(const Piece& piece) override {
+    if (inUnit_ && !piece.wraps) {
+      if (piece.spaced) unit_ += ' ';
+      unit_ += piece.text;
+      return;
+    }
+    EndUnit();
+    unit_.assign(piece.text);
+    unitSpaced_ = piece.spaced;
+    inUnit_ = true;
+  }
+
+  std::string Script() { return std::move(script_); }
 
  private:
-  static std::string Indentation(std::size_t depth, std::size_t width) {
-    return std::string(std::min(depth * kIndentStep, kLineLimit - width), ' ');
+  // The unit gathered goes on the line under way, or begins the next.
+  void EndUnit() {
+    if (!inUnit_) return;
+    inUnit_ = false;
+    const std::size_t gap = unitSpaced_ ? 1 : 0;
+    if (!inLine_ || line_.size() + gap + unit_.size() > kLineLimit) {
+      EndLine();
+      line_.assign(unit_);
+      inLine_ = true;
+      return;
+    }
+    if (gap != 0) line_ += ' ';
+    line_ += unit_;
   }
 
-  void Line(const std::string& line) {
-    script_ += line;
+  void EndLine() {
+    if (!inLine_) return;
+    inLine_ = false;
+    const std::size_t depth = linesWritten_++ == 0 ? depth_ : depth_ + 1;
+    script_.append(std::min(depth * kIndentStep, kLineLimit - line_.size()), ' ');
+    script_ += line_;
     script_ += kLineEnd;
   }
 
   std::string script_;
+  std::size_t depth_ = 0;
+  std::size_t linesWritten_ = 0;  // of the statement under way
+  std::string line_;
+  bool inLine_ = false;
+  std::string unit_;
+  bool unitSpaced_ = false;
+  bool inUnit_ = false;
 };
 
 }  // namespace
 
 std::string DecompiledScript(const AdventureReading& reading) {
   if (reading.Refused()) return {};
-  ScriptWriter writer;
+  // Scripts take some one and a half bytes for every byte they compile to.
+  ScriptWriter writer(reading.size * std::size_t{2});
   std::size_t depth = 0;
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
-    for (std::uint16_t k = 0; k < reading.endifs[i]; ++k)
-      writer.Statement(--depth, {{std::string(kEndif)}});
+    for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Endif(--depth);
     const std::uint16_t here = i < reading.records.size() ? reading.records[i].offset : reading.size;
     if (reading.HasLabel(here)) writer.Label(here);
     if (i == reading.records.size()) break;
     const DecodedRecord& record = reading.records[i];
-    const std::vector<Piece> pieces = StatementPieces(record, TextForm::kRaw);
     if (record.isElse) {
-      writer.Statement(depth - 1, pieces);
+      writer.Statement(depth - 1, record);
     } else {
-      writer.Statement(depth, pieces);
+      writer.Statement(depth, record);
       if (record.opcode == tables::Opcode::kIf) ++depth;
     }
   }
-  return writer.Take();
+  return writer.Script();
 }
 
 // decompile FILE.ADV [-o SCRIPT]
