@@ -21,32 +21,29 @@ constexpr std::size_t kIndentStep = 2;
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kEndif = "ENDIF";
 
-// Writes the script statement by statement. The pieces of a statement are
-// gathered into units that must share a line, led by a piece that may begin
-// a line (a key with the "(" or "," before it, an operand with the operator
-// after it). Units fill lines of up to 255 characters, and each line is then
-// indented as far as it still fits: the first by the depth, the ones that go
-// on a step further. So a 253-character text stands in the first column of a
-// line of its own.
+// Writes the script statement by statement, each piece straight into the
+// script. The pieces of a statement form units that must share a line, led
+// by a piece that may begin a line (a key with the "(" or "," before it, an
+// operand with the operator after it). Units fill lines of up to 255
+// characters: one that would pass that begins the next line instead. Each
+// line is indented as far as it still fits: the first by the depth, the ones
+// that go on a step further. So a 253-character text stands in the first
+// column of a line of its own.
 class ScriptWriter final : public PieceSink {
  public:
   explicit ScriptWriter(std::size_t expectedSize) { script_.reserve(expectedSize); }
 
   // A statement at this depth of blocks.
   void Statement(std::size_t depth, const DecodedRecord& record) {
-    depth_ = depth;
-    linesWritten_ = 0;
+    BeginStatement(depth);
     StatementPieces(record, TextForm::kRaw, *this);
-    EndUnit();
-    EndLine();
+    EndStatement();
   }
 
   void Endif(std::size_t depth) {
-    depth_ = depth;
-    linesWritten_ = 0;
+    BeginStatement(depth);
     Take({kEndif});
-    EndUnit();
-    EndLine();
+    EndStatement();
   }
 
   void Label(std::uint16_t offset) {
@@ -57,51 +54,82 @@ class ScriptWriter final : public PieceSink {
 
   void Take(const Piece& piece) override {
     if (inUnit_ && !piece.wraps) {
-      if (piece.spaced) unit_ += ' ';
-      unit_ += piece.text;
+      if (piece.spaced) script_ += ' ';
+      script_ += piece.text;
       return;
     }
     EndUnit();
-    unit_.assign(piece.text);
-    unitSpaced_ = piece.spaced;
+    if (!inLine_) {
+      BeginLine();
+      unitFirstOnLine_ = true;
+    } else {
+      unitFirstOnLine_ = false;
+      unitAt_ = script_.size();
+      if (piece.spaced) script_ += ' ';
+      unitTextAt_ = script_.size();
+    }
+    script_ += piece.text;
     inUnit_ = true;
   }
 
   std::string Script() { return std::move(script_); }
 
  private:
-  // The unit gathered goes on the line under way, or begins the next.
+  void BeginStatement(std::size_t depth) {
+    depth_ = depth;
+    linesWritten_ = 0;
+  }
+
+  void EndStatement() {
+    EndUnit();
+    EndLine();
+  }
+
+  // A unit that made its line too long goes on to begin the next one.
   void EndUnit() {
     if (!inUnit_) return;
     inUnit_ = false;
-    const std::size_t gap = unitSpaced_ ? 1 : 0;
-    if (!inLine_ || line_.size() + gap + unit_.size() > kLineLimit) {
-      EndLine();
-      line_.assign(unit_);
-      inLine_ = true;
-      return;
-    }
-    if (gap != 0) line_ += ' ';
-    line_ += unit_;
+    if (unitFirstOnLine_ || script_.size() - lineTextAt_ <= kLineLimit) return;
+    moved_.assign(script_, unitTextAt_);
+    script_.resize(unitAt_);
+    EndLine();
+    BeginLine();
+    script_ += moved_;
   }
 
+  void BeginLine() {
+    lineIndent_ = (linesWritten_ == 0 ? depth_ : depth_ + 1) * kIndentStep;
+    lineIndentAt_ = script_.size();
+    script_.append(lineIndent_, ' ');
+    lineTextAt_ = script_.size();
+    inLine_ = true;
+  }
+
+  // The line loses what of its indentation would take it past the limit.
   void EndLine() {
     if (!inLine_) return;
     inLine_ = false;
-    const std::size_t depth = linesWritten_++ == 0 ? depth_ : depth_ + 1;
-    script_.append(std::min(depth * kIndentStep, kLineLimit - line_.size()), ' ');
-    script_ += line_;
+    ++linesWritten_;
+    const std::size_t width = script_.size() - lineTextAt_;
+    const std::size_t indent = std::min(lineIndent_, kLineLimit - width);
+    script_.erase(lineIndentAt_, lineIndent_ - indent);
     script_ += kLineEnd;
   }
 
   std::string script_;
   std::size_t depth_ = 0;
   std::size_t linesWritten_ = 0;  // of the statement under way
-  std::string line_;
+  // The line under way: its indentation, where that begins and where its text does.
   bool inLine_ = false;
-  std::string unit_;
-  bool unitSpaced_ = false;
+  std::size_t lineIndent_ = 0;
+  std::size_t lineIndentAt_ = 0;
+  std::size_t lineTextAt_ = 0;
+  // The unit under way: where it begins with the blank before it, and without.
   bool inUnit_ = false;
+  bool unitFirstOnLine_ = false;
+  std::size_t unitAt_ = 0;
+  std::size_t unitTextAt_ = 0;
+  std::string moved_;  // a unit on its way to the next line
 };
 
 }  // namespace
