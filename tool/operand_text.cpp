@@ -187,12 +187,16 @@ std::string FrequencyText(std::uint16_t word) {
   return {text, end};
 }
 
-std::string AddressText(std::uint16_t address) {
+std::optional<std::string_view> VariableName(std::uint16_t address) {
   const auto named = std::lower_bound(
       kNamesByAddress.begin(), kNamesByAddress.end(), address,
       [](const NamedAddress& row, std::uint16_t at) { return row.address < at; });
-  if (named != kNamesByAddress.end() && named->address == address)
-    return std::string(tables::kVariableTable[named->row].name);
+  if (named == kNamesByAddress.end() || named->address != address) return std::nullopt;
+  return tables::kVariableTable[named->row].name;
+}
+
+std::string AddressText(std::uint16_t address) {
+  if (const auto name = VariableName(address)) return std::string(*name);
   char text[16] = "MEM[$";
   char* end = Hex4(text + 5, address);
   *end++ = ']';

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ std::string FrequencyText(std::uint16_t word);
 
 // An address as the first name the VariableTable has for it, or MEM[$hhhh].
 std::string AddressText(std::uint16_t address);
+
+// The first name the VariableTable has for an address, if any.
+std::optional<std::string_view> VariableName(std::uint16_t address);
 
 // A key word as its key between double quotes when a key has that ScanCode
 // (letters in upper case), else as an integer by `WordText`.

@@ -68,6 +68,8 @@ class Operands {
         return Made(FixedPointText(static_cast<std::uint16_t>(field.value & 0xFFFF),
                                    static_cast<std::uint16_t>(field.value >> 16)));
       case FieldKind::kAddress:
+        if (const auto name = VariableName(static_cast<std::uint16_t>(field.value)))
+          return Piece{*name};
         return Made(AddressText(static_cast<std::uint16_t>(field.value)));
       case FieldKind::kInteger:
         return Made(WordText(static_cast<std::uint16_t>(field.value)));
