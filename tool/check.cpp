@@ -56,7 +56,8 @@ void PrintJson(const std::vector<FileFinding>& entries, std::ostream& out) {
 }  // namespace
 
 std::vector<Finding> CheckScript(std::string_view script, bool warningsAreErrors) {
-  const Compilation compilation = Compile(script);
+  // The traps look at the tokens and the stretches passed over.
+  const Compilation compilation = Compile(script, {.statements = false, .fixUps = false});
   std::vector<Finding> findings = FindTraps(script, compilation);
   if (warningsAreErrors)
     for (Finding& finding : findings) finding.severity = Severity::kError;

@@ -16,21 +16,25 @@ constexpr std::size_t kBytesPerStatement = 8;
 
 class Recorder final : public source::Observer {
  public:
-  explicit Recorder(Compilation& compilation) : compilation_(compilation) {}
+  Recorder(Compilation& compilation, Kept kept) : compilation_(compilation), kept_(kept) {}
 
   void OnToken(const source::Token& token) override {
+    if (token.kind == source::TokenKind::kLabelDefinition) ++compilation_.labelCount;
+    if (!kept_.tokens) return;
     SeenToken& seen = compilation_.tokens.emplace_back(
         SeenToken{token.kind, token.range, token.value, token.number, {}});
     // Most tokens have no text of their own.
     if (!token.text.empty()) seen.text = compilation_.texts.Keep(token.text);
   }
   void OnStretch(const source::Stretch& stretch) override {
-    compilation_.stretches.push_back(stretch);
+    if (kept_.stretches) compilation_.stretches.push_back(stretch);
   }
   void OnStatement(const source::CompiledStatement& statement) override {
-    compilation_.statements.push_back(statement);
+    if (kept_.statements) compilation_.statements.push_back(statement);
   }
-  void OnFixUp(const source::FixUp& fixUp) override { compilation_.fixUps.push_back(fixUp); }
+  void OnFixUp(const source::FixUp& fixUp) override {
+    if (kept_.fixUps) compilation_.fixUps.push_back(fixUp);
+  }
   void OnDiagnostic(const source::DiagnosticPlace& place) override {
     compilation_.diagnostic = SeenDiagnostic{
         place.diagnostic, place.range, {place.related.begin(), place.related.end()}};
@@ -38,6 +42,7 @@ class Recorder final : public source::Observer {
 
  private:
   Compilation& compilation_;
+  Kept kept_;
 };
 
 }  // namespace
@@ -55,17 +60,15 @@ std::string_view TextStore::Keep(std::string_view text) {
   return {kept, text.size()};
 }
 
-Compilation Compile(std::string_view script) {
+Compilation Compile(std::string_view script, Kept kept) {
   Compilation compilation;
-  compilation.tokens.reserve(script.size() / kBytesPerToken);
-  compilation.statements.reserve(script.size() / kBytesPerStatement);
-  Recorder recorder(compilation);
+  if (kept.tokens) compilation.tokens.reserve(script.size() / kBytesPerToken);
+  if (kept.statements) compilation.statements.reserve(script.size() / kBytesPerStatement);
+  Recorder recorder(compilation, kept);
   driver::InProcessResult result = driver::RunInProcess(
       script, {.mode = driver::Mode::kIntegrated, .observer = &recorder});
   compilation.adventure = std::move(result.adventure);
   compilation.succeeded = result.exitStatus == driver::kExitSuccess;
-  for (const SeenToken& token : compilation.tokens)
-    if (token.kind == source::TokenKind::kLabelDefinition) ++compilation.labelCount;
   return compilation;
 }
 

@@ -59,7 +59,17 @@ struct Compilation {
   bool succeeded = false;
 };
 
+// The parts of what the observer saw that a compilation keeps. A command
+// that reads only some of them spares the time and memory of the rest,
+// which stay empty; the diagnostic, the bytes and the counts are always kept.
+struct Kept {
+  bool tokens = true;
+  bool stretches = true;
+  bool statements = true;
+  bool fixUps = true;
+};
+
 // Compiles the script's bytes as `veldor` would, writing nothing.
-Compilation Compile(std::string_view script);
+Compilation Compile(std::string_view script, Kept kept = {});
 
 }  // namespace veldor::tool

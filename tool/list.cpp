@@ -28,7 +28,9 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   const std::string_view path = parsed.operands[0];
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
-  const Compilation compilation = Compile(*script);
+  // The listing shows the statements' records.
+  const Compilation compilation =
+      Compile(*script, {.tokens = false, .stretches = false, .fixUps = false});
   const std::string listing = Listing(path, *script, compilation);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
   const auto output = parsed.Value("-o");
