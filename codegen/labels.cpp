@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "codegen/context.h"
 #include "codegen/operands.h"
@@ -43,13 +45,39 @@ void DefineLabel(Context& context) {
 namespace {
 constexpr std::size_t kFirstLabelSlots = 64;  // grown by doubling, never fuller than half
 
-// Names such as LEG1, LEG2, ... differ in their last characters only; the
-// final multiplication spreads that difference over the high bits, which
-// choose the slot, so that they do not fill neighbouring slots.
+// The bytes of a name are taken eight at a time; the last (or only) up to
+// eight as one number too, from loads that stay within the name.
+std::uint64_t EightBytesAt(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+std::uint64_t LastBytes(const char* bytes, std::size_t count) {  // count 0 to 8
+  if (count == 8) return EightBytesAt(bytes);
+  if (count >= 4) {
+    std::uint32_t low;
+    std::uint32_t high;
+    std::memcpy(&low, bytes, sizeof low);
+    std::memcpy(&high, bytes + count - 4, sizeof high);
+    return low | std::uint64_t{high} << 32;
+  }
+  if (count == 0) return 0;
+  const auto at = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+  return at(0) | at(count / 2) << 8 | at(count - 1) << 16;
+}
+
+// Names such as LEG1, LEG2, ... differ in their last characters only; each
+// multiplication carries every difference up into the high bits, which
+// choose the slot, so that they do not fill neighbouring slots. The length
+// goes in first: the loads of a short name overlap.
 std::uint64_t HashOf(std::string_view name) {
-  std::uint64_t hash = name.size();
-  for (const char ch : name) hash = hash * 31 + static_cast<unsigned char>(ch);
-  return hash * 0x9E3779B97F4A7C15u;
+  constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
+  const char* bytes = name.data();
+  std::size_t left = name.size();
+  std::uint64_t hash = (left + 1) * kSpread;
+  for (; left > 8; bytes += 8, left -= 8) hash = (hash ^ EightBytesAt(bytes)) * kSpread;
+  return (hash ^ LastBytes(bytes, left)) * kSpread;
 }
 }  // namespace
 

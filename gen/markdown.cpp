@@ -13,6 +13,7 @@
 #include "tables/key_table.h"
 #include "tables/operator_table.h"
 #include "tables/variable_table.h"
+#include "tool/statement_reference.h"
 
 namespace veldor::gen {
 
@@ -104,6 +105,16 @@ std::string Operators() {
   return out + '\n';
 }
 
+// Each statement's form and what it does, in the words that the editor
+// server shows on hover. A list, not a table: rows this long would make
+// pandoc's table wider than a manual page's line.
+std::string Statements() {
+  std::string out;
+  for (const tool::StatementReference& row : tool::kStatementReference)
+    out += "- `" + std::string(row.form) + "`: " + std::string(row.meaning) + "\n";
+  return out;
+}
+
 // Rows shorter than 72 characters, as for the keys.
 std::string Limits() {
   auto row = [](std::string_view what, std::size_t limit, std::string_view unit,
@@ -130,7 +141,7 @@ std::string Limits() {
 RegionContents LanguageReferenceRegions() {
   return {
       {"conditions", Conditions()}, {"keys", Keys()},     {"variables", Variables()},
-      {"operators", Operators()},   {"limits", Limits()},
+      {"operators", Operators()},   {"limits", Limits()}, {"statements", Statements()},
   };
 }
 

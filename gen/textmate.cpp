@@ -53,9 +53,12 @@ std::string CapturesJson(const Captures& captures) {
 
 std::string IncludesJson(const std::vector<std::string_view>& keys) {
   std::string out = "[";
-  for (std::size_t i = 0; i < keys.size(); ++i)
-    out += (i == 0 ? " " : ", ") + std::string("{ \"include\": ") +
-           Quote("#" + std::string(keys[i])) + " }";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    out += i == 0 ? " " : ", ";
+    out += "{ \"include\": ";
+    out += Quote("#" + std::string(keys[i]));
+    out += " }";
+  }
   return out + " ]";
 }
 

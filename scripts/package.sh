@@ -4,7 +4,8 @@
 # tarball with CPack, runs lintian on the package (any error or warning fails
 # the step), unpacks the package into a scratch folder with dpkg-deb -x and
 # compiles examples/lesson.txt with the unpacked veldor, then packages the VS
-# Code extension as a .vsix. Prints one line; the details go to
+# Code extension as a .vsix and runs its test on the unpacked .vsix with the
+# unpacked veldor-tool. Prints one line; the details go to
 # BUILD_DIR/package.log.
 #
 #   scripts/package.sh BUILD_DIR
@@ -50,18 +51,37 @@ echo "$summary" >> "$log"
 bytes="$(sed -n 's/^Total length (bytes) : //p' <<< "$summary")"
 labels="$(sed -n 's/^Number of labels : //p' <<< "$summary")"
 
-# The extension, staged without its tools and with the licence that vsce
-# wants beside the manifest. It has no dependencies of its own (yet).
+# The extension, staged with the licence that vsce wants beside the manifest
+# and with the packages it runs on (the language client and what that needs),
+# but without the test and packaging tools: vsce ships the staged
+# node_modules that the manifest's dependencies call for.
 extension="$scratch/vscode"
 mkdir "$extension" "$scratch/vsix"
 tar -C editors/vscode --exclude=node_modules -cf - . | tar -C "$extension" -xf -
 cp LICENSE "$extension/"
+runtime="$(cd editors/vscode && npm ls --omit=dev --all --parseable 2>> "$log")" \
+  || fail "npm ls: the extension's packages are not installed (scripts/setup.sh --test)"
+while IFS= read -r package; do
+  package="${package#"$PWD/editors/vscode"}"
+  [[ -n $package ]] || continue
+  # A package nested in another may come before or after it: merge.
+  mkdir -p "$extension$package"
+  cp -R "editors/vscode$package/." "$extension$package/"
+done <<< "$runtime"
 (cd "$extension" && "$OLDPWD/editors/vscode/node_modules/.bin/vsce" package \
-  --no-dependencies --allow-missing-repository --out "$scratch/vsix/") >> "$log" 2>&1 \
+  --allow-missing-repository --out "$scratch/vsix/") >> "$log" 2>&1 \
   || fail "vsce package"
 vsix="$(ls "$scratch"/vsix/*.vsix)"
+# The packaged extension on its own, as VS Code unpacks it: its language
+# client loads from what the .vsix holds and starts the unpacked veldor-tool.
+unzip -q "$vsix" -d "$scratch/vsix/unpacked" >> "$log" 2>&1 || fail "unzip of the .vsix"
+cp -R editors/vscode/test "$scratch/vsix/unpacked/extension/"
+VELDOR_TOOL="$scratch/root/usr/bin/veldor-tool" \
+  node --test "$scratch/vsix/unpacked/extension/test/extension.test.js" >> "$log" 2>&1 \
+  || fail "the packaged extension's test"
 mv -f "$vsix" "$build/"
 
 echo "Packaging: $(basename "$deb") (lintian: no error or warning, $infos infos)," \
-     "$(basename "$tarball"), $(basename "$vsix"); the unpacked veldor compiled" \
+     "$(basename "$tarball"), $(basename "$vsix") (its test passed unpacked, with the unpacked veldor-tool);" \
+     "the unpacked veldor compiled" \
      "examples/lesson.txt: $bytes bytes, $labels labels"

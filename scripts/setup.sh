@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
-    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc lintian vim dpkg-dev file)
+    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc lintian vim dpkg-dev file unzip)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)

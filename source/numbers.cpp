@@ -166,6 +166,34 @@ std::optional<RealText> SplitReal(std::string_view text) {
   return real;
 }
 
+// The common constant, a sign and at most kExactDigits digits with or
+// without a point and no exponent, read in one pass: the general path would
+// come to the same whole number divided by the same exact power of ten, and
+// such a value is never beyond the limits. Nothing when the text is of
+// another form, which the general path then decides.
+std::optional<double> ParsePlainReal(std::string_view text) {
+  const char* at = text.data();
+  const char* const end = at + text.size();
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  std::uint64_t whole = 0;
+  std::size_t digits = 0;
+  for (; at != end && IsDigit(*at); ++at, ++digits)
+    whole = whole * 10 + static_cast<unsigned>(*at - '0');
+  std::size_t fraction = 0;
+  bool point = false;
+  if (at != end && *at == '.') {
+    point = true;
+    for (++at; at != end && IsDigit(*at); ++at, ++fraction)
+      whole = whole * 10 + static_cast<unsigned>(*at - '0');
+  }
+  if (at != end || (digits == 0 && !point) || digits + fraction > kExactDigits)
+    return std::nullopt;
+  if (whole == 0) return 0.0;  // no minus sign on 0
+  const double magnitude = static_cast<double>(whole) / kPowersOfTen[fraction];
+  return negative ? -magnitude : magnitude;
+}
+
 }  // namespace
 
 std::optional<std::int64_t> ParseWrittenInteger(std::string_view text) {
@@ -191,6 +219,7 @@ std::optional<std::int16_t> ParseInteger(std::string_view text) {
 }
 
 std::optional<double> ParseReal(std::string_view text) {
+  if (const auto plain = ParsePlainReal(text)) return plain;
   const auto real = SplitReal(text);
   if (!real) return std::nullopt;
   const Digits digits = SignificantDigits(real->integer, real->fraction);

@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-constexpr std::string_view kUsage = "USAGE:  VELDOR infile outfile";
+constexpr std::string_view kUsageLine = "USAGE:  VELDOR infile outfile\n";
 constexpr std::string_view kCannotOpen = "Cannot open input file!\n";
 constexpr std::string_view kKey = "KoTvz";
 constexpr std::string_view kResultOverwritesScript = "RES.TMP would overwrite the script\n";
@@ -232,7 +232,7 @@ TEST_F(Cli, WrongArgumentsGiveBannerAndUsage) {
     const std::size_t firstEnd = outcome.output.find('\n');
     ASSERT_NE(firstEnd, std::string::npos);
     EXPECT_EQ(outcome.output.substr(0, 11), "VELDOR v1.1");
-    EXPECT_EQ(outcome.output.substr(firstEnd + 1), std::string(kUsage) + "\n");
+    EXPECT_EQ(std::string_view(outcome.output).substr(firstEnd + 1), kUsageLine);
     // Nothing was opened or created: no AdventureFile, no RES.TMP.
     EXPECT_EQ(Entries(), std::vector<std::string>{"LESSON.TXT"});
   }

@@ -57,7 +57,12 @@ void PrintJson(const std::vector<FileFinding>& entries, std::ostream& out) {
 
 std::vector<Finding> CheckScript(std::string_view script, bool warningsAreErrors) {
   // The traps look at the tokens and the stretches passed over.
-  const Compilation compilation = Compile(script, {.statements = false, .fixUps = false});
+  return CheckCompilation(script, Compile(script, {.statements = false, .fixUps = false}),
+                          warningsAreErrors);
+}
+
+std::vector<Finding> CheckCompilation(std::string_view script, const Compilation& compilation,
+                                      bool warningsAreErrors) {
   std::vector<Finding> findings = FindTraps(script, compilation);
   if (warningsAreErrors)
     for (Finding& finding : findings) finding.severity = Severity::kError;

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "source/line_reader.h"
+#include "tables/statement_table.h"
 #include "tool/adventure_file.h"
 #include "tool/cli.h"
 #include "tool/command_mains.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr std::size_t kLineLimit = source::kMaxLineLength;
 constexpr std::size_t kIndentStep = 2;
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kEndif = "ENDIF";
 
 // Writes the script statement by statement, each piece straight into the
 // script. The pieces of a statement form units that must share a line, led
@@ -42,7 +42,7 @@ class ScriptWriter final : public PieceSink {
 
   void Endif(std::size_t depth) {
     BeginStatement(depth);
-    Take({kEndif});
+    Take({tables::kEndifWord});
     EndStatement();
   }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "tables/statement_table.h"
 #include "tool/adventure_file.h"
 #include "tool/cli.h"
 #include "tool/command_mains.h"
@@ -27,7 +28,7 @@ std::string Hex4(unsigned value) {
 std::string Landing(const AdventureReading& reading, std::uint16_t target) {
   if (target == reading.size) return "end of file";
   if (const DecodedRecord* record = reading.RecordAt(target))
-    return record->isElse ? "ELSE" : std::string(RecordName(record->opcode));
+    return std::string(record->isElse ? tables::kElseWord : RecordName(record->opcode));
   if (target > reading.size) return "past the end of the file";
   if (reading.records.empty() || target >= reading.records.back().End()) return "not decoded";
   return "inside a record";

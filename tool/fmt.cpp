@@ -8,6 +8,7 @@
 #include "tool/command_mains.h"
 #include "tool/commands.h"
 #include "tool/files.h"
+#include "tool/findings.h"
 #include "tool/format.h"
 
 namespace veldor::tool {
@@ -27,12 +28,11 @@ std::string FileNamedBy(const std::string& path) {
   return error ? path : file.string();
 }
 
-// "lesson.txt:12:7: error: ')' expected", as editors and CI read it.
+// As `check` reports an error, so that editors and CI read it the same way.
 void ReportRefusal(const std::string& path, const FormatRefusal& refusal, std::ostream& err) {
-  err << path << ':' << refusal.place.begin.line << ':' << refusal.place.begin.column
-      << ": error: " << refusal.message;
-  if (refusal.compiles) err << "; the script is left as it was";
-  err << '\n';
+  std::string message = refusal.message;
+  if (refusal.compiles) message += "; the script is left as it was";
+  err << FormatFinding(path, {Severity::kError, std::move(message), refusal.place, {}, {}}) << '\n';
 }
 
 // Lays out one script; false when it was refused or could not be read or

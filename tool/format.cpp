@@ -399,8 +399,9 @@ std::optional<SourceRange> FirstDifference(const Compilation& written, const Com
 
 }  // namespace
 
-FormatResult Format(std::string_view script) {
-  const Compilation written = Compile(script);
+FormatResult Format(std::string_view script) { return Format(script, Compile(script)); }
+
+FormatResult Format(std::string_view script, const Compilation& written) {
   if (!written.succeeded) {
     FormatRefusal refusal;
     if (written.diagnostic) {

@@ -45,6 +45,7 @@
 #include <string_view>
 
 #include "common/source_span.h"
+#include "tool/compilation.h"
 
 namespace veldor::tool {
 
@@ -61,5 +62,8 @@ struct FormatResult {
 };
 
 FormatResult Format(std::string_view script);
+
+// The same for a script compiled already (`written` is `Compile(script)`).
+FormatResult Format(std::string_view script, const Compilation& written);
 
 }  // namespace veldor::tool

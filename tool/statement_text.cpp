@@ -13,8 +13,6 @@ namespace {
 using tables::FieldKind;
 using tables::StatementKind;
 
-constexpr std::string_view kElse = "ELSE";
-constexpr std::string_view kEndif = "ENDIF";
 constexpr std::string_view kAssign = ":=";
 
 // An assignment's target is its statement word, so a variable name must not
@@ -22,7 +20,7 @@ constexpr std::string_view kAssign = ":=";
 // end in ':'.
 constexpr bool NoVariableReadsAsStatement() {
   for (const tables::Variable& variable : tables::kVariableTable) {
-    if (variable.name == kElse || variable.name == kEndif || variable.name.ends_with(':'))
+    if (variable.name == tables::kElseWord || variable.name == tables::kEndifWord || variable.name.ends_with(':'))
       return false;
     for (const tables::Statement& statement : tables::kStatementTable)
       if (variable.name == statement.keyword) return false;
@@ -124,7 +122,7 @@ class LineSink final : public PieceSink {
 }  // namespace
 
 void StatementPieces(const DecodedRecord& record, TextForm form, PieceSink& sink) {
-  if (record.isElse) return sink.Take({kElse});
+  if (record.isElse) return sink.Take({tables::kElseWord});
   const auto slot = static_cast<std::size_t>(record.opcode);
   const tables::Statement& statement = tables::kStatementTable[slot];
   Operands operands(record, form);

@@ -8,7 +8,8 @@
 //   places the input picks, applies an incremental change and asks again.
 //   Every request gets exactly one answer with its id and never an internal
 //   error; ranges lie within the document; and a rename that the server
-//   accepts, applied to the text, compiles to the same bytes and labels.
+//   accepts, or the layout it formats the text into, applied to the text,
+//   compiles to the same bytes and labels.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -116,7 +117,7 @@ class Client {
     if (answers[0].value("id", -1) != id) Violated(method + " answered with another id");
     if (answers[0].contains("error") && answers[0]["error"].value("code", 0) == kInternalError)
       Violated(method + ": " + Shown(answers[0]));
-    return answers[0].contains("result") ? answers[0]["result"] : json(nullptr);
+    return answers[0].contains("result") ? std::move(answers[0]["result"]) : json(nullptr);
   }
 
   std::vector<json> Notify(const std::string& method, json params) {
@@ -162,6 +163,24 @@ void CheckRename(const std::string& text, const TextIndex& index, PositionEncodi
   Require(before.succeeded == after.succeeded, "a rename changed whether the script compiles");
 }
 
+// A formatting answer is no edit, or one over the whole text whose layout
+// compiles to the same bytes and labels.
+void CheckFormatting(const std::string& text, const TextIndex& index, PositionEncoding encoding, const json& edits) {
+  Require(edits.is_array() && edits.size() <= 1, "formatting answered with more than one edit");
+  if (edits.empty()) return;
+  const json& range = edits[0].at("range");
+  Require(index.OffsetOf({range["start"]["line"], range["start"]["character"]}, encoding) == 0 &&
+              index.OffsetOf({range["end"]["line"], range["end"]["character"]}, encoding) == text.size(),
+          "a formatting edit that is not over the whole text");
+  const std::string laid = edits[0].at("newText");
+  Require(laid != text, "a formatting edit that changes nothing");
+  const auto before = veldor::tool::Compile(text);
+  const auto after = veldor::tool::Compile(laid);
+  Require(before.succeeded && after.succeeded, "formatting of a script that does not compile, or into one");
+  Require(before.adventure == after.adventure, "formatting changed the AdventureFile");
+  Require(before.labelCount == after.labelCount, "formatting changed the label count");
+}
+
 void AskEverything(Client& client, const std::string& text, PositionEncoding encoding, Draw& draw) {
   const TextIndex index(text);
   const std::uint64_t lines = index.PositionOf(text.size(), encoding).line + 1;
@@ -184,8 +203,12 @@ void AskEverything(Client& client, const std::string& text, PositionEncoding enc
     rename["newName"] = kNames[draw.Next(std::size(kNames))];
     if (const json edit = client.Ask("textDocument/rename", rename); !edit.is_null())
       CheckRename(text, index, encoding, edit);
-    client.Ask("textDocument/completion", at);
   }
+  // Completion at one place only: an answer holds up to two hundred items,
+  // most of them the same at any place, and building them would otherwise
+  // take most of the time of a run.
+  client.Ask("textDocument/completion", Place(draw.Next(lines + 1), draw.Next(300)));
+  CheckFormatting(text, index, encoding, client.Ask("textDocument/formatting", {{"textDocument", {{"uri", kUri}}}}));
   for (const json& symbol : client.Ask("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}))
     RequireWithin(symbol.at("range"), lines, "a symbol");
   for (const json& fold : client.Ask("textDocument/foldingRange", {{"textDocument", {{"uri", kUri}}}}))

@@ -1,6 +1,7 @@
 -- Drives `veldor-tool lsp` from a real client: headless Neovim starts the
 -- server, opens the fixture, waits for its diagnostics, asks for hover,
--- definition and completion, stops the server and checks every answer.
+-- definition, completion and formatting, stops the server and checks every
+-- answer.
 -- Exits non-zero on the first mismatch.
 --
 --   VELDOR_TOOL=build/tool/veldor-tool VELDOR_FIXTURE=tests/lsp/neovim_fixture.txt \
@@ -52,15 +53,20 @@ local function main()
   if not client_id then fail('the server did not start') end
   vim.lsp.buf_attach_client(bufnr, client_id)
 
-  -- Diagnostics: the jump whose label is missing, where it stands.
+  -- Diagnostics: the jump whose label is missing, where it stands, and
+  -- check's warning for the label that nothing names.
   local arrived = vim.wait(10000, function() return #vim.diagnostic.get(bufnr) > 0 end, 20)
   if not arrived then fail('no diagnostics arrived') end
-  local diagnostic = vim.diagnostic.get(bufnr)[1]
-  expect('diagnostic message', diagnostic.message, 'Label NOWHERE not found')
+  expect('diagnostics', #vim.diagnostic.get(bufnr), 2)
+  local diagnostic = vim.diagnostic.get(bufnr, { severity = vim.diagnostic.severity.ERROR })[1]
+  expect('diagnostic message', diagnostic and diagnostic.message, 'Label NOWHERE not found')
   expect('diagnostic line', diagnostic.lnum, 5)
   expect('diagnostic column', diagnostic.col, 13)
   expect('diagnostic end column', diagnostic.end_col, 20)
-  expect('diagnostic severity', diagnostic.severity, vim.diagnostic.severity.ERROR)
+  local warning = vim.diagnostic.get(bufnr, { severity = vim.diagnostic.severity.WARN })[1]
+  expect('warning message', warning and warning.message, 'label START is never used')
+  expect('warning code', warning.code, 'unused-label')
+  expect('warning line', warning.lnum, 1)
 
   local client = vim.lsp.get_client_by_id(client_id)
 
@@ -83,12 +89,18 @@ local function main()
   local after_if = labels_of(request(client, 'textDocument/completion', at(bufnr, 2, 11), bufnr))
   expect('condition offered', after_if.ALTITUDE and after_if.ALTITUDE.detail, 'ALTITUDE(number, number)')
 
+  -- Formatting: a script that does not compile gets no edits.
+  local edits = request(client, 'textDocument/formatting',
+                        { textDocument = { uri = vim.uri_from_bufnr(bufnr) },
+                          options = { tabSize = 2, insertSpaces = true } }, bufnr)
+  expect('no edits for a script that does not compile', edits and #edits, 0)
+
   -- Stopping sends shutdown and exit; the server then ends with status 0.
   vim.lsp.stop_client(client_id)
   if not vim.wait(10000, function() return exit_code ~= nil end, 20) then fail('the server did not exit') end
   expect('server exit status', exit_code, 0)
 
-  io.stderr:write('neovim test: diagnostics, hover, definition and completion as expected\n')
+  io.stderr:write('neovim test: diagnostics, hover, definition, completion and formatting as expected\n')
   vim.cmd('qall!')
 end
 

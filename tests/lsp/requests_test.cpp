@@ -41,7 +41,7 @@ TEST(LspRequests, InitializeSaysExactlyWhatIsServed) {
         "textDocumentSync": {"openClose": true, "change": 2},
         "hoverProvider": true, "definitionProvider": true, "referencesProvider": true,
         "renameProvider": true, "documentSymbolProvider": true, "foldingRangeProvider": true,
-        "completionProvider": {"resolveProvider": false}},
+        "completionProvider": {"resolveProvider": false}, "documentFormattingProvider": true},
       "serverInfo": {"name": "veldor-tool", "version": "1.1"}}})js");
   EXPECT_EQ(session.initializeResult, expected);
   Session utf8(json{{"general", {{"positionEncodings", {"utf-16", "utf-8"}}}},
@@ -71,16 +71,55 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 1, "source": "veldor", "message": "Error in constant"},
           {"range": {"start": {"line": 0, "character": 7}, "end": {"line": 0, "character": 9}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
-      // The byte-order mark is one UTF-16 unit of the first word.
+      // The byte-order mark is one UTF-16 unit of the first word; the
+      // warning, its cause, comes before the error at the same place.
       {"a byte-order mark", "\xEF\xBB\xBFPRINT \"x\"\r\n",
-       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}},
+          "severity": 2, "source": "veldor", "code": "byte-order-mark",
+          "message": "UTF-8 byte-order mark: its three bytes are read as script text"},
+          {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
           "severity": 1, "source": "veldor", "message": "Unknown statement"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
       // The LF is no delimiter either, so the word after the text runs on.
       {"LF line ends: one line for the compiler, several for the editor", "PRINT \"a\"\nWAIT(x)\n",
-       json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 0}},
+          "severity": 2, "source": "veldor", "code": "lf-only",
+          "message": "line ends are LF only: the script reads as one line"},
+          {"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
           "severity": 1, "source": "veldor", "message": "Unknown statement"}])js")},
+      // A lone LF within a text is a character of it and warns of nothing.
+      {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
+          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 3, "character": 0}},
+          "severity": 2, "source": "veldor", "code": "lone-lf",
+          "message": "lone LF does not end a line: the next line belongs to this one"}])js")},
+      {"values stored other than written, and a label never used",
+       "START: SETVAR(A, 70000)\r\nIF XPNDR(12345) ENDIF\r\nWAIT(70000.5)\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
+          "severity": 2, "source": "veldor", "code": "unused-label", "message": "label START is never used"},
+          {"range": {"start": {"line": 0, "character": 17}, "end": {"line": 0, "character": 22}},
+          "severity": 2, "source": "veldor", "code": "stored-value", "message": "integer 70000 is stored as 4464"},
+          {"range": {"start": {"line": 1, "character": 9}, "end": {"line": 1, "character": 14}},
+          "severity": 2, "source": "veldor", "code": "stored-value", "message": "code 12345 is stored as 2345"},
+          {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 2, "character": 12}},
+          "severity": 2, "source": "veldor", "code": "stored-value",
+          "message": "number 70000.5 is stored with integer part 4464"}])js")},
+      // The rest of a long line is passed over, and the text it cuts short
+      // misses its closing quote where the line ends.
+      {"a line longer than 255 characters, from its first ignored byte",
+       "PRINT \"" + std::string(250, 'x') + "\" WAIT(1)\r\nRESET\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 255}, "end": {"line": 0, "character": 266}},
+          "severity": 2, "source": "veldor", "code": "long-line",
+          "message": "line longer than 255 characters: the rest is ignored"},
+          {"range": {"start": {"line": 0, "character": 255}, "end": {"line": 0, "character": 255}},
+          "severity": 1, "source": "veldor", "message": "'\"' expected"}])js")},
+      {"an IF never closed, with the other open IF related", "IF GEARUP()\r\nIF GEARUP()\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 1, "character": 0}, "end": {"line": 1, "character": 11}},
+          "severity": 1, "source": "veldor", "message": "If without endif",
+          "relatedInformation": [{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 0,
+          "character": 0}, "end": {"line": 0, "character": 11}}}, "message": "another IF block still open"}]}])js")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,7 +214,7 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
 TEST(LspRequests, HoverShowsWhatANumberIsStoredAsWhereItDiffersFromTheText) {
   Session session(kMarkdown);
   session.Open("WAIT(70000.5)\r\nWAIT(-0.25)\r\nIF COM(121.996) ENDIF\r\nSETVAR(A, -1)\r\nIF KEY(\"5\") ENDIF\r\n"
-               "IF ADF(70000) ENDIF\r\nIF XPNDR(7) ENDIF\r\n");
+               "IF ADF(70000) ENDIF\r\nIF XPNDR(7) ENDIF\r\nWAIT(0.75003)\r\n");
   const struct {
     std::uint64_t line, character;
     std::string text;
@@ -191,6 +230,9 @@ TEST(LspRequests, HoverShowsWhatANumberIsStoredAsWhereItDiffersFromTheText) {
       {5, 8, "`70000`: code, stored as the DigitCode \"4464\" (bytes 34 34 36 34); 70000 does not fit in 16 bits "
              "and wraps"},
       {6, 9, "`7`: code, stored as the DigitCode \"0007\" (bytes 30 30 30 37)"},
+      // The words of -0.25 too, which dump writes as the shorter text.
+      {7, 6, "`0.75003`: number, stored as FixedPoint: the words 0xC000 0x0000 (bytes 00 C0 00 00), which read "
+             "back as -0.25"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -346,6 +388,35 @@ TEST(LspRequests, ConditionsWithoutSnippetsInsertTheirNames) {
   ASSERT_FALSE(conditions.empty());
   const json key = json::parse(R"js({"label": "KEY", "kind": 3, "detail": "KEY(key)"})js");
   EXPECT_EQ(conditions[0], key);
+}
+
+TEST(LspRequests, FormattingReplacesTheDocumentWithItsLayoutOrAnswersWithNoEdits) {
+  const struct {
+    const char* name;
+    bool utf8;
+    std::string script;
+    json edits;
+  } cases[] = {
+      {"a script laid out", false, "reset\r\nif gearup()\r\nprint \"x\" ; done\r\n\r\n\r\n    endif\r\n",
+       json::array({{{"range", RangeOf(0, 0, 6, 0)},
+                     {"newText", "RESET\r\nIF GEARUP()\r\n  PRINT \"x\" ; done\r\n\r\nENDIF\r\n"}}})},
+      // The edit ends where the text does, in the negotiated encoding.
+      {"a last line without its line end, counted in UTF-16 units", false, "print \"\xC3\xA9\"",
+       json::array({{{"range", RangeOf(0, 0, 0, 9)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"the same, counted in bytes", true, "print \"\xC3\xA9\"",
+       json::array({{{"range", RangeOf(0, 0, 0, 10)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"a script laid out already", false, "RESET\r\nIF GEARUP()\r\n  PRINT \"x\"\r\nENDIF\r\n", json::array()},
+      {"a script that does not compile", false, "SETVAR(A, FOO)\r\n", json::array()},
+      {"a script that fails only at its end", false, "goto x\r\n", json::array()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(c.utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
+    session.Open(c.script);
+    const json params = {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
+    EXPECT_EQ(session.Ask("textDocument/formatting", params), c.edits);
+    EXPECT_EQ(session.log.str(), "");
+  }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // veldor-tool fmt on real files: printing, rewriting in place (atomically,
 // and never a script that is refused), checking, and its exit statuses.
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,14 +133,40 @@ TEST_F(FmtCommand, LeavesAScriptThatIsRefusedUntouched) {
   EXPECT_EQ(Files(), std::vector<std::string>{"failing.txt"});
 }
 
+// A limit of 0 bytes on the files this process writes, for as long as it
+// lives; SIGXFSZ is ignored, so a write past it fails with EFBIG instead.
+class NoFileGrowth {
+ public:
+  NoFileGrowth() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit none{0, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~NoFileGrowth() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
 TEST_F(FmtCommand, ReportsARewriteThatCannotBeWritten) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder";
   const std::string script = Write("lesson.txt", kNotLaidOut);
-  fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
-  const ToolRun run = Tool({"fmt", "-i", script});
+  ToolRun run;
+  std::string reason;
+  if (geteuid() == 0) {
+    // Root writes into a read-only folder, but not past a file-size limit.
+    NoFileGrowth limit;
+    run = Tool({"fmt", "-i", script});
+    reason = "File too large";
+  } else {
+    fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+    run = Tool({"fmt", "-i", script});
+    reason = "Permission denied";
+  }
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "veldor-tool fmt: " + script + ": Permission denied\n");
+  EXPECT_EQ(run.err, "veldor-tool fmt: " + script + ": " + reason + "\n");
   EXPECT_EQ(Read(script), kNotLaidOut);
+  EXPECT_EQ(fs::directory_iterator(folder_)->path(), fs::path(script));  // no temporary left
 }
 
 TEST_F(FmtCommand, ChecksWithoutWriting) {

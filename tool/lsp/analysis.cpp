@@ -134,9 +134,4 @@ std::string ConditionForm(const tables::Condition& condition) {
   return form + ")";
 }
 
-std::optional<Edit> WholeDocumentEdit(const Analysis& analysis, std::string formatted) {
-  if (formatted == analysis.text) return std::nullopt;
-  return Edit{{0, analysis.text.size()}, std::move(formatted)};
-}
-
 }  // namespace veldor::tool::lsp

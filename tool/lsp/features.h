@@ -14,6 +14,7 @@
 #include "common/source_span.h"
 #include "tables/condition_table.h"
 #include "tool/compilation.h"
+#include "tool/format.h"
 
 namespace veldor::tool::lsp {
 
@@ -71,8 +72,11 @@ struct Finding {
   std::string message;
   std::vector<SourceRange> related;  // other places of the same cause
   std::string relatedMessage;        // what each of them is
+  std::string_view code;             // the trap's name, as `check` gives it; empty for an error
 };
 
+// What `check` finds in the document, and a note where the editor's view of
+// the text may not be the bytes that `veldor` reads.
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis);
 
 // --- Hover ------------------------------------------------------------
@@ -151,5 +155,14 @@ std::vector<Suggestion> SuggestionsAt(const Analysis& analysis, std::uint64_t of
 // The edit that replaces the whole document with `formatted`, or none when
 // nothing changes.
 std::optional<Edit> WholeDocumentEdit(const Analysis& analysis, std::string formatted);
+
+// The document in the canonical layout of `veldor-tool fmt`: the edit (none
+// when it is laid out already), or why it has none.
+struct Layout {
+  std::optional<Edit> edit;
+  std::optional<FormatRefusal> refusal;
+};
+
+Layout LayoutOf(const Analysis& analysis);
 
 }  // namespace veldor::tool::lsp

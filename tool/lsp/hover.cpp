@@ -8,7 +8,7 @@
 #include "tables/record_layouts.h"
 #include "tables/variable_table.h"
 #include "tool/lsp/features.h"
-#include "tool/lsp/seams.h"
+#include "tool/operand_text.h"
 #include "tool/statement_reference.h"
 
 namespace veldor::tool::lsp {
@@ -119,11 +119,12 @@ std::string ConditionHover(const SeenToken& token) {
 }
 
 std::string NumberHover(const SeenToken& token, std::string_view written) {
-  const codegen::FixedPoint stored{static_cast<std::uint16_t>(token.value & 0xFFFF),
-                                   static_cast<std::uint16_t>(token.value >> 16)};
-  std::string text = Code(written) + ": number, stored as FixedPoint: the words " + Hex4(stored.fraction) +
-                     " " + Hex4(stored.integer) + " (" + Bytes({stored.fraction, stored.integer}) +
-                     "), which read back as " + FixedPointText(stored);
+  const auto fraction = static_cast<std::uint16_t>(token.value & 0xFFFF);
+  const auto integer = static_cast<std::uint16_t>(token.value >> 16);
+  // Read back by the rule by which dump and decompile write the words.
+  std::string text = Code(written) + ": number, stored as FixedPoint: the words " + Hex4(fraction) + " " +
+                     Hex4(integer) + " (" + Bytes({fraction, integer}) + "), which read back as " +
+                     FixedPointText(fraction, integer);
   if (std::fabs(std::trunc(token.number)) > 32767)
     text += "; the integer part keeps only its low 16 bits";
   return text;

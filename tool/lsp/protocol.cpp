@@ -75,6 +75,7 @@ void to_json(json& j, const InitializeResult& value) {
            {"documentSymbolProvider", true},
            {"foldingRangeProvider", true},
            {"completionProvider", {{"resolveProvider", false}}},
+           {"documentFormattingProvider", true},
        }},
       {"serverInfo", {{"name", value.serverInfo.name}, {"version", value.serverInfo.version}}},
   };
@@ -124,6 +125,7 @@ void to_json(json& j, const Diagnostic& value) {
            {"severity", static_cast<int>(value.severity)},
            {"source", "veldor"},
            {"message", value.message}};
+  if (!value.code.empty()) j["code"] = value.code;
   if (!value.related.empty()) {
     json related = json::array();
     for (const RelatedInformation& entry : value.related)
@@ -163,13 +165,17 @@ void to_json(json& j, const FoldingRange& value) {
   j = json{{"startLine", value.startLine}, {"endLine", value.endLine}};
 }
 
+// A list of completions holds hundreds of items: each is made in place,
+// without the temporary arrays that a braced list of pairs builds first.
 void to_json(json& j, const CompletionItem& value) {
-  j = json{{"label", value.label}, {"kind", static_cast<int>(value.kind)}};
-  if (!value.detail.empty()) j["detail"] = value.detail;
-  if (!value.documentation.empty()) j["documentation"] = value.documentation;
+  j = json::object();
+  j.emplace("label", value.label);
+  j.emplace("kind", static_cast<int>(value.kind));
+  if (!value.detail.empty()) j.emplace("detail", value.detail);
+  if (!value.documentation.empty()) j.emplace("documentation", value.documentation);
   if (value.snippet) {
-    j["insertText"] = *value.snippet;
-    j["insertTextFormat"] = 2;
+    j.emplace("insertText", *value.snippet);
+    j.emplace("insertTextFormat", 2);
   }
 }
 

@@ -121,6 +121,7 @@ struct Diagnostic {
   DiagnosticSeverity severity = DiagnosticSeverity::kError;
   std::string message;
   std::vector<RelatedInformation> related;
+  std::string code;  // sent only when there is one
 };
 
 struct PublishDiagnosticsParams {

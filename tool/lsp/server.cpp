@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "tool/findings.h"
 #include "tool/lsp/transport.h"
 #include "tool/version.h"
 
@@ -56,6 +57,7 @@ const std::map<std::string, Server::RequestHandler>& Server::Requests() {
       {"textDocument/documentSymbol", &Server::DocumentSymbols},
       {"textDocument/foldingRange", &Server::FoldingRanges},
       {"textDocument/completion", &Server::Completion},
+      {"textDocument/formatting", &Server::Formatting},
   };
   return requests;
 }
@@ -254,6 +256,22 @@ json Server::Completion(const json& params) {
   return items;
 }
 
+// A script that does not compile has no layout: the answer is no edit, and
+// the diagnostics say why. A layout that would not compile the same is
+// refused too, and told in the log.
+json Server::Formatting(const json& params) {
+  const std::string uri = params.get<protocol::DocumentParams>().uri;
+  const Document& document = DocumentAt(uri);
+  const Layout layout = LayoutOf(document.analysis);
+  if (layout.refusal && layout.refusal->compiles)
+    log_ << "veldor-tool lsp: not formatted: "
+         << FormatFinding(uri, {tool::Severity::kError, layout.refusal->message, layout.refusal->place, {}, {}})
+         << '\n';
+  json edits = json::array();
+  if (layout.edit) edits.push_back(protocol::TextEdit{RangeOf(document, layout.edit->span), layout.edit->text});
+  return edits;
+}
+
 void Server::Initialized(const json&, std::vector<json>&) {}
 
 void Server::Exit(const json&, std::vector<json>&) { exitStatus_ = state_ == State::kShutDown ? 0 : 1; }
@@ -261,7 +279,8 @@ void Server::Exit(const json&, std::vector<json>&) { exitStatus_ = state_ == Sta
 json Server::Diagnostics(const std::string& uri, const Document& document) const {
   protocol::PublishDiagnosticsParams published{uri, document.version, {}};
   for (const Finding& finding : DiagnosticsOf(document.analysis)) {
-    protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message, {}};
+    protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message,
+                                    {}, std::string(finding.code)};
     for (const SourceRange& related : finding.related)
       diagnostic.related.push_back({{uri, RangeOf(document, related)}, finding.relatedMessage});
     published.diagnostics.push_back(std::move(diagnostic));

@@ -69,6 +69,7 @@ class Server {
   nlohmann::json DocumentSymbols(const nlohmann::json& params);
   nlohmann::json FoldingRanges(const nlohmann::json& params);
   nlohmann::json Completion(const nlohmann::json& params);
+  nlohmann::json Formatting(const nlohmann::json& params);
 
   void Initialized(const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);
   void Exit(const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);

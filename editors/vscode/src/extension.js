@@ -1,0 +1,51 @@
+// @ts-check
+'use strict';
+// Starts the VELDOR language server when a VELDOR script is opened, and
+// starts it anew when the path of veldor-tool changes in the settings.
+const vscode = require('vscode');
+const { createClient, DEFAULT_TOOL } = require('./client');
+
+const PATH_SETTING = 'veldor.server.path';
+
+/** @type {import('vscode-languageclient/node').LanguageClient | undefined} */
+let client;
+
+function configuredToolPath() {
+  return vscode.workspace.getConfiguration().get(PATH_SETTING, DEFAULT_TOOL);
+}
+
+async function startClient() {
+  const toolPath = configuredToolPath();
+  const started = createClient(toolPath);
+  client = started;
+  try {
+    await started.start();
+  } catch (error) {
+    const reason = error instanceof Error ? error.message : String(error);
+    vscode.window.showErrorMessage(
+      `VELDOR: the language server "${toolPath} lsp" did not start (${reason}). ` +
+      `Set ${PATH_SETTING} to the path of veldor-tool.`);
+  }
+}
+
+async function stopClient() {
+  const running = client;
+  client = undefined;
+  if (running && running.isRunning()) await running.stop();
+}
+
+/** @param {import('vscode').ExtensionContext} context */
+async function activate(context) {
+  context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (event) => {
+    if (!event.affectsConfiguration(PATH_SETTING)) return;
+    await stopClient();
+    await startClient();
+  }));
+  await startClient();
+}
+
+function deactivate() {
+  return stopClient();
+}
+
+module.exports = { activate, deactivate };

@@ -1,0 +1,100 @@
+'use strict';
+// The extension outside VS Code: its modules load with a stand-in for the
+// 'vscode' module, it serves the language and the setting that package.json
+// contributes, and the command line it gives the language client starts a
+// server that answers the protocol's handshake and reports an error.
+//
+//   VELDOR_TOOL=build/veldor-tool node --test test/extension.test.js
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const Module = require('node:module');
+const path = require('node:path');
+const { spawn } = require('node:child_process');
+
+// VS Code hands extensions the 'vscode' module itself. At load time the
+// client only derives classes from it and reads enums, so a stand-in whose
+// every member is again a stand-in (a class) is enough.
+function standIn() {
+  const members = new Map();
+  return new Proxy(class {}, {
+    get(target, key) {
+      if (key in target || typeof key === 'symbol') return target[key];
+      if (!members.has(key)) members.set(key, standIn());
+      return members.get(key);
+    },
+  });
+}
+const vscode = standIn();
+const load = Module._load;
+Module._load = function (request, ...rest) {
+  return request === 'vscode' ? vscode : load.call(this, request, ...rest);
+};
+
+const manifest = require('../package.json');
+const client = require('../src/client');
+const protocol = require('vscode-languageclient/node');
+
+test('the entry point of package.json loads with activate and deactivate', () => {
+  const extension = require(path.join('..', manifest.main));
+  assert.equal(typeof extension.activate, 'function');
+  assert.equal(typeof extension.deactivate, 'function');
+});
+
+test('the client serves the language and the setting that package.json contributes', () => {
+  assert.deepEqual(manifest.contributes.languages.map((language) => language.id),
+                   [client.LANGUAGE_ID]);
+  assert.ok(manifest.activationEvents.includes(`onLanguage:${client.LANGUAGE_ID}`));
+  assert.deepEqual(client.clientOptions().documentSelector, [{ language: client.LANGUAGE_ID }]);
+  const properties = manifest.contributes.configuration.properties;
+  assert.equal(properties['veldor.server.path'].default, client.DEFAULT_TOOL);
+  // The client's id is what names its trace setting.
+  assert.ok(`${client.LANGUAGE_ID}.trace.server` in properties);
+  assert.ok(manifest.dependencies['vscode-languageclient']);
+});
+
+test('the server is veldor-tool lsp over standard input and output', () => {
+  for (const [setting, command] of [[undefined, 'veldor-tool'], ['', 'veldor-tool'],
+                                    ['  ', 'veldor-tool'], ['/opt/veldor/bin/veldor-tool',
+                                                            '/opt/veldor/bin/veldor-tool']]) {
+    const options = client.serverOptions(setting);
+    assert.equal(options.command, command, `setting ${JSON.stringify(setting)}`);
+    assert.deepEqual(options.args, ['lsp']);
+    assert.equal(options.transport, protocol.TransportKind.stdio);
+  }
+});
+
+test('the command starts a server that diagnoses a document and exits after shutdown',
+     { skip: !process.env.VELDOR_TOOL && 'VELDOR_TOOL names no veldor-tool' },
+     async () => {
+  const options = client.serverOptions(process.env.VELDOR_TOOL);
+  // For the stdio transport the language client adds --stdio.
+  const server = spawn(options.command, [...options.args, '--stdio'],
+                       { stdio: ['pipe', 'pipe', 'inherit'] });
+  const exited = new Promise((resolve) => server.on('exit', resolve));
+  const connection = protocol.createProtocolConnection(
+      new protocol.StreamMessageReader(server.stdout), new protocol.StreamMessageWriter(server.stdin));
+  const diagnosed = new Promise((resolve) => {
+    connection.onNotification('textDocument/publishDiagnostics', resolve);
+  });
+  connection.listen();
+  try {
+    const { capabilities } = await connection.sendRequest('initialize',
+        { processId: process.pid, rootUri: null, capabilities: {} });
+    assert.ok(capabilities.textDocumentSync, 'textDocumentSync');
+    assert.ok(capabilities.hoverProvider, 'hoverProvider');
+    connection.sendNotification('initialized', {});
+    const uri = 'untitled:lesson.txt';
+    connection.sendNotification('textDocument/didOpen', { textDocument:
+        { uri, languageId: client.LANGUAGE_ID, version: 1, text: 'START: GOTO FINISH\r\n' } });
+    const report = await diagnosed;
+    assert.equal(report.uri, uri);
+    assert.deepEqual(report.diagnostics.filter((d) => d.severity === 1).map((d) => d.message),
+                     ['Label FINISH not found']);
+    await connection.sendRequest('shutdown');
+    connection.sendNotification('exit');
+    assert.equal(await exited, 0);
+  } finally {
+    connection.dispose();
+    server.kill();
+  }
+});

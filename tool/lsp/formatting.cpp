@@ -1,0 +1,19 @@
+#include "tool/format.h"
+#include "tool/lsp/features.h"
+
+namespace veldor::tool::lsp {
+
+std::optional<Edit> WholeDocumentEdit(const Analysis& analysis, std::string formatted) {
+  if (formatted == analysis.text) return std::nullopt;
+  return Edit{{0, analysis.text.size()}, std::move(formatted)};
+}
+
+// The layout is worked out from the compilation the document already has;
+// only the laid-out text is compiled again, to check the layout's contract.
+Layout LayoutOf(const Analysis& analysis) {
+  FormatResult laid = Format(analysis.text, analysis.compilation);
+  if (laid.refusal) return {std::nullopt, std::move(laid.refusal)};
+  return {WholeDocumentEdit(analysis, std::move(laid.text)), std::nullopt};
+}
+
+}  // namespace veldor::tool::lsp
