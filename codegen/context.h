@@ -34,7 +34,8 @@ struct Context {
 // Tells the observer, if there is one, of a token the statement consumed.
 inline void NoteToken(const Context& context, source::TokenKind kind, SourceSpan span,
                       std::uint32_t value, double number = 0, std::string_view text = {}) {
-  if (source::Observer* observer = context.observer())
+  source::Observer* const observer = context.observer();
+  if (observer != nullptr && observer->ToldOf(kind))
     observer->OnToken({kind, context.scanner.RangeOf(span), value, number, text});
 }
 

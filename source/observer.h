@@ -1,14 +1,16 @@
 // What a compilation tells the tools that watch it: each token a statement
-// consumes, each stretch of the script it passes over, each compiled
-// statement with its record, each later fix-up of a field, and the place of
-// the diagnostic that ends the run. The listing, the checker and the editor
-// server are observers; none of them parses the script a second time.
+// consumes (of the kinds the observer asks for), each stretch of the script
+// it passes over, each compiled statement with its record, each later fix-up
+// of a field, and the place of the diagnostic that ends the run. The
+// listing, the checker and the editor server are observers; none of them
+// parses the script a second time.
 //
 // The observer is optional and passed in by the caller; `veldor` itself
 // passes none. Every place is an editor's place (see `Place`).
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -36,6 +38,33 @@ enum class TokenKind : std::uint8_t {
   kKey,              // a quoted key character (its ScanCode) or an integer (as written)
   kOperator,         // an assignment's operator: its OperatorNumber
   kPunctuation,      // '(', ')', ',', ':', '=', ']' or a double quote: the character
+};
+
+// A set of token kinds.
+class TokenKinds {
+ public:
+  constexpr TokenKinds(std::initializer_list<TokenKind> kinds) {
+    for (const TokenKind kind : kinds) bits_ |= Bit(kind);
+  }
+  static constexpr TokenKinds All() {
+    TokenKinds all{};
+    all.bits_ = Bit(TokenKind::kPunctuation) * 2 - 1;  // punctuation is the last kind
+    return all;
+  }
+
+  constexpr bool Contains(TokenKind kind) const { return (bits_ & Bit(kind)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr TokenKinds operator|(TokenKinds other) const {
+    TokenKinds both{};
+    both.bits_ = bits_ | other.bits_;
+    return both;
+  }
+
+ private:
+  static constexpr std::uint32_t Bit(TokenKind kind) {
+    return std::uint32_t{1} << static_cast<unsigned>(kind);
+  }
+  std::uint32_t bits_ = 0;
 };
 
 struct Token {
@@ -97,12 +126,20 @@ struct DiagnosticPlace {
 
 class Observer {
  public:
+  // An observer told of only some kinds of token spares the compiler the
+  // places of the others.
+  explicit Observer(TokenKinds toldTokens = TokenKinds::All()) : toldTokens_(toldTokens) {}
   virtual ~Observer() = default;
+  bool ToldOf(TokenKind kind) const { return toldTokens_.Contains(kind); }
+
   virtual void OnToken(const Token&) {}
   virtual void OnStretch(const Stretch&) {}
   virtual void OnStatement(const CompiledStatement&) {}
   virtual void OnFixUp(const FixUp&) {}
   virtual void OnDiagnostic(const DiagnosticPlace&) {}
+
+ private:
+  TokenKinds toldTokens_;
 };
 
 }  // namespace veldor::source

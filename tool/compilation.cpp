@@ -16,11 +16,15 @@ constexpr std::size_t kBytesPerStatement = 8;
 
 class Recorder final : public source::Observer {
  public:
-  Recorder(Compilation& compilation, Kept kept) : compilation_(compilation), kept_(kept) {}
+  // Label definitions are told whatever the tokens kept: they are counted.
+  Recorder(Compilation& compilation, Kept kept)
+      : Observer(kept.tokens | source::TokenKinds{source::TokenKind::kLabelDefinition}),
+        compilation_(compilation),
+        kept_(kept) {}
 
   void OnToken(const source::Token& token) override {
     if (token.kind == source::TokenKind::kLabelDefinition) ++compilation_.labelCount;
-    if (!kept_.tokens) return;
+    if (!kept_.tokens.Contains(token.kind)) return;
     SeenToken& seen = compilation_.tokens.emplace_back(
         SeenToken{token.kind, token.range, token.value, token.number, {}});
     // Most tokens have no text of their own.
@@ -62,7 +66,7 @@ std::string_view TextStore::Keep(std::string_view text) {
 
 Compilation Compile(std::string_view script, Kept kept) {
   Compilation compilation;
-  if (kept.tokens) compilation.tokens.reserve(script.size() / kBytesPerToken);
+  if (!kept.tokens.Empty()) compilation.tokens.reserve(script.size() / kBytesPerToken);
   if (kept.statements) compilation.statements.reserve(script.size() / kBytesPerStatement);
   Recorder recorder(compilation, kept);
   driver::InProcessResult result = driver::RunInProcess(

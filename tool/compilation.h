@@ -63,7 +63,7 @@ struct Compilation {
 // that reads only some of them spares the time and memory of the rest,
 // which stay empty; the diagnostic, the bytes and the counts are always kept.
 struct Kept {
-  bool tokens = true;
+  source::TokenKinds tokens = source::TokenKinds::All();
   bool stretches = true;
   bool statements = true;
   bool fixUps = true;

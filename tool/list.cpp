@@ -30,7 +30,7 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   if (!script) return kExitRefused;
   // The listing shows the statements' records.
   const Compilation compilation =
-      Compile(*script, {.tokens = false, .stretches = false, .fixUps = false});
+      Compile(*script, {.tokens = {}, .stretches = false, .fixUps = false});
   const std::string listing = Listing(path, *script, compilation);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
   const auto output = parsed.Value("-o");
