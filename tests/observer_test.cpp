@@ -80,6 +80,8 @@ std::string Hex16(std::uint32_t value) {
 // Writes every event down as one line of text, in the order it came.
 class RecordingObserver final : public source::Observer {
  public:
+  explicit RecordingObserver(source::TokenKinds told = source::TokenKinds::All()) : Observer(told) {}
+
   void OnToken(const source::Token& token) override {
     log += std::string("token ") + KindName(token.kind) + " " + Where(token.range) + " = " +
            (token.kind == TokenKind::kDigitCode ? Hex16(token.value >> 16) + Hex16(token.value & 0xFFFF)
@@ -215,6 +217,27 @@ TEST(Observer, GivesTheNumberAsRead) {
     driver::RunInProcess(c.script, {.observer = &observer});
     EXPECT_EQ(observer.numbers, c.numbers);
   }
+}
+
+// An observer that asks for some kinds of token is told of those alone, and
+// of everything else as before.
+TEST(Observer, IsToldOfTheKindsOfTokenItAsksFor) {
+  const std::string script = "PRINT \"a\"\r\nSTART: WAIT(2.5) GOTO START ; x\r\nA := B + 1\r\n";
+  RecordingObserver everything;
+  driver::RunInProcess(script, {.observer = &everything});
+  std::string expected;
+  for (std::size_t at = 0; at < everything.log.size();) {
+    const std::size_t next = everything.log.find('\n', at) + 1;
+    const std::string line = everything.log.substr(at, next - at);
+    if (!line.starts_with("token ") || line.starts_with("token number ") ||
+        line.starts_with("token text "))
+      expected += line;
+    at = next;
+  }
+  RecordingObserver some({TokenKind::kNumber, TokenKind::kText});
+  driver::RunInProcess(script, {.observer = &some});
+  EXPECT_EQ(some.log, expected);
+  EXPECT_NE(some.log, everything.log);
 }
 
 TEST(Observer, ChangesNothingOfTheRun) {
