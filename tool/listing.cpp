@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tool/findings.h"
 #include "tool/script_lines.h"
@@ -18,6 +23,7 @@ constexpr std::size_t kBytesPerRow = 8;
 constexpr std::size_t kTextColumn = 40;  // 0-based: the text starts in column 41
 constexpr char kContinued = '-';
 constexpr char kDelete = '\x7F';
+constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
 
 // The last line the listing shows: the whole script, or up to the fault.
 std::uint64_t LastListedLine(const Compilation& compilation, std::uint64_t lineCount) {
@@ -28,12 +34,22 @@ std::uint64_t LastListedLine(const Compilation& compilation, std::uint64_t lineC
   return fault.begin.line;
 }
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::size_t kLineNumberWidth = 6;
-// A row's columns before its text: a line number of up to twenty digits and
-// a blank, an offset and a blank, eight bytes with a blank or the
-// continuation mark after each, and the blanks up to the text.
-constexpr std::size_t kColumnsRoom = 21 + 5 + kBytesPerRow * 3 + kTextColumn;
+// A line number of up to twenty digits, right-aligned in six columns, and a blank.
+constexpr std::size_t kLineNumberRoom = 21;
+// A row's columns before its text: the line number, an offset and a blank,
+// eight bytes with a blank or the continuation mark after each, and the
+// blanks up to the text.
+constexpr std::size_t kColumnsRoom = kLineNumberRoom + 5 + kBytesPerRow * 3 + kTextColumn;
+
+// Each byte's two hexadecimal digits.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (std::size_t byte = 0; byte < pairs.size(); ++byte)
+    pairs[byte] = {kDigits[byte >> 4], kDigits[byte & 0xF]};
+  return pairs;
+}();
 
 // The bytes shown as ^ and a letter: the control characters but TAB, and DEL.
 constexpr std::array<bool, 256> kControl = [] {
@@ -45,19 +61,53 @@ constexpr std::array<bool, 256> kControl = [] {
 
 bool IsControl(char ch) { return kControl[static_cast<unsigned char>(ch)]; }
 
+// The first control character of `text` from `from` on, or its size. Texts
+// seldom hold one: sixteen bytes are looked at in one step.
+std::size_t NextControl(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+  const __m128i highestControl = _mm_set1_epi8(0x1F);
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i del = _mm_set1_epi8(kDelete);
+  for (; from + kScanWidth <= text.size(); from += kScanWidth) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highestControl), chunk);  // below 0x20
+    const __m128i control = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(chunk, tab), low),
+                                         _mm_cmpeq_epi8(chunk, del));
+    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(control));
+    if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  while (from < text.size() && !IsControl(text[from])) ++from;
+  return from;
+}
+
+// A line's number as its rows begin with it: right-aligned in six columns
+// (a wider number takes what it needs), and a blank.
+std::string_view LineNumber(std::uint64_t line, std::array<char, kLineNumberRoom>& room) {
+  char* first = room.data() + room.size();
+  *--first = ' ';
+  do {
+    *--first = static_cast<char>('0' + line % 10);
+    line /= 10;
+  } while (line != 0);
+  while (room.data() + room.size() - first < static_cast<std::ptrdiff_t>(kLineNumberWidth) + 1)
+    *--first = ' ';
+  return {first, static_cast<std::size_t>(room.data() + room.size() - first)};
+}
+
 // Rows are written into the listing a few pieces at a time: the columns of
 // numbers and bytes made in a small buffer, the text appended in runs.
 class RowWriter {
  public:
   explicit RowWriter(std::string& listing) : listing_(listing) {}
 
-  // One row: the line number, then the offset and up to eight bytes when
+  // One row: the line's number, then the offset and up to eight bytes when
   // there are any, then the text (the first row of a line only). No row
   // ends in a blank.
-  void Row(std::uint64_t line, std::optional<std::uint16_t> offset,
+  void Row(std::string_view lineNumber, std::optional<std::uint16_t> offset,
            std::span<const std::uint8_t> bytes, bool continued, std::string_view text) {
     char columns[kColumnsRoom];
-    char* at = LineNumber(columns, line);
+    char* at = std::copy(lineNumber.begin(), lineNumber.end(), columns);
     if (offset) {
       at = Hex(at, *offset >> 8);
       at = Hex(at, *offset & 0xFF);
@@ -71,43 +121,23 @@ class RowWriter {
     text = text.substr(0, text.find_last_not_of(' ') + 1);
     if (text.empty()) {
       while (at > columns && at[-1] == ' ') --at;
-      listing_.append(columns, at);
+      listing_.append(columns, static_cast<std::size_t>(at - columns));
     } else {
       char* const textColumn = std::max(columns + kTextColumn, at + 1);
       std::fill(at, textColumn, ' ');
-      listing_.append(columns, textColumn);
+      listing_.append(columns, static_cast<std::size_t>(textColumn - columns));
       Shown(text);
     }
     listing_ += '\n';
   }
 
  private:
-  // Right-aligned in six columns (a wider number takes what it needs), and a blank.
-  static char* LineNumber(char* at, std::uint64_t line) {
-    char digits[20];
-    char* first = std::end(digits);
-    do {
-      *--first = static_cast<char>('0' + line % 10);
-      line /= 10;
-    } while (line != 0);
-    const auto count = static_cast<std::size_t>(std::end(digits) - first);
-    if (count < kLineNumberWidth) at = std::fill_n(at, kLineNumberWidth - count, ' ');
-    at = std::copy(first, std::end(digits), at);
-    *at++ = ' ';
-    return at;
-  }
-
-  static char* Hex(char* at, unsigned byte) {
-    *at++ = kHexDigits[byte >> 4 & 0xF];
-    *at++ = kHexDigits[byte & 0xF];
-    return at;
-  }
+  static char* Hex(char* at, unsigned byte) { return std::copy_n(kHexPairs[byte].data(), 2, at); }
 
   // The text, a control character as ^ and the letter 64 away (^Z, ^?).
   void Shown(std::string_view text) {
     std::size_t run = 0;  // the start of the run of characters shown as they are
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (!IsControl(text[i])) continue;
+    for (std::size_t i = NextControl(text, 0); i < text.size(); i = NextControl(text, run)) {
       listing_.append(text.data() + run, i - run);
       listing_ += '^';
       listing_ += static_cast<char>(static_cast<unsigned char>(text[i]) ^ 0x40);
@@ -123,7 +153,9 @@ class RowWriter {
 void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
               std::span<const source::CompiledStatement> statements,
               const std::vector<std::uint8_t>& adventure) {
-  if (statements.empty()) return rows.Row(line.number, std::nullopt, {}, false, text);
+  std::array<char, kLineNumberRoom> room;
+  const std::string_view number = LineNumber(line.number, room);
+  if (statements.empty()) return rows.Row(number, std::nullopt, {}, false, text);
   // The records of consecutive statements lie back to back.
   const std::size_t begin = std::min<std::size_t>(statements.front().recordOffset, adventure.size());
   const std::size_t end = std::min<std::size_t>(
@@ -132,7 +164,7 @@ void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
   std::size_t at = 0;
   do {
     const std::size_t count = std::min(kBytesPerRow, bytes.size() - at);
-    rows.Row(line.number, static_cast<std::uint16_t>(begin + at), bytes.subspan(at, count),
+    rows.Row(number, static_cast<std::uint16_t>(begin + at), bytes.subspan(at, count),
              at + count < bytes.size(), at == 0 ? text : std::string_view());
     at += count;
   } while (at < bytes.size());
