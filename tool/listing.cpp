@@ -99,7 +99,7 @@ std::string_view LineNumber(std::uint64_t line, std::array<char, kLineNumberRoom
 // numbers and bytes made in a small buffer, the text appended in runs.
 class RowWriter {
  public:
-  explicit RowWriter(std::string& listing) : listing_(listing) {}
+  explicit RowWriter(TextSink& listing) : listing_(listing) {}
 
   // One row: the line's number, then the offset and up to eight bytes when
   // there are any, then the text (the first row of a line only). No row
@@ -121,32 +121,32 @@ class RowWriter {
     text = text.substr(0, text.find_last_not_of(' ') + 1);
     if (text.empty()) {
       while (at > columns && at[-1] == ' ') --at;
-      listing_.append(columns, static_cast<std::size_t>(at - columns));
+      listing_.WriteLine({columns, static_cast<std::size_t>(at - columns)});
     } else {
       char* const textColumn = std::max(columns + kTextColumn, at + 1);
       std::fill(at, textColumn, ' ');
-      listing_.append(columns, static_cast<std::size_t>(textColumn - columns));
+      listing_.Write({columns, static_cast<std::size_t>(textColumn - columns)});
       Shown(text);
     }
-    listing_ += '\n';
   }
 
  private:
   static char* Hex(char* at, unsigned byte) { return std::copy_n(kHexPairs[byte].data(), 2, at); }
 
-  // The text, a control character as ^ and the letter 64 away (^Z, ^?).
+  // The text, a control character as ^ and the letter 64 away (^Z, ^?),
+  // and the line feed.
   void Shown(std::string_view text) {
     std::size_t run = 0;  // the start of the run of characters shown as they are
     for (std::size_t i = NextControl(text, 0); i < text.size(); i = NextControl(text, run)) {
-      listing_.append(text.data() + run, i - run);
-      listing_ += '^';
-      listing_ += static_cast<char>(static_cast<unsigned char>(text[i]) ^ 0x40);
+      listing_.Write(text.substr(run, i - run));
+      const char shown[] = {'^', static_cast<char>(static_cast<unsigned char>(text[i]) ^ 0x40)};
+      listing_.Write({shown, sizeof shown});
       run = i + 1;
     }
-    listing_.append(text.data() + run, text.size() - run);
+    listing_.WriteLine(text.substr(run));
   }
 
-  std::string& listing_;
+  TextSink& listing_;
 };
 
 // The rows of one line: its statements' records, eight bytes a row.
@@ -172,13 +172,11 @@ void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
 
 }  // namespace
 
-std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {
+void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
+                  TextSink& listing) {
   const std::vector<ScriptLine> lines = ScriptLines(script);
   const std::uint64_t lastLine = LastListedLine(compilation, lines.size());
   const std::span<const source::CompiledStatement> statements = compilation.statements;
-  std::string listing;
-  // Some forty columns a line beside its text, and a row for every eight bytes.
-  listing.reserve(script.size() + lines.size() * kTextColumn + compilation.adventure.size() * 6);
   RowWriter rows(listing);
   std::size_t next = 0;  // the first statement not yet listed
   for (const ScriptLine& line : lines) {
@@ -189,8 +187,13 @@ std::string Listing(std::string_view file, std::string_view script, const Compil
              statements.subspan(next, end - next), compilation.adventure);
     next = end;
   }
-  if (const auto error = ErrorOf(compilation)) listing += FormatFinding(file, *error) + '\n';
-  return listing;
+  if (const auto error = ErrorOf(compilation)) listing.WriteLine(FormatFinding(file, *error));
+}
+
+std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {
+  StringSink listing;
+  WriteListing(file, script, compilation, listing);
+  return listing.Text();
 }
 
 }  // namespace veldor::tool
