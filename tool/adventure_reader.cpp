@@ -245,9 +245,8 @@ class RecordDecoder {
 
   DecodedField& Add(FieldKind kind, std::size_t at, std::uint32_t value,
                     tables::ArgKind argument = tables::ArgKind::kNone) {
-    return fields_.emplace_back(DecodedField{
-        kind, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(cursor_ - at), value, {},
-        argument});
+    return fields_.emplace_back(DecodedField{kind, argument, static_cast<std::uint16_t>(at),
+                                             static_cast<std::uint16_t>(cursor_ - at), value, {}});
   }
 
   std::span<const std::uint8_t> file_;

@@ -26,9 +26,11 @@
 namespace veldor::tool {
 
 // One decoded field. An IF's arguments and an assignment's operators and
-// operands are fields of their own, in file order.
+// operands are fields of their own, in file order. A file holds thousands:
+// the members are ordered to leave no padding between them.
 struct DecodedField {
   tables::FieldKind kind;
+  tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
   std::uint16_t offset;  // in the file
   std::uint16_t width;   // in bytes, a text's zero byte included
   // A word's value; a FixedPoint's fraction word | integer word << 16; an
@@ -37,7 +39,6 @@ struct DecodedField {
   // A text's bytes without the final zero byte; a DigitCode's four digits.
   // They point into the bytes given to `ReadAdventure`.
   std::string_view text;
-  tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
 };
 
 struct DecodedRecord {
