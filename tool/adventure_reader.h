@@ -41,12 +41,13 @@ struct DecodedField {
   std::string_view text;
 };
 
+// As with the fields, no padding between the members.
 struct DecodedRecord {
   std::uint16_t offset = 0;
   std::uint16_t length = 0;
   tables::Opcode opcode = tables::Opcode::kEof;
-  std::span<const DecodedField> fields;  // the Opcode first; in the reading's `fields`
   bool isElse = false;  // a GOTO record read as the ELSE of its IF block
+  std::span<const DecodedField> fields;  // the Opcode first; in the reading's `fields`
 
   // The first field of this kind, or null.
   const DecodedField* Find(tables::FieldKind kind) const;
