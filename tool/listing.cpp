@@ -26,8 +26,8 @@ constexpr char kDelete = '\x7F';
 constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
 
 // The last line the listing shows: the whole script, or up to the fault.
-std::uint64_t LastListedLine(const Compilation& compilation, std::uint64_t lineCount) {
-  if (ReadToTheEnd(compilation) || !compilation.diagnostic) return lineCount;
+std::uint64_t LastListedLine(const Compilation& compilation) {
+  if (ReadToTheEnd(compilation) || !compilation.diagnostic) return UINT64_MAX;
   const SourceRange& fault = compilation.diagnostic->range;
   // A fault that ends at a line start (or is empty) lies on the line it begins on.
   if (fault.end.offset > fault.begin.offset && fault.end.column > 1) return fault.end.line;
@@ -174,16 +174,15 @@ void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
 
 void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
                   TextSink& listing) {
-  const std::vector<ScriptLine> lines = ScriptLines(script);
-  const std::uint64_t lastLine = LastListedLine(compilation, lines.size());
+  const std::uint64_t lastLine = LastListedLine(compilation);
   const std::span<const source::CompiledStatement> statements = compilation.statements;
   RowWriter rows(listing);
   std::size_t next = 0;  // the first statement not yet listed
-  for (const ScriptLine& line : lines) {
-    if (line.number > lastLine) break;
+  ScriptLines lines(script);
+  for (auto line = lines.Next(); line && line->number <= lastLine; line = lines.Next()) {
     std::size_t end = next;
-    while (end < statements.size() && statements[end].range.begin.line <= line.number) ++end;
-    LineRows(rows, line, script.substr(line.begin, line.end - line.begin),
+    while (end < statements.size() && statements[end].range.begin.line <= line->number) ++end;
+    LineRows(rows, *line, script.substr(line->begin, line->end - line->begin),
              statements.subspan(next, end - next), compilation.adventure);
     next = end;
   }
