@@ -93,8 +93,11 @@ void StatementCompiler::CompileStatement(std::string_view word) {
   Context context{scanner_, writer_, labels_, blocks_, word, statementWord_};
   const std::optional<tables::Opcode> opcode = Dispatch(context);
   if (source::Observer* observer = scanner_.observer())
-    observer->OnStatement({opcode, scanner_.RangeOf(context.StatementSpan()), recordOffset,
-                           static_cast<std::uint16_t>(writer_.EndOffset() - recordOffset)});
+    observer->OnStatement(
+        {.opcode = opcode,
+         .recordOffset = recordOffset,
+         .recordLength = static_cast<std::uint16_t>(writer_.EndOffset() - recordOffset),
+         .range = scanner_.RangeOf(context.StatementSpan())});
 }
 
 SourceSpan StatementCompiler::FaultOf(const detail::RunAborted& aborted,

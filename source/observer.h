@@ -91,11 +91,12 @@ struct Stretch {
 
 // A compiled statement: from its first word to the last item it consumed,
 // and the record it appended (ENDIF and label definitions append none).
+// A tool may keep one for every statement: the members leave no padding.
 struct CompiledStatement {
   std::optional<tables::Opcode> opcode;  // none for ENDIF and label definitions
-  SourceRange range;
   std::uint16_t recordOffset = 0;
   std::uint16_t recordLength = 0;
+  SourceRange range;
 };
 
 // What completes a field that was written as a placeholder.
