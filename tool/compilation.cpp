@@ -26,7 +26,7 @@ class Recorder final : public source::Observer {
     if (token.kind == source::TokenKind::kLabelDefinition) ++compilation_.labelCount;
     if (!kept_.tokens.Contains(token.kind)) return;
     SeenToken& seen = compilation_.tokens.emplace_back(
-        SeenToken{token.kind, token.range, token.value, token.number, {}});
+        SeenToken{token.kind, token.value, token.range, token.number, {}});
     // Most tokens have no text of their own.
     if (!token.text.empty()) seen.text = compilation_.texts.Keep(token.text);
   }

@@ -17,11 +17,12 @@
 namespace veldor::tool {
 
 // A token as the observer saw it. The observer's own view of its text lasts
-// only for the call; this one looks into the compilation's `TextStore`.
+// only for the call; this one looks into the compilation's `TextStore`. A
+// script holds thousands: the members leave no padding.
 struct SeenToken {
   source::TokenKind kind;
-  SourceRange range;
   std::uint32_t value;
+  SourceRange range;
   double number;
   std::string_view text;
 };
