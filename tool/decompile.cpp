@@ -12,6 +12,7 @@
 #include "tool/files.h"
 #include "tool/operand_text.h"
 #include "tool/statement_text.h"
+#include "tool/stream_sink.h"
 
 namespace veldor::tool {
 
@@ -28,10 +29,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 // characters: one that would pass that begins the next line instead. Each
 // line is indented as far as it still fits: the first by the depth, the ones
 // that go on a step further. So a 253-character text stands in the first
-// column of a line of its own.
+// column of a line of its own. A statement is made whole in a buffer of
+// the writer's own, and goes on to the script once complete.
 class ScriptWriter final : public PieceSink {
  public:
-  explicit ScriptWriter(std::size_t expectedSize) { script_.reserve(expectedSize); }
+  explicit ScriptWriter(TextSink& script) : out_(script) {}
 
   // A statement at this depth of blocks.
   void Statement(std::size_t depth, const DecodedRecord& record) {
@@ -47,9 +49,9 @@ class ScriptWriter final : public PieceSink {
   }
 
   void Label(std::uint16_t offset) {
-    script_ += LabelName(offset);
-    script_ += ':';
-    script_ += kLineEnd;
+    out_.Write(LabelName(offset));
+    out_.Write(":");
+    out_.Write(kLineEnd);
   }
 
   void Take(const Piece& piece) override {
@@ -72,8 +74,6 @@ class ScriptWriter final : public PieceSink {
     inUnit_ = true;
   }
 
-  std::string Script() { return std::move(script_); }
-
  private:
   void BeginStatement(std::size_t depth) {
     depth_ = depth;
@@ -83,6 +83,8 @@ class ScriptWriter final : public PieceSink {
   void EndStatement() {
     EndUnit();
     EndLine();
+    out_.Write(script_);
+    script_.clear();
   }
 
   // A unit that made its line too long goes on to begin the next one.
@@ -116,7 +118,8 @@ class ScriptWriter final : public PieceSink {
     script_ += kLineEnd;
   }
 
-  std::string script_;
+  TextSink& out_;
+  std::string script_;  // the statement under way
   std::size_t depth_ = 0;
   std::size_t linesWritten_ = 0;  // of the statement under way
   // The line under way: its indentation, where that begins and where its text does.
@@ -134,10 +137,9 @@ class ScriptWriter final : public PieceSink {
 
 }  // namespace
 
-std::string DecompiledScript(const AdventureReading& reading) {
-  if (reading.Refused()) return {};
-  // Scripts take some one and a half bytes for every byte they compile to.
-  ScriptWriter writer(reading.size * std::size_t{2});
+void WriteDecompiledScript(const AdventureReading& reading, TextSink& script) {
+  if (reading.Refused()) return;
+  ScriptWriter writer(script);
   std::size_t depth = 0;
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
     for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Endif(--depth);
@@ -152,7 +154,12 @@ std::string DecompiledScript(const AdventureReading& reading) {
       if (record.opcode == tables::Opcode::kIf) ++depth;
     }
   }
-  return writer.Script();
+}
+
+std::string DecompiledScript(const AdventureReading& reading) {
+  StringSink script;
+  WriteDecompiledScript(reading, script);
+  return script.Text();
 }
 
 // decompile FILE.ADV [-o SCRIPT]
@@ -168,14 +175,14 @@ int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
     ReportRefusal(path, *reading.refusal, err);
     return kExitRefused;
   }
-  const std::string script = DecompiledScript(reading);
   const std::optional<std::string_view> output = parsed.Value("-o");
   if (!output) {
-    out << script;
+    StreamSink script(out);
+    WriteDecompiledScript(reading, script);
     return kExitDone;
   }
   std::string error;
-  if (!WriteFileAtomically(std::string(*output), script, error)) {
+  if (!WriteFileAtomically(std::string(*output), DecompiledScript(reading), error)) {
     err << error << '\n';
     return kExitRefused;
   }
