@@ -10,7 +10,8 @@ void Expect(Context& context, char ch) {
 
 void FixUpField(Context& context, std::uint16_t fieldOffset, source::FixUpCause cause) {
   context.writer.PatchField(fieldOffset);
-  if (source::Observer* observer = context.observer())
+  source::Observer* const observer = context.observer();
+  if (observer != nullptr && observer->told().fixUps)
     observer->OnFixUp({fieldOffset, context.writer.EndOffset(), cause,
                        context.scanner.RangeOf(context.StatementSpan())});
 }

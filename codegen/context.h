@@ -35,7 +35,7 @@ struct Context {
 inline void NoteToken(const Context& context, source::TokenKind kind, SourceSpan span,
                       std::uint32_t value, double number = 0, std::string_view text = {}) {
   source::Observer* const observer = context.observer();
-  if (observer != nullptr && observer->ToldOf(kind))
+  if (observer != nullptr && observer->told().tokens.Contains(kind))
     observer->OnToken({kind, context.scanner.RangeOf(span), value, number, text});
 }
 

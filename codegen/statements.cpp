@@ -92,7 +92,8 @@ void StatementCompiler::CompileStatement(std::string_view word) {
   const std::uint16_t recordOffset = writer_.EndOffset();
   Context context{scanner_, writer_, labels_, blocks_, word, statementWord_};
   const std::optional<tables::Opcode> opcode = Dispatch(context);
-  if (source::Observer* observer = scanner_.observer())
+  source::Observer* const observer = scanner_.observer();
+  if (observer != nullptr && observer->told().statements)
     observer->OnStatement(
         {.opcode = opcode,
          .recordOffset = recordOffset,

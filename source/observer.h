@@ -1,7 +1,7 @@
-// What a compilation tells the tools that watch it: each token a statement
-// consumes (of the kinds the observer asks for), each stretch of the script
-// it passes over, each compiled statement with its record, each later fix-up
-// of a field, and the place of the diagnostic that ends the run. The
+// What a compilation tells the tools that watch it (of what they ask for):
+// each token a statement consumes, each stretch of the script it passes
+// over, each compiled statement with its record, each later fix-up of a
+// field, and the place of the diagnostic that ends the run. The
 // listing, the checker and the editor server are observers; none of them
 // parses the script a second time.
 //
@@ -125,13 +125,21 @@ struct DiagnosticPlace {
   std::span<const SourceRange> related;
 };
 
+// What an observer is told of; by default everything. The diagnostic's
+// place is always told.
+struct Told {
+  TokenKinds tokens = TokenKinds::All();
+  bool stretches = true;
+  bool statements = true;
+  bool fixUps = true;
+};
+
 class Observer {
  public:
-  // An observer told of only some kinds of token spares the compiler the
-  // places of the others.
-  explicit Observer(TokenKinds toldTokens = TokenKinds::All()) : toldTokens_(toldTokens) {}
+  // An observer told of less spares the compiler the places of the rest.
+  explicit Observer(Told told = {}) : told_(told) {}
   virtual ~Observer() = default;
-  bool ToldOf(TokenKind kind) const { return toldTokens_.Contains(kind); }
+  const Told& told() const { return told_; }
 
   virtual void OnToken(const Token&) {}
   virtual void OnStretch(const Stretch&) {}
@@ -140,7 +148,7 @@ class Observer {
   virtual void OnDiagnostic(const DiagnosticPlace&) {}
 
  private:
-  TokenKinds toldTokens_;
+  Told told_;
 };
 
 }  // namespace veldor::source

@@ -154,7 +154,8 @@ class Scanner {
   template <typename Value, typename Parse>
   bool ReadConstant(Value& value, Parse parse);
   void ReportStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
-    if (observer_ != nullptr) observer_->OnStretch({kind, RangeOf({begin, end})});
+    if (observer_ != nullptr && observer_->told().stretches)
+      observer_->OnStretch({kind, RangeOf({begin, end})});
   }
   void ReachEndOfScript();
 

@@ -14,31 +14,31 @@ namespace {
 constexpr std::size_t kBytesPerToken = 4;
 constexpr std::size_t kBytesPerStatement = 8;
 
+// What the recorder is told: what it keeps, and label definitions whatever
+// the tokens kept, since they are counted.
+source::Told ToldFor(Kept kept) {
+  kept.tokens = kept.tokens | source::TokenKinds{source::TokenKind::kLabelDefinition};
+  return kept;
+}
+
 class Recorder final : public source::Observer {
  public:
-  // Label definitions are told whatever the tokens kept: they are counted.
   Recorder(Compilation& compilation, Kept kept)
-      : Observer(kept.tokens | source::TokenKinds{source::TokenKind::kLabelDefinition}),
-        compilation_(compilation),
-        kept_(kept) {}
+      : Observer(ToldFor(kept)), compilation_(compilation), keptTokens_(kept.tokens) {}
 
   void OnToken(const source::Token& token) override {
     if (token.kind == source::TokenKind::kLabelDefinition) ++compilation_.labelCount;
-    if (!kept_.tokens.Contains(token.kind)) return;
+    if (!keptTokens_.Contains(token.kind)) return;
     SeenToken& seen = compilation_.tokens.emplace_back(
         SeenToken{token.kind, token.value, token.range, token.number, {}});
     // Most tokens have no text of their own.
     if (!token.text.empty()) seen.text = compilation_.texts.Keep(token.text);
   }
-  void OnStretch(const source::Stretch& stretch) override {
-    if (kept_.stretches) compilation_.stretches.push_back(stretch);
-  }
+  void OnStretch(const source::Stretch& stretch) override { compilation_.stretches.push_back(stretch); }
   void OnStatement(const source::CompiledStatement& statement) override {
-    if (kept_.statements) compilation_.statements.push_back(statement);
+    compilation_.statements.push_back(statement);
   }
-  void OnFixUp(const source::FixUp& fixUp) override {
-    if (kept_.fixUps) compilation_.fixUps.push_back(fixUp);
-  }
+  void OnFixUp(const source::FixUp& fixUp) override { compilation_.fixUps.push_back(fixUp); }
   void OnDiagnostic(const source::DiagnosticPlace& place) override {
     compilation_.diagnostic = SeenDiagnostic{
         place.diagnostic, place.range, {place.related.begin(), place.related.end()}};
@@ -46,7 +46,7 @@ class Recorder final : public source::Observer {
 
  private:
   Compilation& compilation_;
-  Kept kept_;
+  source::TokenKinds keptTokens_;
 };
 
 }  // namespace

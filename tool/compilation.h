@@ -63,12 +63,7 @@ struct Compilation {
 // The parts of what the observer saw that a compilation keeps. A command
 // that reads only some of them spares the time and memory of the rest,
 // which stay empty; the diagnostic, the bytes and the counts are always kept.
-struct Kept {
-  source::TokenKinds tokens = source::TokenKinds::All();
-  bool stretches = true;
-  bool statements = true;
-  bool fixUps = true;
-};
+using Kept = source::Told;
 
 // Compiles the script's bytes as `veldor` would, writing nothing.
 Compilation Compile(std::string_view script, Kept kept = {});
