@@ -38,7 +38,7 @@ class ScriptWriter final : public PieceSink {
   // A statement at this depth of blocks.
   void Statement(std::size_t depth, const DecodedRecord& record) {
     BeginStatement(depth);
-    StatementPieces(record, TextForm::kRaw, *this);
+    StatementPieces(record, TextForm::kRaw, numbers_, *this);
     EndStatement();
   }
 
@@ -119,6 +119,7 @@ class ScriptWriter final : public PieceSink {
   }
 
   TextSink& out_;
+  FixedPointTexts numbers_;
   std::string script_;  // the statement under way
   std::size_t depth_ = 0;
   std::size_t linesWritten_ = 0;  // of the statement under way

@@ -157,6 +157,13 @@ std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer) {
   return negative.value_or(std::string());
 }
 
+std::string_view FixedPointTexts::Text(std::uint16_t fraction, std::uint16_t integer) {
+  const std::uint32_t words = fraction | static_cast<std::uint32_t>(integer) << 16;
+  auto made = made_.find(words);
+  if (made == made_.end()) made = made_.emplace(words, FixedPointText(fraction, integer)).first;
+  return made->second;
+}
+
 std::string WordText(std::uint16_t word) {
   char text[8];
   const auto signedWord = static_cast<std::int16_t>(word);

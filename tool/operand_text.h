@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace veldor::tool {
 
@@ -18,6 +19,17 @@ namespace veldor::tool {
 // always is one: 00 C0 00 00 comes from -0.25 and from 0.75003, and is
 // written -0.25.
 std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer);
+
+// The texts of `FixedPointText`, each made once: a script uses a few numbers
+// many times, and finding the shortest text takes a search.
+class FixedPointTexts {
+ public:
+  // The text lasts as long as this object.
+  std::string_view Text(std::uint16_t fraction, std::uint16_t integer);
+
+ private:
+  std::unordered_map<std::uint32_t, std::string> made_;  // by fraction | integer << 16
+};
 
 // A word as the shorter of its unsigned and its signed decimal value, the
 // unsigned one when both are as long: 65535 is written -1, 40000 as 40000.

@@ -30,11 +30,12 @@ constexpr bool NoVariableReadsAsStatement() {
 static_assert(NoVariableReadsAsStatement());
 
 // The operand fields of a record in turn, each as the piece it is written
-// as. A piece's text is a table's own or made in a buffer that the next
-// piece reuses.
+// as. A piece's text is a table's own, a number's from the texts already
+// made, or made in a buffer that the next piece reuses.
 class Operands {
  public:
-  Operands(const DecodedRecord& record, TextForm form) : record_(record), form_(form) {}
+  Operands(const DecodedRecord& record, TextForm form, FixedPointTexts& numbers)
+      : record_(record), form_(form), numbers_(numbers) {}
 
   // The next operand's piece, or nothing after the last.
   std::optional<Piece> Next() {
@@ -63,8 +64,8 @@ class Operands {
         text_.assign(1, '"').append(field.text) += '"';
         return Piece{text_};
       case FieldKind::kFixedPoint:
-        return Made(FixedPointText(static_cast<std::uint16_t>(field.value & 0xFFFF),
-                                   static_cast<std::uint16_t>(field.value >> 16)));
+        return Piece{numbers_.Text(static_cast<std::uint16_t>(field.value & 0xFFFF),
+                                   static_cast<std::uint16_t>(field.value >> 16))};
       case FieldKind::kAddress:
         if (const auto name = VariableName(static_cast<std::uint16_t>(field.value)))
           return Piece{*name};
@@ -92,6 +93,7 @@ class Operands {
 
   const DecodedRecord& record_;
   TextForm form_;
+  FixedPointTexts& numbers_;
   std::size_t next_ = 0;
   std::string text_;
 };
@@ -121,11 +123,12 @@ class LineSink final : public PieceSink {
 
 }  // namespace
 
-void StatementPieces(const DecodedRecord& record, TextForm form, PieceSink& sink) {
+void StatementPieces(const DecodedRecord& record, TextForm form, FixedPointTexts& numbers,
+                     PieceSink& sink) {
   if (record.isElse) return sink.Take({tables::kElseWord});
   const auto slot = static_cast<std::size_t>(record.opcode);
   const tables::Statement& statement = tables::kStatementTable[slot];
-  Operands operands(record, form);
+  Operands operands(record, form, numbers);
   switch (statement.kind) {
     case StatementKind::kAssignment:
       // target ":=" operand { operator operand }: the target is the statement word.
@@ -162,7 +165,8 @@ void StatementPieces(const DecodedRecord& record, TextForm form, PieceSink& sink
 
 std::string OneLine(const DecodedRecord& record, TextForm form) {
   LineSink sink;
-  StatementPieces(record, form, sink);
+  FixedPointTexts numbers;
+  StatementPieces(record, form, numbers, sink);
   return std::move(sink.line);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tool/adventure_reader.h"
+#include "tool/operand_text.h"
 
 namespace veldor::tool {
 
@@ -29,10 +30,11 @@ class PieceSink {
 // terminal.
 enum class TextForm { kRaw, kEscaped };
 
-// Gives `sink` the pieces of the record's statement. A jump names its label
-// by `LabelName`; an IF and an ELSE show no JumpTarget, since their blocks
-// say where they go.
-void StatementPieces(const DecodedRecord& record, TextForm form, PieceSink& sink);
+// Gives `sink` the pieces of the record's statement, its numbers' texts from
+// `numbers`. A jump names its label by `LabelName`; an IF and an ELSE show no
+// JumpTarget, since their blocks say where they go.
+void StatementPieces(const DecodedRecord& record, TextForm form, FixedPointTexts& numbers,
+                     PieceSink& sink);
 
 // The record's statement on one line.
 std::string OneLine(const DecodedRecord& record, TextForm form);
