@@ -113,9 +113,11 @@ class Finder {
       Warn(kLfOnly, RangeOf(firstLf, firstLf + 1));
       return;
     }
-    const std::vector<SourceRange> texts = Texts();
+    std::optional<std::vector<SourceRange>> texts;  // gathered at the first lone LF
     for (std::size_t at = firstLf; at != std::string_view::npos; at = read.find('\n', at + 1)) {
-      if ((at > 0 && read[at - 1] == '\r') || Inside(texts, at)) continue;
+      if (at > 0 && read[at - 1] == '\r') continue;
+      if (!texts) texts = Texts();
+      if (Inside(*texts, at)) continue;
       Warn(kLoneLf, RangeOf(at, at + 1));
       at = std::min(read.find('\r', at), read.size());  // on to the compiler's next line
     }
