@@ -4,12 +4,14 @@ namespace veldor::codegen {
 
 void TellToken(source::Observer& observer, const Context& context, source::TokenKind kind,
                SourceSpan span, std::uint32_t value, double number, std::string_view text) {
-  observer.OnToken({kind, context.scanner.RangeOf(span), value, number, text});
+  if (observer.told().tokens.Contains(kind))
+    observer.OnToken({kind, context.scanner.RangeOf(span), value, number, text});
 }
 
 void FixUpField(Context& context, std::uint16_t fieldOffset, source::FixUpCause cause) {
   context.writer.PatchField(fieldOffset);
-  if (source::Observer* observer = context.observer())
+  source::Observer* const observer = context.observer();
+  if (observer != nullptr && observer->told().fixUps)
     observer->OnFixUp({fieldOffset, context.writer.EndOffset(), cause,
                        context.scanner.RangeOf(context.StatementSpan())});
 }

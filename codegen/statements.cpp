@@ -82,8 +82,12 @@ std::optional<tables::Opcode> Dispatch(Context& context) {
 [[gnu::noinline]] void TellStatement(source::Observer& observer, const Context& context,
                                      std::optional<tables::Opcode> opcode,
                                      std::uint16_t recordOffset) {
-  observer.OnStatement({opcode, context.scanner.RangeOf(context.StatementSpan()), recordOffset,
-                        static_cast<std::uint16_t>(context.writer.EndOffset() - recordOffset)});
+  if (!observer.told().statements) return;
+  observer.OnStatement(
+      {.opcode = opcode,
+       .recordOffset = recordOffset,
+       .recordLength = static_cast<std::uint16_t>(context.writer.EndOffset() - recordOffset),
+       .range = context.scanner.RangeOf(context.StatementSpan())});
 }
 
 }  // namespace

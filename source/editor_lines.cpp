@@ -1,64 +1,67 @@
 #include "source/editor_lines.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace veldor::source {
 
 namespace {
 
-// The first `ch` in [from, end), or end.
-const char* Find(const char* from, const char* end, char ch) {
-  const void* found = std::memchr(from, ch, static_cast<std::size_t>(end - from));
-  return found != nullptr ? static_cast<const char*>(found) : end;
-}
+constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
 
 }  // namespace
 
-// The bytes are searched for their line ends, CR and LF, rather than looked
-// at one by one: the next of each is kept, and the nearer one taken.
+// The bytes are looked at many at a time for CR and LF together; each line
+// end found is taken in file order.
 void EditorLines::Feed(std::string_view bytes) {
   if (bytes.empty()) return;
-  const char* const begin = bytes.data();
-  const char* const end = begin + bytes.size();
-  const char* carriageReturn = Find(begin, end, '\r');
-  const char* lineFeed = Find(begin, end, '\n');
-  while (carriageReturn != end || lineFeed != end) {
-    const char* const at = std::min(carriageReturn, lineFeed);
-    const std::uint64_t after = fed_ + static_cast<std::uint64_t>(at - begin) + 1;
-    if (at == carriageReturn) {
-      lineStarts_.push_back(after);
-      carriageReturn = Find(at + 1, end, '\r');
-      continue;
-    }
-    // An LF right after a CR belongs to that line end: the next line starts after it.
-    const bool afterCarriageReturn = at == begin ? afterCarriageReturn_ : at[-1] == '\r';
-    if (afterCarriageReturn)
-      lineStarts_.back() = after;
-    else
-      lineStarts_.push_back(after);
-    lineFeed = Find(at + 1, end, '\n');
+  std::size_t at = 0;
+#if defined(__SSE2__)
+  const __m128i carriageReturn = _mm_set1_epi8('\r');
+  const __m128i lineFeed = _mm_set1_epi8('\n');
+  for (; at + kScanWidth <= bytes.size(); at += kScanWidth) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    auto ends = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
+        _mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed))));
+    for (; ends != 0; ends &= ends - 1) LineEnd(bytes, at + std::countr_zero(ends));
   }
+#endif
+  for (; at < bytes.size(); ++at)
+    if (bytes[at] == '\r' || bytes[at] == '\n') LineEnd(bytes, at);
   fed_ += bytes.size();
-  afterCarriageReturn_ = end[-1] == '\r';
+  afterCarriageReturn_ = bytes.back() == '\r';
+  Remember(lastLine_);  // the line may have ended, or moved past an LF
 }
 
-// Places are asked for mostly in file order, near the last one; the line of
-// the last answer is tried first, then the one after it.
-Place EditorLines::PlaceOf(std::uint64_t offset) const {
-  const auto holds = [&](std::size_t line) {
-    return lineStarts_[line] <= offset &&
-           (line + 1 == lineStarts_.size() || offset < lineStarts_[line + 1]);
-  };
-  if (!holds(lastLine_)) {
-    if (lastLine_ + 1 < lineStarts_.size() && holds(lastLine_ + 1)) {
-      ++lastLine_;
-    } else {
-      const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-      lastLine_ = static_cast<std::size_t>(next - lineStarts_.begin()) - 1;
-    }
+void EditorLines::LineEnd(std::string_view bytes, std::size_t at) {
+  const std::uint64_t after = fed_ + at + 1;
+  // An LF right after a CR belongs to that line end: the next line starts after it.
+  const bool afterCarriageReturn = at == 0 ? afterCarriageReturn_ : bytes[at - 1] == '\r';
+  if (bytes[at] == '\n' && afterCarriageReturn)
+    lineStarts_.back() = after;
+  else
+    lineStarts_.push_back(after);
+}
+
+// Places are asked for mostly in file order, near the last one; the line
+// after the last answer is tried before the search.
+void EditorLines::LookUp(std::uint64_t offset) const {
+  if (lastLine_ + 1 < lineStarts_.size()) {
+    Remember(lastLine_ + 1);
+    if (OnLastLine(offset)) return;
   }
-  return {offset, lastLine_ + 1, offset - lineStarts_[lastLine_] + 1};
+  const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+  Remember(static_cast<std::size_t>(next - lineStarts_.begin()) - 1);
+}
+
+void EditorLines::Remember(std::size_t line) const {
+  lastLine_ = line;
+  lastStart_ = lineStarts_[line];
+  lastEnd_ = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] : UINT64_MAX;
 }
 
 }  // namespace veldor::source

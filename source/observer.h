@@ -1,14 +1,16 @@
-// What a compilation tells the tools that watch it: each token a statement
-// consumes, each stretch of the script it passes over, each compiled
-// statement with its record, each later fix-up of a field, and the place of
-// the diagnostic that ends the run. The listing, the checker and the editor
-// server are observers; none of them parses the script a second time.
+// What a compilation tells the tools that watch it (of what they ask for):
+// each token a statement consumes, each stretch of the script it passes
+// over, each compiled statement with its record, each later fix-up of a
+// field, and the place of the diagnostic that ends the run. The
+// listing, the checker and the editor server are observers; none of them
+// parses the script a second time.
 //
 // The observer is optional and passed in by the caller; `veldor` itself
 // passes none. Every place is an editor's place (see `Place`).
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -38,6 +40,33 @@ enum class TokenKind : std::uint8_t {
   kPunctuation,      // '(', ')', ',', ':', '=', ']' or a double quote: the character
 };
 
+// A set of token kinds.
+class TokenKinds {
+ public:
+  constexpr TokenKinds(std::initializer_list<TokenKind> kinds) {
+    for (const TokenKind kind : kinds) bits_ |= Bit(kind);
+  }
+  static constexpr TokenKinds All() {
+    TokenKinds all{};
+    all.bits_ = Bit(TokenKind::kPunctuation) * 2 - 1;  // punctuation is the last kind
+    return all;
+  }
+
+  constexpr bool Contains(TokenKind kind) const { return (bits_ & Bit(kind)) != 0; }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr TokenKinds operator|(TokenKinds other) const {
+    TokenKinds both{};
+    both.bits_ = bits_ | other.bits_;
+    return both;
+  }
+
+ private:
+  static constexpr std::uint32_t Bit(TokenKind kind) {
+    return std::uint32_t{1} << static_cast<unsigned>(kind);
+  }
+  std::uint32_t bits_ = 0;
+};
+
 struct Token {
   TokenKind kind;
   SourceRange range;
@@ -62,11 +91,12 @@ struct Stretch {
 
 // A compiled statement: from its first word to the last item it consumed,
 // and the record it appended (ENDIF and label definitions append none).
+// A tool may keep one for every statement: the members leave no padding.
 struct CompiledStatement {
   std::optional<tables::Opcode> opcode;  // none for ENDIF and label definitions
-  SourceRange range;
   std::uint16_t recordOffset = 0;
   std::uint16_t recordLength = 0;
+  SourceRange range;
 };
 
 // What completes a field that was written as a placeholder.
@@ -95,14 +125,30 @@ struct DiagnosticPlace {
   std::span<const SourceRange> related;
 };
 
+// What an observer is told of; by default everything. The diagnostic's
+// place is always told.
+struct Told {
+  TokenKinds tokens = TokenKinds::All();
+  bool stretches = true;
+  bool statements = true;
+  bool fixUps = true;
+};
+
 class Observer {
  public:
+  // An observer told of less spares the compiler the places of the rest.
+  explicit Observer(Told told = {}) : told_(told) {}
   virtual ~Observer() = default;
+  const Told& told() const { return told_; }
+
   virtual void OnToken(const Token&) {}
   virtual void OnStretch(const Stretch&) {}
   virtual void OnStatement(const CompiledStatement&) {}
   virtual void OnFixUp(const FixUp&) {}
   virtual void OnDiagnostic(const DiagnosticPlace&) {}
+
+ private:
+  Told told_;
 };
 
 }  // namespace veldor::source

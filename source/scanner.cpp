@@ -24,7 +24,7 @@ bool Scanner::NoLineRead(LineStatus status) {
 }
 
 void Scanner::TellStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {
-  observer_->OnStretch({kind, RangeOf({begin, end})});
+  if (observer_->told().stretches) observer_->OnStretch({kind, RangeOf({begin, end})});
 }
 
 void Scanner::ReportBeyondLine() const {
@@ -133,7 +133,7 @@ LineSpan Scanner::CurrentLineSpan() const {
 
 SourceRange Scanner::RangeOf(SourceSpan span) const {
   if (!editorLines_) return {};
-  return {editorLines_->PlaceOf(span.begin), editorLines_->PlaceOf(span.end)};
+  return editorLines_->RangeOf(span.begin, span.end);
 }
 
 }  // namespace veldor::source

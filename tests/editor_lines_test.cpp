@@ -1,7 +1,7 @@
 // The editor's lines of a script, against the rule worked out byte by byte:
 // CR LF, a lone CR and a lone LF each end a line. The bytes are fed in pieces
 // of every size, as blocks arrive, and places are asked for in file order
-// and out of it.
+// and out of it, alone and as the two ends of a range.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +47,8 @@ TEST(EditorLines, PlacesAgreeWithTheRuleWhateverThePieces) {
   for (const std::string& script : scripts) {
     const std::vector<Place> expected = PlacesByteByByte(script);
     const std::size_t whole = std::max<std::size_t>(script.size(), 1);
-    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, whole}) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{16},
+                                    std::size_t{17}, whole}) {
       SCOPED_TRACE(::testing::PrintToString(script) + " in pieces of " + std::to_string(piece));
       source::EditorLines lines;
       for (std::size_t at = 0; at < script.size(); at += piece)
@@ -59,6 +60,14 @@ TEST(EditorLines, PlacesAgreeWithTheRuleWhateverThePieces) {
       for (int ask = 0; ask < 50; ++ask) {
         const Place& place = expected[random() % expected.size()];
         ASSERT_EQ(lines.PlaceOf(place.offset), place);
+      }
+      // Ranges, on one line or over several, and backwards.
+      for (int ask = 0; ask < 50; ++ask) {
+        const Place& begin = expected[random() % expected.size()];
+        const Place& end = expected[std::min<std::size_t>(
+            begin.offset + random() % 4, expected.size() - 1)];
+        ASSERT_EQ(lines.RangeOf(begin.offset, end.offset), (SourceRange{begin, end}));
+        ASSERT_EQ(lines.RangeOf(end.offset, begin.offset), (SourceRange{end, begin}));
       }
     }
   }

@@ -80,6 +80,8 @@ std::string Hex16(std::uint32_t value) {
 // Writes every event down as one line of text, in the order it came.
 class RecordingObserver final : public source::Observer {
  public:
+  explicit RecordingObserver(source::Told told = {}) : Observer(told) {}
+
   void OnToken(const source::Token& token) override {
     log += std::string("token ") + KindName(token.kind) + " " + Where(token.range) + " = " +
            (token.kind == TokenKind::kDigitCode ? Hex16(token.value >> 16) + Hex16(token.value & 0xFFFF)
@@ -214,6 +216,46 @@ TEST(Observer, GivesTheNumberAsRead) {
     Numbers observer;
     driver::RunInProcess(c.script, {.observer = &observer});
     EXPECT_EQ(observer.numbers, c.numbers);
+  }
+}
+
+// An observer that asks for less is told of what it asks for alone, and of
+// that as before: some kinds of token without stretches and fix-ups, or
+// everything but the statements.
+TEST(Observer, IsToldOfWhatItAsksFor) {
+  const std::string script = "PRINT \"a\"\r\nGOTO DONE ; x\r\nWAIT(2.5)\r\nDONE: A := B + 1\r\n";
+  RecordingObserver everything;
+  driver::RunInProcess(script, {.observer = &everything});
+  for (const char* event : {"stretch ", "statement ", "fix-up "})
+    ASSERT_NE(everything.log.find(event), std::string::npos) << event;
+  const struct {
+    const char* name;
+    source::Told told;
+    bool (*toldOf)(std::string_view line);
+  } cases[] = {
+      {"numbers and texts, no stretches or fix-ups",
+       {.tokens = {TokenKind::kNumber, TokenKind::kText}, .stretches = false, .fixUps = false},
+       [](std::string_view line) {
+         if (line.starts_with("token "))
+           return line.starts_with("token number ") || line.starts_with("token text ");
+         return !line.starts_with("stretch ") && !line.starts_with("fix-up ");
+       }},
+      {"no statements", {.statements = false},
+       [](std::string_view line) { return !line.starts_with("statement "); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string expected;
+    for (std::size_t at = 0; at < everything.log.size();) {
+      const std::size_t next = everything.log.find('\n', at) + 1;
+      const std::string_view line = std::string_view(everything.log).substr(at, next - at);
+      if (c.toldOf(line)) expected += line;
+      at = next;
+    }
+    RecordingObserver some(c.told);
+    driver::RunInProcess(script, {.observer = &some});
+    EXPECT_EQ(some.log, expected);
+    EXPECT_NE(some.log, everything.log);
   }
 }
 

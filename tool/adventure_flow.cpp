@@ -18,7 +18,7 @@ std::string Place(std::uint16_t offset) {
 }
 
 std::string Shown(const DecodedRecord& record) {
-  std::string shown = OneLine(StatementPieces(record, TextForm::kEscaped));
+  std::string shown = OneLine(record, TextForm::kEscaped);
   if (shown.size() > kShownLength) shown = shown.substr(0, kShownLength - 3) + "...";
   return shown;
 }

@@ -72,8 +72,10 @@ std::optional<std::string_view> TextFault(std::string_view text) {
 // Decodes one record, field by field as its layout gives them.
 class RecordDecoder {
  public:
-  RecordDecoder(std::span<const std::uint8_t> file, std::size_t start)
-      : file_(file), start_(start), cursor_(start) {}
+  // The record's fields go to the end of `fields`.
+  RecordDecoder(std::span<const std::uint8_t> file, std::size_t start,
+                std::vector<DecodedField>& fields)
+      : file_(file), start_(start), cursor_(start), fields_(fields), firstField_(fields.size()) {}
 
   DecodedRecord Decode() {
     const std::uint16_t opcode = Word("Opcode");
@@ -90,7 +92,8 @@ class RecordDecoder {
       Refuse(*nextLinkField_, "NextLink " + Offset(*nextLink_) +
                                   " does not point at the record's end " + Offset(cursor_));
     record_.length = static_cast<std::uint16_t>(cursor_ - start_);
-    return std::move(record_);
+    record_.fields = std::span(fields_).subspan(firstField_);
+    return record_;
   }
 
  private:
@@ -242,14 +245,15 @@ class RecordDecoder {
 
   DecodedField& Add(FieldKind kind, std::size_t at, std::uint32_t value,
                     tables::ArgKind argument = tables::ArgKind::kNone) {
-    return record_.fields.emplace_back(DecodedField{
-        kind, static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(cursor_ - at), value, {},
-        argument});
+    return fields_.emplace_back(DecodedField{kind, argument, static_cast<std::uint16_t>(at),
+                                             static_cast<std::uint16_t>(cursor_ - at), value, {}});
   }
 
   std::span<const std::uint8_t> file_;
   std::size_t start_;
   std::size_t cursor_;
+  std::vector<DecodedField>& fields_;
+  std::size_t firstField_;
   DecodedRecord record_;
   std::optional<std::size_t> nextLinkField_;
   std::optional<std::uint16_t> nextLink_;
@@ -445,6 +449,17 @@ class StructureReader {
   IfTargetMaxima maxima_;
 };
 
+// Each record's fields where the vector that holds them ended up, however
+// it grew while they were decoded.
+void PointAtFields(AdventureReading& reading) {
+  const std::span<const DecodedField> fields = reading.fields;
+  std::size_t first = 0;
+  for (DecodedRecord& record : reading.records) {
+    record.fields = fields.subspan(first, record.fields.size());
+    first += record.fields.size();
+  }
+}
+
 }  // namespace
 
 std::string_view RecordName(tables::Opcode opcode) {
@@ -475,9 +490,19 @@ AdventureReading ReadAdventure(std::span<const std::uint8_t> bytes) {
   }
   reading.bytes = bytes;
   reading.size = static_cast<std::uint16_t>(bytes.size());
+  // Every field holds a byte at least, and every record two: room for them
+  // all at once spares the copies of growing vectors.
+  reading.fields.reserve(bytes.size());
+  reading.records.reserve(bytes.size() / 2);
   try {
     for (std::size_t offset = 0; offset < bytes.size(); offset = reading.records.back().End())
-      reading.records.push_back(RecordDecoder(bytes, offset).Decode());
+      reading.records.push_back(RecordDecoder(bytes, offset, reading.fields).Decode());
+  } catch (const Refused& refused) {
+    reading.refusal = refused.refusal;
+  }
+  PointAtFields(reading);
+  if (reading.refusal) return reading;
+  try {
     StructureReader(reading).Read();
   } catch (const Refused& refused) {
     reading.refusal = refused.refusal;

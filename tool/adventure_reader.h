@@ -26,9 +26,11 @@
 namespace veldor::tool {
 
 // One decoded field. An IF's arguments and an assignment's operators and
-// operands are fields of their own, in file order.
+// operands are fields of their own, in file order. A file holds thousands:
+// the members are ordered to leave no padding between them.
 struct DecodedField {
   tables::FieldKind kind;
+  tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
   std::uint16_t offset;  // in the file
   std::uint16_t width;   // in bytes, a text's zero byte included
   // A word's value; a FixedPoint's fraction word | integer word << 16; an
@@ -37,15 +39,15 @@ struct DecodedField {
   // A text's bytes without the final zero byte; a DigitCode's four digits.
   // They point into the bytes given to `ReadAdventure`.
   std::string_view text;
-  tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
 };
 
+// As with the fields, no padding between the members.
 struct DecodedRecord {
   std::uint16_t offset = 0;
   std::uint16_t length = 0;
   tables::Opcode opcode = tables::Opcode::kEof;
-  std::vector<DecodedField> fields;  // the Opcode first
   bool isElse = false;  // a GOTO record read as the ELSE of its IF block
+  std::span<const DecodedField> fields;  // the Opcode first; in the reading's `fields`
 
   // The first field of this kind, or null.
   const DecodedField* Find(tables::FieldKind kind) const;
@@ -58,10 +60,16 @@ struct Refusal {
   std::string reason;
 };
 
+// Move-only: its records look into its own `fields`.
 struct AdventureReading {
+  AdventureReading() = default;
+  AdventureReading(AdventureReading&&) = default;
+  AdventureReading& operator=(AdventureReading&&) = default;
+
   std::span<const std::uint8_t> bytes;  // the file, as given to `ReadAdventure`
   std::uint16_t size = 0;
   std::vector<DecodedRecord> records;  // those decoded, in file order
+  std::vector<DecodedField> fields;    // the fields of all of them, in file order
   std::optional<Refusal> refusal;
 
   // The structure, complete only when the file was not refused.

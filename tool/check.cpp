@@ -56,7 +56,10 @@ void PrintJson(const std::vector<FileFinding>& entries, std::ostream& out) {
 }  // namespace
 
 std::vector<Finding> CheckScript(std::string_view script, bool warningsAreErrors) {
-  return CheckCompilation(script, Compile(script), warningsAreErrors);
+  // The traps look at some of the tokens and the stretches passed over.
+  return CheckCompilation(
+      script, Compile(script, {.tokens = kTrapTokens, .statements = false, .fixUps = false}),
+      warningsAreErrors);
 }
 
 std::vector<Finding> CheckCompilation(std::string_view script, const Compilation& compilation,

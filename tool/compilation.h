@@ -3,9 +3,10 @@
 // share, so that none of them parses the script again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,14 +16,29 @@
 
 namespace veldor::tool {
 
-// A token as the observer saw it, with its text kept (the observer's own
-// view of a name lasts only for the call).
+// A token as the observer saw it. The observer's own view of its text lasts
+// only for the call; this one looks into the compilation's `TextStore`. A
+// script holds thousands: the members leave no padding.
 struct SeenToken {
   source::TokenKind kind;
-  SourceRange range;
   std::uint32_t value;
+  SourceRange range;
   double number;
-  std::string text;
+  std::string_view text;
+};
+
+// Where the texts of a compilation's tokens are kept: in blocks that never
+// move, so a view into them lasts as long as the compilation, moved or not.
+class TextStore {
+ public:
+  // A copy of `text` that lives as long as the store.
+  std::string_view Keep(std::string_view text);
+
+ private:
+  static constexpr std::size_t kBlockSize = 4096;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t lastSize_ = 0;  // the bytes of the last block
+  std::size_t room_ = 0;      // ... and those still free at its end
 };
 
 struct SeenDiagnostic {
@@ -31,7 +47,9 @@ struct SeenDiagnostic {
   std::vector<SourceRange> related;
 };
 
+// Move-only: the tokens' texts look into its own store.
 struct Compilation {
+  TextStore texts;
   std::vector<SeenToken> tokens;                        // in the order consumed
   std::vector<source::Stretch> stretches;               // in the order met
   std::vector<source::CompiledStatement> statements;    // in script order
@@ -42,7 +60,12 @@ struct Compilation {
   bool succeeded = false;
 };
 
+// The parts of what the observer saw that a compilation keeps. A command
+// that reads only some of them spares the time and memory of the rest,
+// which stay empty; the diagnostic, the bytes and the counts are always kept.
+using Kept = source::Told;
+
 // Compiles the script's bytes as `veldor` would, writing nothing.
-Compilation Compile(std::string_view script);
+Compilation Compile(std::string_view script, Kept kept = {});
 
 }  // namespace veldor::tool

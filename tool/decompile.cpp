@@ -12,6 +12,7 @@
 #include "tool/files.h"
 #include "tool/operand_text.h"
 #include "tool/statement_text.h"
+#include "tool/stream_sink.h"
 
 namespace veldor::tool {
 
@@ -21,86 +22,145 @@ constexpr std::size_t kLineLimit = source::kMaxLineLength;
 constexpr std::size_t kIndentStep = 2;
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Pieces that must share a line, led by one that may begin a line: a key
-// with the "(" or "," before it, an operand with the operator after it.
-struct Unit {
-  std::string text;
-  bool spaced = false;
-};
-
-std::vector<Unit> Units(const std::vector<Piece>& pieces) {
-  std::vector<Unit> units;
-  for (const Piece& piece : pieces) {
-    if (units.empty() || piece.wraps) {
-      units.push_back({piece.text, piece.spaced});
-    } else {
-      if (piece.spaced) units.back().text += ' ';
-      units.back().text += piece.text;
-    }
-  }
-  return units;
-}
-
-class ScriptWriter {
+// Writes the script statement by statement, each piece straight into the
+// script. The pieces of a statement form units that must share a line, led
+// by a piece that may begin a line (a key with the "(" or "," before it, an
+// operand with the operator after it). Units fill lines of up to 255
+// characters: one that would pass that begins the next line instead. Each
+// line is indented as far as it still fits: the first by the depth, the ones
+// that go on a step further. So a 253-character text stands in the first
+// column of a line of its own. A statement is made whole in a buffer of
+// the writer's own, and goes on to the script once complete.
+class ScriptWriter final : public PieceSink {
  public:
-  // A statement at this depth of blocks. Its units fill lines of up to 255
-  // characters, and each line is then indented as far as it still fits:
-  // the first by the depth, the ones that go on a step further. So a
-  // 253-character text stands in the first column of a line of its own.
-  void Statement(std::size_t depth, const std::vector<Piece>& pieces) {
-    std::vector<std::string> lines;
-    for (const Unit& unit : Units(pieces)) {
-      const std::size_t gap = unit.spaced ? 1 : 0;
-      if (lines.empty() || lines.back().size() + gap + unit.text.size() > kLineLimit) {
-        lines.push_back(unit.text);
-        continue;
-      }
-      if (gap != 0) lines.back() += ' ';
-      lines.back() += unit.text;
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      Line(Indentation(i == 0 ? depth : depth + 1, lines[i].size()) + lines[i]);
+  explicit ScriptWriter(TextSink& script) : out_(script) {}
+
+  // A statement at this depth of blocks.
+  void Statement(std::size_t depth, const DecodedRecord& record) {
+    BeginStatement(depth);
+    StatementPieces(record, TextForm::kRaw, numbers_, *this);
+    EndStatement();
   }
 
-  void Label(std::uint16_t offset) { Line(LabelName(offset) + ':'); }
+  void Endif(std::size_t depth) {
+    BeginStatement(depth);
+    Take({tables::kEndifWord});
+    EndStatement();
+  }
 
-  std::string Take() { return std::move(script_); }
+  void Label(std::uint16_t offset) {
+    out_.Write(LabelName(offset));
+    out_.Write(":");
+    out_.Write(kLineEnd);
+  }
+
+  void Take(const Piece& piece) override {
+    if (inUnit_ && !piece.wraps) {
+      if (piece.spaced) script_ += ' ';
+      script_ += piece.text;
+      return;
+    }
+    EndUnit();
+    if (!inLine_) {
+      BeginLine();
+      unitFirstOnLine_ = true;
+    } else {
+      unitFirstOnLine_ = false;
+      unitAt_ = script_.size();
+      if (piece.spaced) script_ += ' ';
+      unitTextAt_ = script_.size();
+    }
+    script_ += piece.text;
+    inUnit_ = true;
+  }
 
  private:
-  static std::string Indentation(std::size_t depth, std::size_t width) {
-    return std::string(std::min(depth * kIndentStep, kLineLimit - width), ' ');
+  void BeginStatement(std::size_t depth) {
+    depth_ = depth;
+    linesWritten_ = 0;
   }
 
-  void Line(const std::string& line) {
-    script_ += line;
+  void EndStatement() {
+    EndUnit();
+    EndLine();
+    out_.Write(script_);
+    script_.clear();
+  }
+
+  // A unit that made its line too long goes on to begin the next one.
+  void EndUnit() {
+    if (!inUnit_) return;
+    inUnit_ = false;
+    if (unitFirstOnLine_ || script_.size() - lineTextAt_ <= kLineLimit) return;
+    moved_.assign(script_, unitTextAt_);
+    script_.resize(unitAt_);
+    EndLine();
+    BeginLine();
+    script_ += moved_;
+  }
+
+  void BeginLine() {
+    lineIndent_ = (linesWritten_ == 0 ? depth_ : depth_ + 1) * kIndentStep;
+    lineIndentAt_ = script_.size();
+    script_.append(lineIndent_, ' ');
+    lineTextAt_ = script_.size();
+    inLine_ = true;
+  }
+
+  // The line loses what of its indentation would take it past the limit.
+  void EndLine() {
+    if (!inLine_) return;
+    inLine_ = false;
+    ++linesWritten_;
+    const std::size_t width = script_.size() - lineTextAt_;
+    const std::size_t indent = std::min(lineIndent_, kLineLimit - width);
+    script_.erase(lineIndentAt_, lineIndent_ - indent);
     script_ += kLineEnd;
   }
 
-  std::string script_;
+  TextSink& out_;
+  FixedPointTexts numbers_;
+  std::string script_;  // the statement under way
+  std::size_t depth_ = 0;
+  std::size_t linesWritten_ = 0;  // of the statement under way
+  // The line under way: its indentation, where that begins and where its text does.
+  bool inLine_ = false;
+  std::size_t lineIndent_ = 0;
+  std::size_t lineIndentAt_ = 0;
+  std::size_t lineTextAt_ = 0;
+  // The unit under way: where it begins with the blank before it, and without.
+  bool inUnit_ = false;
+  bool unitFirstOnLine_ = false;
+  std::size_t unitAt_ = 0;
+  std::size_t unitTextAt_ = 0;
+  std::string moved_;  // a unit on its way to the next line
 };
 
 }  // namespace
 
-std::string DecompiledScript(const AdventureReading& reading) {
-  if (reading.Refused()) return {};
-  ScriptWriter writer;
+void WriteDecompiledScript(const AdventureReading& reading, TextSink& script) {
+  if (reading.Refused()) return;
+  ScriptWriter writer(script);
   std::size_t depth = 0;
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
-    for (std::uint16_t k = 0; k < reading.endifs[i]; ++k)
-      writer.Statement(--depth, {{std::string(tables::kEndifWord)}});
+    for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Endif(--depth);
     const std::uint16_t here = i < reading.records.size() ? reading.records[i].offset : reading.size;
     if (reading.HasLabel(here)) writer.Label(here);
     if (i == reading.records.size()) break;
     const DecodedRecord& record = reading.records[i];
-    const std::vector<Piece> pieces = StatementPieces(record, TextForm::kRaw);
     if (record.isElse) {
-      writer.Statement(depth - 1, pieces);
+      writer.Statement(depth - 1, record);
     } else {
-      writer.Statement(depth, pieces);
+      writer.Statement(depth, record);
       if (record.opcode == tables::Opcode::kIf) ++depth;
     }
   }
-  return writer.Take();
+}
+
+std::string DecompiledScript(const AdventureReading& reading) {
+  StringSink script;
+  WriteDecompiledScript(reading, script);
+  return script.Text();
 }
 
 // decompile FILE.ADV [-o SCRIPT]
@@ -116,14 +176,14 @@ int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
     ReportRefusal(path, *reading.refusal, err);
     return kExitRefused;
   }
-  const std::string script = DecompiledScript(reading);
   const std::optional<std::string_view> output = parsed.Value("-o");
   if (!output) {
-    out << script;
+    StreamSink script(out);
+    WriteDecompiledScript(reading, script);
     return kExitDone;
   }
   std::string error;
-  if (!WriteFileAtomically(std::string(*output), script, error)) {
+  if (!WriteFileAtomically(std::string(*output), DecompiledScript(reading), error)) {
     err << error << '\n';
     return kExitRefused;
   }

@@ -35,7 +35,7 @@ std::string Landing(const AdventureReading& reading, std::uint16_t target) {
 }
 
 std::string Decoded(const AdventureReading& reading, const DecodedRecord& record) {
-  std::string text = OneLine(StatementPieces(record, TextForm::kEscaped));
+  std::string text = OneLine(record, TextForm::kEscaped);
   if (const DecodedField* target = record.Find(tables::FieldKind::kJumpTarget)) {
     const auto to = static_cast<std::uint16_t>(target->value);
     text += " -> " + Hex4(to) + " <" + Landing(reading, to) + '>';

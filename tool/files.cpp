@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -47,14 +48,24 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     error = Failure(path, errno);
     return std::nullopt;
   }
+  // A regular file is read in one go into a string of its size; anything
+  // else (a pipe, a file that grows) block by block until it ends.
   std::string bytes;
-  char block[1 << 16];
-  while (const std::size_t count = std::fread(block, 1, sizeof block, file.get())) {
-    if (bytes.size() + count > limit) {
+  struct stat info {};
+  const bool sized = fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
+                     static_cast<std::uint64_t>(info.st_size) <= limit;
+  std::size_t block = sized ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16;
+  while (true) {
+    const std::size_t had = bytes.size();
+    if (had + block > limit + 1) block = limit + 1 - had;
+    bytes.resize(had + block);
+    const std::size_t count = std::fread(bytes.data() + had, 1, block, file.get());
+    bytes.resize(had + count);
+    if (bytes.size() > limit) {
       error = path + ": larger than " + std::to_string(limit) + " bytes";
       return std::nullopt;
     }
-    bytes.append(block, count);
+    if (count < block) break;
   }
   if (std::ferror(file.get())) {
     error = Failure(path, EIO);

@@ -10,6 +10,7 @@
 #include "tool/findings.h"
 #include "tool/listing.h"
 #include "tool/script_file.h"
+#include "tool/stream_sink.h"
 
 namespace veldor::tool {
 
@@ -28,12 +29,14 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   const std::string_view path = parsed.operands[0];
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
-  const Compilation compilation = Compile(*script);
-  const std::string listing = Listing(path, *script, compilation);
+  // The listing shows the statements' records.
+  const Compilation compilation =
+      Compile(*script, {.tokens = {}, .stretches = false, .fixUps = false});
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
   const auto output = parsed.Value("-o");
   if (!output) {
-    out << listing;
+    StreamSink listing(out);
+    WriteListing(path, *script, compilation, listing);
     return status;
   }
   if (SameFile(*output, path)) {
@@ -41,7 +44,7 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
     return kExitRefused;
   }
   std::string error;
-  if (!WriteFileAtomically(std::string(*output), listing, error)) {
+  if (!WriteFileAtomically(std::string(*output), Listing(path, *script, compilation), error)) {
     err << "veldor-tool: " << error << '\n';
     return kExitRefused;
   }

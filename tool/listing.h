@@ -18,10 +18,16 @@
 #include <string>
 #include <string_view>
 
+#include "common/text_sink.h"
 #include "tool/compilation.h"
 
 namespace veldor::tool {
 
+// Writes the listing as it goes, without holding it whole.
+void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
+                  TextSink& listing);
+
+// The listing as a text.
 std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation);
 
 }  // namespace veldor::tool

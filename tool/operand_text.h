@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace veldor::tool {
 
@@ -18,6 +20,17 @@ namespace veldor::tool {
 // written -0.25.
 std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer);
 
+// The texts of `FixedPointText`, each made once: a script uses a few numbers
+// many times, and finding the shortest text takes a search.
+class FixedPointTexts {
+ public:
+  // The text lasts as long as this object.
+  std::string_view Text(std::uint16_t fraction, std::uint16_t integer);
+
+ private:
+  std::unordered_map<std::uint32_t, std::string> made_;  // by fraction | integer << 16
+};
+
 // A word as the shorter of its unsigned and its signed decimal value, the
 // unsigned one when both are as long: 65535 is written -1, 40000 as 40000.
 std::string WordText(std::uint16_t word);
@@ -30,6 +43,9 @@ std::string FrequencyText(std::uint16_t word);
 
 // An address as the first name the VariableTable has for it, or MEM[$hhhh].
 std::string AddressText(std::uint16_t address);
+
+// The first name the VariableTable has for an address, if any.
+std::optional<std::string_view> VariableName(std::uint16_t address);
 
 // A key word as its key between double quotes when a key has that ScanCode
 // (letters in upper case), else as an integer by `WordText`.

@@ -66,7 +66,7 @@ FlowInput FlowOfScript(std::string_view script, const Compilation& compilation) 
   }
   for (const SeenToken& token : compilation.tokens)
     if (token.kind == source::TokenKind::kLabelDefinition)
-      flow.labels.push_back({static_cast<std::uint16_t>(token.value), token.text + ':'});
+      flow.labels.push_back({static_cast<std::uint16_t>(token.value), std::string(token.text) + ':'});
   return flow;
 }
 

@@ -1,34 +1,38 @@
 #include "tool/script_lines.h"
 
-#include "source/editor_lines.h"
+#include <algorithm>
+#include <cstring>
 
 namespace veldor::tool {
 
 namespace {
 
-// The bytes of the line end that comes just before `nextStart`: CR LF, or a
-// lone CR or LF.
-std::uint64_t LineEndLength(std::string_view script, std::uint64_t nextStart) {
-  const bool crlf = nextStart >= 2 && script[nextStart - 1] == '\n' && script[nextStart - 2] == '\r';
-  return crlf ? 2 : 1;
+// The first `ch` from `from` on, or the script's size.
+std::uint64_t Find(std::string_view script, char ch, std::uint64_t from) {
+  const void* found = std::memchr(script.data() + from, ch, script.size() - from);
+  return found == nullptr ? script.size()
+                          : static_cast<std::uint64_t>(static_cast<const char*>(found) - script.data());
 }
 
 }  // namespace
 
-std::vector<ScriptLine> ScriptLines(std::string_view script) {
-  source::EditorLines editorLines;
-  editorLines.Feed(script);
-  const auto starts = editorLines.LineStarts();
-  std::vector<ScriptLine> lines;
-  for (std::size_t k = 0; k < starts.size(); ++k) {
-    // After a final line end the editor shows an empty line that holds nothing.
-    if (starts[k] == script.size()) break;
-    const std::uint64_t end = k + 1 < starts.size()
-                                  ? starts[k + 1] - LineEndLength(script, starts[k + 1])
-                                  : script.size();
-    lines.push_back({k + 1, starts[k], end});
-  }
-  return lines;
+std::uint64_t ScriptLines::NextLineEnd() {
+  // Each of CR and LF is looked for again only once passed, so a script
+  // without one of them is not searched for it line after line.
+  if (!searched_ || carriageReturn_ < next_) carriageReturn_ = Find(script_, '\r', next_);
+  if (!searched_ || lineFeed_ < next_) lineFeed_ = Find(script_, '\n', next_);
+  searched_ = true;
+  return std::min(carriageReturn_, lineFeed_);
+}
+
+std::optional<ScriptLine> ScriptLines::Next() {
+  // After a final line end the editor shows an empty line that holds nothing.
+  if (next_ >= script_.size()) return std::nullopt;
+  const std::uint64_t begin = next_;
+  const std::uint64_t end = NextLineEnd();
+  const bool crlf = end + 1 < script_.size() && script_[end] == '\r' && script_[end + 1] == '\n';
+  next_ = end + (crlf ? 2 : 1);
+  return ScriptLine{++number_, begin, end};
 }
 
 }  // namespace veldor::tool

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "tables/operator_table.h"
-#include "tables/statement_table.h"
 #include "tables/variable_table.h"
 #include "tool/operand_text.h"
 
@@ -30,109 +29,145 @@ constexpr bool NoVariableReadsAsStatement() {
 }
 static_assert(NoVariableReadsAsStatement());
 
-// The piece of one operand field, or nothing for the fields of the frame.
-std::optional<Piece> OperandPiece(const DecodedRecord& record, const DecodedField& field,
-                                  TextForm form) {
-  switch (field.kind) {
-    case FieldKind::kOpcode:
-    case FieldKind::kNextLink:
-    case FieldKind::kArguments:
-    case FieldKind::kExpressionEnd:
-      return std::nullopt;
-    case FieldKind::kJumpTarget:
-      if (record.opcode == tables::Opcode::kIf || record.isElse) return std::nullopt;
-      return Piece{LabelName(static_cast<std::uint16_t>(field.value))};
-    case FieldKind::kConditionIndex:
-      return Piece{std::string(tables::kConditionTable[field.value].name)};
-    case FieldKind::kText:
-      return Piece{form == TextForm::kRaw ? QuotedText(field.text) : EscapedText(field.text)};
-    case FieldKind::kFixedPoint:
-      return Piece{FixedPointText(static_cast<std::uint16_t>(field.value & 0xFFFF),
-                                 static_cast<std::uint16_t>(field.value >> 16))};
-    case FieldKind::kAddress:
-      return Piece{AddressText(static_cast<std::uint16_t>(field.value))};
-    case FieldKind::kInteger:
-      return Piece{WordText(static_cast<std::uint16_t>(field.value))};
-    case FieldKind::kFrequencyWord:
-      return Piece{FrequencyText(static_cast<std::uint16_t>(field.value))};
-    case FieldKind::kKeyWord:
-      // The key is read on the line of the "(" or "," before it.
-      return Piece{KeyText(static_cast<std::uint16_t>(field.value)), false, false};
-    case FieldKind::kDigitCode:
-      return Piece{std::string(field.text)};
-    case FieldKind::kExpression:
-      // An operator is read on the line of the operand before it.
-      return Piece{std::string(1, tables::kOperatorTable[field.value - 1]), false, false};
+// The operand fields of a record in turn, each as the piece it is written
+// as. A piece's text is a table's own, a number's from the texts already
+// made, or made in a buffer that the next piece reuses.
+class Operands {
+ public:
+  Operands(const DecodedRecord& record, TextForm form, FixedPointTexts& numbers)
+      : record_(record), form_(form), numbers_(numbers) {}
+
+  // The next operand's piece, or nothing after the last.
+  std::optional<Piece> Next() {
+    while (next_ < record_.fields.size()) {
+      if (auto piece = PieceOf(record_.fields[next_++])) return piece;
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
-}
+
+ private:
+  // The piece of one field, or nothing for the fields of the frame.
+  std::optional<Piece> PieceOf(const DecodedField& field) {
+    switch (field.kind) {
+      case FieldKind::kOpcode:
+      case FieldKind::kNextLink:
+      case FieldKind::kArguments:
+      case FieldKind::kExpressionEnd:
+        return std::nullopt;
+      case FieldKind::kJumpTarget:
+        if (record_.opcode == tables::Opcode::kIf || record_.isElse) return std::nullopt;
+        return Made(LabelName(static_cast<std::uint16_t>(field.value)));
+      case FieldKind::kConditionIndex:
+        return Piece{tables::kConditionTable[field.value].name};
+      case FieldKind::kText:
+        if (form_ == TextForm::kEscaped) return Made(EscapedText(field.text));
+        text_.assign(1, '"').append(field.text) += '"';
+        return Piece{text_};
+      case FieldKind::kFixedPoint:
+        return Piece{numbers_.Text(static_cast<std::uint16_t>(field.value & 0xFFFF),
+                                   static_cast<std::uint16_t>(field.value >> 16))};
+      case FieldKind::kAddress:
+        if (const auto name = VariableName(static_cast<std::uint16_t>(field.value)))
+          return Piece{*name};
+        return Made(AddressText(static_cast<std::uint16_t>(field.value)));
+      case FieldKind::kInteger:
+        return Made(WordText(static_cast<std::uint16_t>(field.value)));
+      case FieldKind::kFrequencyWord:
+        return Made(FrequencyText(static_cast<std::uint16_t>(field.value)));
+      case FieldKind::kKeyWord:
+        // The key is read on the line of the "(" or "," before it.
+        return Piece{Made(KeyText(static_cast<std::uint16_t>(field.value))).text, false, false};
+      case FieldKind::kDigitCode:
+        return Piece{field.text};
+      case FieldKind::kExpression:
+        // An operator is read on the line of the operand before it.
+        return Piece{std::string_view(&tables::kOperatorTable[field.value - 1], 1), false, false};
+    }
+    return std::nullopt;
+  }
+
+  Piece Made(std::string&& text) {
+    text_ = std::move(text);
+    return Piece{text_};
+  }
+
+  const DecodedRecord& record_;
+  TextForm form_;
+  FixedPointTexts& numbers_;
+  std::size_t next_ = 0;
+  std::string text_;
+};
 
 // "(" operand { "," operand } ")"
-void AppendArgumentList(std::vector<Piece>& pieces, std::vector<Piece>::iterator first,
-                        std::vector<Piece>::iterator last) {
-  pieces.push_back({"("});
-  for (auto operand = first; operand != last; ++operand) {
-    if (operand != first) {
-      pieces.push_back({","});
+void ArgumentList(Operands& operands, PieceSink& sink) {
+  sink.Take({"("});
+  for (bool first = true; auto operand = operands.Next(); first = false) {
+    if (!first) {
+      sink.Take({","});
       operand->spaced = true;
     }
-    pieces.push_back(std::move(*operand));
+    sink.Take(*operand);
   }
-  pieces.push_back({")"});
+  sink.Take({")"});
 }
 
-}  // namespace
-
-std::vector<Piece> StatementPieces(const DecodedRecord& record, TextForm form) {
-  if (record.isElse) return {{std::string(tables::kElseWord)}};
-  const auto slot = static_cast<std::size_t>(record.opcode);
-  const tables::Statement& statement = tables::kStatementTable[slot];
-
-  std::vector<Piece> operands;
-  for (const DecodedField& field : record.fields)
-    if (auto piece = OperandPiece(record, field, form)) operands.push_back(std::move(*piece));
-
-  std::vector<Piece> pieces;
-  switch (statement.kind) {
-    case StatementKind::kAssignment:
-      // target ":=" operand { operator operand }: the target is the statement word.
-      pieces.push_back(std::move(operands.front()));
-      pieces.push_back({std::string(kAssign), true});
-      for (auto operand = operands.begin() + 1; operand != operands.end(); ++operand) {
-        operand->spaced = true;
-        pieces.push_back(std::move(*operand));
-      }
-      return pieces;
-    case StatementKind::kConditionBlock:
-      // IF condition "(" arguments ")"
-      pieces.push_back({std::string(statement.keyword)});
-      operands.front().spaced = true;
-      pieces.push_back(std::move(operands.front()));
-      AppendArgumentList(pieces, operands.begin() + 1, operands.end());
-      return pieces;
-    case StatementKind::kNoOperands:
-    case StatementKind::kNone:
-      return {{std::string(statement.keyword)}};
-    case StatementKind::kLabelReference:
-    case StatementKind::kText:
-      pieces.push_back({std::string(statement.keyword)});
-      operands.front().spaced = true;
-      pieces.push_back(std::move(operands.front()));
-      return pieces;
-    default:
-      pieces.push_back({std::string(statement.keyword)});
-      AppendArgumentList(pieces, operands.begin(), operands.end());
-      return pieces;
-  }
-}
-
-std::string OneLine(const std::vector<Piece>& pieces) {
-  std::string line;
-  for (const Piece& piece : pieces) {
+// The pieces on one line.
+class LineSink final : public PieceSink {
+ public:
+  void Take(const Piece& piece) override {
     if (piece.spaced && !line.empty()) line += ' ';
     line += piece.text;
   }
-  return line;
+  std::string line;
+};
+
+}  // namespace
+
+void StatementPieces(const DecodedRecord& record, TextForm form, FixedPointTexts& numbers,
+                     PieceSink& sink) {
+  if (record.isElse) return sink.Take({tables::kElseWord});
+  const auto slot = static_cast<std::size_t>(record.opcode);
+  const tables::Statement& statement = tables::kStatementTable[slot];
+  Operands operands(record, form, numbers);
+  switch (statement.kind) {
+    case StatementKind::kAssignment:
+      // target ":=" operand { operator operand }: the target is the statement word.
+      sink.Take(*operands.Next());
+      sink.Take({kAssign, true});
+      while (auto operand = operands.Next()) {
+        operand->spaced = true;
+        sink.Take(*operand);
+      }
+      return;
+    case StatementKind::kConditionBlock: {
+      // IF condition "(" arguments ")"
+      sink.Take({statement.keyword});
+      Piece condition = *operands.Next();
+      condition.spaced = true;
+      sink.Take(condition);
+      return ArgumentList(operands, sink);
+    }
+    case StatementKind::kNoOperands:
+    case StatementKind::kNone:
+      return sink.Take({statement.keyword});
+    case StatementKind::kLabelReference:
+    case StatementKind::kText: {
+      sink.Take({statement.keyword});
+      Piece operand = *operands.Next();
+      operand.spaced = true;
+      return sink.Take(operand);
+    }
+    default:
+      sink.Take({statement.keyword});
+      return ArgumentList(operands, sink);
+  }
+}
+
+std::string OneLine(const DecodedRecord& record, TextForm form) {
+  LineSink sink;
+  FixedPointTexts numbers;
+  StatementPieces(record, form, numbers, sink);
+  return std::move(sink.line);
 }
 
 }  // namespace veldor::tool

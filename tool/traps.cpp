@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <set>
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "source/editor_lines.h"
 #include "source/numbers.h"
@@ -44,9 +46,7 @@ constexpr Trap kUnusedLabel{"unused-label", ""};
 class Finder {
  public:
   Finder(std::string_view script, const Compilation& compilation)
-      : script_(script), compilation_(compilation), readEnd_(ReadEnd(script, compilation)) {
-    lines_.Feed(script);
-  }
+      : script_(script), compilation_(compilation), readEnd_(ReadEnd(script, compilation)) {}
 
   std::vector<Finding> Find() {
     FindLineEnds();
@@ -74,8 +74,11 @@ class Finder {
                          range, {}, trap.name});
   }
 
-  SourceRange RangeOf(std::uint64_t begin, std::uint64_t end) const {
-    return {lines_.PlaceOf(begin), lines_.PlaceOf(end)};
+  // The script's lines are found only once a warning needs a place: most
+  // scripts need none.
+  SourceRange RangeOf(std::uint64_t begin, std::uint64_t end) {
+    if (!lines_) lines_.emplace().Feed(script_);
+    return {lines_->PlaceOf(begin), lines_->PlaceOf(end)};
   }
 
   std::string_view Written(const SourceRange& range) const {
@@ -110,9 +113,11 @@ class Finder {
       Warn(kLfOnly, RangeOf(firstLf, firstLf + 1));
       return;
     }
-    const std::vector<SourceRange> texts = Texts();
+    std::optional<std::vector<SourceRange>> texts;  // gathered at the first lone LF
     for (std::size_t at = firstLf; at != std::string_view::npos; at = read.find('\n', at + 1)) {
-      if ((at > 0 && read[at - 1] == '\r') || Inside(texts, at)) continue;
+      if (at > 0 && read[at - 1] == '\r') continue;
+      if (!texts) texts = Texts();
+      if (Inside(*texts, at)) continue;
       Warn(kLoneLf, RangeOf(at, at + 1));
       at = std::min(read.find('\r', at), read.size());  // on to the compiler's next line
     }
@@ -222,21 +227,21 @@ class Finder {
   }
 
   void FindUnusedLabels() {
-    std::set<std::string> named;
+    std::unordered_set<std::string_view> named(compilation_.labelCount);
     for (const SeenToken& token : compilation_.tokens)
       if (token.kind == TokenKind::kLabelReference) named.insert(token.text);
     for (const SeenToken& token : compilation_.tokens) {
       if (token.kind != TokenKind::kLabelDefinition || named.contains(token.text)) continue;
       Warn(kUnusedLabel, token.range,
            token.text.empty() ? "label with an empty name is never used"
-                              : "label " + token.text + " is never used");
+                              : "label " + std::string(token.text) + " is never used");
     }
   }
 
   std::string_view script_;
   const Compilation& compilation_;
   std::uint64_t readEnd_;
-  source::EditorLines lines_;
+  std::optional<source::EditorLines> lines_;
   std::vector<Finding> findings_;
 };
 

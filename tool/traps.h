@@ -21,8 +21,18 @@
 
 namespace veldor::tool {
 
+// The tokens the traps look at: the values that may be stored otherwise than
+// written, the texts (where an LF is the text's own) and the labels.
+inline constexpr source::TokenKinds kTrapTokens{
+    source::TokenKind::kInteger,   source::TokenKind::kKey,
+    source::TokenKind::kNumber,    source::TokenKind::kMemoryReference,
+    source::TokenKind::kDigitCode, source::TokenKind::kFrequency,
+    source::TokenKind::kText,      source::TokenKind::kLabelDefinition,
+    source::TokenKind::kLabelReference};
+
 // The warnings for a compiled script, in the order of their places. Only
 // what the compiler read is looked at; labels only when it read to the end.
+// `compilation` keeps at least the tokens of `kTrapTokens` and the stretches.
 std::vector<Finding> FindTraps(std::string_view script, const Compilation& compilation);
 
 }  // namespace veldor::tool

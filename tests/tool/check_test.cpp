@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "tool/check.h"
 #include "tool_run.h"
@@ -16,11 +17,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadFile;
 
-// The findings as check prints them, one a line.
-std::string Checked(std::string_view script, bool warningsAreErrors = false) {
+std::string Lines(const std::vector<Finding>& findings) {
   std::string lines;
-  for (const Finding& finding : CheckScript(script, warningsAreErrors))
-    lines += FormatFinding("lesson.txt", finding) + '\n';
+  for (const Finding& finding : findings) lines += FormatFinding("lesson.txt", finding) + '\n';
+  return lines;
+}
+
+// The findings as check prints them, one a line. Check keeps only the tokens
+// that the traps look at; a compilation that keeps them all (as the editor
+// server's) must give the same.
+std::string Checked(std::string_view script, bool warningsAreErrors = false) {
+  const std::string lines = Lines(CheckScript(script, warningsAreErrors));
+  EXPECT_EQ(Lines(CheckCompilation(script, Compile(script), warningsAreErrors)), lines)
+      << "the traps look at a token that check does not keep";
   return lines;
 }
 

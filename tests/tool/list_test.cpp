@@ -55,6 +55,10 @@ TEST(Listing, ShowsEachLineBesideItsRecords) {
        "     1 0000 04 00 08 00 61 01 62 00     PRINT \"a^Ab\"\n"
        "     2 0008 09 00 0C 00                 \tRETURN\n"
        "     3                                  ^Zafter^?\n"},
+      {"...anywhere in a long text, and bytes above 127 as they are",
+       "; a remark longer than a few words\x01, a\ttab, \x1F\x7F and \xE9 as it is\r\n",
+       "     1                                  ; a remark longer than a few words^A, a\ttab, ^_^? and "
+       "\xE9 as it is\n"},
       {"lines as an editor counts them: a lone LF and a lone CR each end one",
        "PRINT \"x\ny\" RETURN\rRETURN",
        "     1 0000 04 00 08 00 78 0A 79 00     PRINT \"x\n"

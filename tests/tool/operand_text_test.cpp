@@ -67,6 +67,17 @@ TEST(FixedPointText, WritesEveryBitPatternBack) {
       ASSERT_TRUE(ReadsBackAs(fraction, static_cast<std::uint16_t>(integer)));
 }
 
+// Each text is made once and stays where it is while more are made.
+TEST(FixedPointTexts, AreFixedPointTextsKeptOnceMade) {
+  FixedPointTexts texts;
+  const std::string_view first = texts.Text(0x4000, 0x0002);
+  for (std::uint32_t integer = 0; integer < 1000; ++integer)
+    ASSERT_EQ(texts.Text(0x8000, static_cast<std::uint16_t>(integer)),
+              FixedPointText(0x8000, static_cast<std::uint16_t>(integer)));
+  EXPECT_EQ(first, "2.25");
+  EXPECT_EQ(texts.Text(0x4000, 0x0002).data(), first.data());
+}
+
 TEST(WordText, IsTheShorterOfUnsignedAndSigned) {
   EXPECT_EQ(WordText(0), "0");
   EXPECT_EQ(WordText(65535), "-1");

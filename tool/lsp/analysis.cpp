@@ -61,9 +61,9 @@ class Indexer {
     }
   }
 
-  Label& LabelNamed(const std::string& name) {
+  Label& LabelNamed(std::string_view name) {
     const auto [entry, added] = labelAt_.emplace(name, analysis_.labels.size());
-    if (added) analysis_.labels.push_back({name, {}, {}});
+    if (added) analysis_.labels.push_back({std::string(name), {}, {}});
     return analysis_.labels[entry->second];
   }
 

@@ -188,7 +188,7 @@ std::string LabelDefinitionHover(const Analysis& analysis, const SeenToken& toke
   std::size_t jumps = 0;
   for (const Label& label : analysis.labels)
     if (label.name == token.text) jumps = label.references.size();
-  return Code(token.text + ":") + ": label at offset " + Hex4(token.value) + " (" +
+  return Code(std::string(token.text) + ":") + ": label at offset " + Hex4(token.value) + " (" +
          std::to_string(token.value) + "), named by " + std::to_string(jumps) +
          (jumps == 1 ? " jump" : " jumps");
 }
