@@ -2,7 +2,7 @@
 # The speed benchmark: veldor beside the cost of merely reading the script
 # (wc -l), of reading and echoing it (cat through a pipe) and of starting a
 # process at all (/bin/true). Prints the results as a table and writes it to
-# bench/RESULTS.md.
+# bench/RESULTS.md, and into the README's Benchmark section.
 #
 #   bench/speed.sh [BUILD_DIR [RESULTS_FILE]]      (default: build, bench/RESULTS.md)
 #
@@ -165,3 +165,19 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   fi
 } > "$results"
 cat "$results"
+
+# The README shows the latest results, between its two markers.
+readme=$here/../README.md
+if [[ $results == "$here/RESULTS.md" ]] && grep -q '^<!-- BEGIN benchmark results' "$readme"; then
+  awk -v results="$results" '
+    /^<!-- BEGIN benchmark results/ {
+      print
+      while ((getline line < results) > 0) if (line !~ /^# /) print line
+      print ""
+      skip = 1
+      next
+    }
+    /^<!-- END benchmark results/ { skip = 0 }
+    !skip' "$readme" > "$readme.new"
+  mv "$readme.new" "$readme"
+fi
