@@ -65,6 +65,9 @@ TEST(LspTransport, AnswersWhatTheFramingAllowsAndGoesOn) {
        {"3:-32002"}, 1, ""},
       {"malformed JSON", kInitialize + Framed(std::string("{\"jsonrpc\": \"2.0\", \"id\": 4,")) + kShutdown + kExit,
        {"1", "null:-32700", "2"}, 0, "no JSON"},
+      {"a number past the range of a double",
+       kInitialize + Framed(std::string("{\"jsonrpc\": \"2.0\", \"id\": 1E400}")) + kShutdown + kExit,
+       {"1", "null:-32700", "2"}, 0, "no JSON"},
       {"invalid UTF-8 in a string", kInitialize + Framed(std::string("{\"jsonrpc\":\"2.0\",\"method\":\"\xFF\"}")) +
                                         kShutdown + kExit,
        {"1", "null:-32700", "2"}, 0, "no JSON"},

@@ -186,9 +186,11 @@ Incoming MessageReader::Next() {
            << length << '\n';
       return {};
     }
+    // A number too large for a double (1E400) is no parse error but out of
+    // range: either way the message cannot be read.
     try {
       return {Incoming::Kind::kMessage, nlohmann::json::parse(body), {}};
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
       log_ << "veldor-tool lsp: a message that is no JSON: " << error.what() << '\n';
       return {Incoming::Kind::kMalformed, nullptr, error.what()};
     }
