@@ -91,9 +91,10 @@ constexpr std::array<Command, 7> kCommands{{
      RunFmt},
     {"lsp", "[--stdio]", "serve editors as a language server on standard input and output",
      "Speaks the Language Server Protocol over standard input and output:\n"
-     "diagnostics, hover, definition, references, rename, symbols, folding and\n"
-     "completion for adventure scripts. Messages go to standard output only;\n"
-     "what the client is not told goes to standard error.\n",
+     "diagnostics (those of check), hover, definition, references, rename,\n"
+     "symbols, folding, completion and formatting (the layout of fmt) for\n"
+     "adventure scripts. Messages go to standard output only; what the client\n"
+     "is not told goes to standard error.\n",
      RunLsp},
 }};
 
