@@ -24,7 +24,8 @@ function(veldor_build_options target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   if(VELDOR_BUILD_FUZZER)
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link
+      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/tests/fuzz/coverage_ignorelist.txt)
   endif()
   # Link-time optimisation in the release build, for the libraries and every
   # program linked with them (a Clang link must know that they are bitcode).
