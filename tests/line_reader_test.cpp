@@ -121,6 +121,17 @@ struct Reading {
   std::size_t failAt = std::string_view::npos;
 };
 
+// The line the reader holds, and where it stands, after a read with this status.
+void ExpectSamePlace(const source::LineReader& reader, const ReferenceLineReader& reference,
+                     LineStatus status) {
+  ASSERT_EQ(reader.Line(), reference.Line());
+  ASSERT_EQ(reader.SourceByteCount(), reference.SourceByteCount());
+  ASSERT_EQ(reader.Offset(), reference.Offset());
+  if (status == LineStatus::kEndOfScript) return;  // no line has bounds at the end
+  ASSERT_EQ(reader.LineBegin(), reference.LineBegin());
+  ASSERT_EQ(reader.LineContentEnd(), reference.LineContentEnd());
+}
+
 // Reads the script with both readers in step, comparing everything either
 // tells after every line, at the end, and after the rest of the file.
 void ExpectSameLines(const std::string& script, const Reading& reading) {
@@ -133,12 +144,8 @@ void ExpectSameLines(const std::string& script, const Reading& reading) {
     SCOPED_TRACE("line " + std::to_string(line));
     const LineStatus expected = reference.ReadLine();
     ASSERT_EQ(reader->ReadLine(), expected);
-    ASSERT_EQ(reader->Line(), reference.Line());
-    ASSERT_EQ(reader->SourceByteCount(), reference.SourceByteCount());
-    ASSERT_EQ(reader->Offset(), reference.Offset());
+    ASSERT_NO_FATAL_FAILURE(ExpectSamePlace(*reader, reference, expected));
     if (expected == LineStatus::kEndOfScript) break;
-    ASSERT_EQ(reader->LineBegin(), reference.LineBegin());
-    ASSERT_EQ(reader->LineContentEnd(), reference.LineContentEnd());
     if (expected == LineStatus::kReadFailed) return;  // a run ends at its first failure
   }
   // The end stays the end, and the last line stays in place, also once the
@@ -182,12 +189,8 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
     } while (expected == LineStatus::kLine && LooksPassable(reference.Line()));
     ASSERT_EQ(status, expected);
     ASSERT_EQ(asked, lines);
-    ASSERT_EQ(reader->Line(), reference.Line());
-    ASSERT_EQ(reader->SourceByteCount(), reference.SourceByteCount());
-    ASSERT_EQ(reader->Offset(), reference.Offset());
+    ASSERT_NO_FATAL_FAILURE(ExpectSamePlace(*reader, reference, expected));
     if (expected == LineStatus::kEndOfScript) break;
-    ASSERT_EQ(reader->LineBegin(), reference.LineBegin());
-    ASSERT_EQ(reader->LineContentEnd(), reference.LineContentEnd());
     if (expected == LineStatus::kReadFailed) return;
   }
   EXPECT_EQ(reader->ReadLinePassingOver(passOver), LineStatus::kEndOfScript);
