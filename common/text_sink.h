@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,16 @@ class TextSink {
     Copy(text);
     *next_++ = '\n';
   }
+
+  // For a writer that copies many short pieces into the buffer itself: the
+  // free part of the buffer, at least `size` bytes of it (flushed first when
+  // less is left; `size` is at most the buffer's size), and then where the
+  // pieces written there end.
+  std::span<char> Reserve(std::size_t size) {
+    if (Room() < size) Flush();
+    return {next_, end_};
+  }
+  void Commit(char* end) { next_ = end; }
 
   // Hands on what the buffer holds; false when it could not all be delivered.
   bool Flush() {

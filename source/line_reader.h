@@ -7,7 +7,9 @@
 // The script is read in blocks of 64 KiB. A block is searched once for a
 // Ctrl-Z, and then for the CR of each line in turn, many bytes at a time; a
 // line is handed out where it stands in the block, and copied only when it
-// runs on into the next block.
+// runs on into the next block. Lines passed over without being handed out
+// are echoed, where an echo is wanted, from the block straight into the
+// console's buffer.
 #pragma once
 
 #include <algorithm>
@@ -15,12 +17,16 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "common/text_sink.h"
 #include "source/editor_lines.h"
 #include "source/script_input.h"
 
@@ -67,13 +73,15 @@ class LineReader {
   // ends. A failed read is reported, never passed over.
   template <typename PassOver>
   LineStatus ReadLinePassingOver(PassOver passOver) {
-    const LineStatus status = ReadLine();
-    if (status != LineStatus::kLine || !passOver(line_)) return status;
-    while (!ReadRefusedLineInBlock(passOver)) {
-      const LineStatus next = ReadLineAtBlockEnd();
-      if (next != LineStatus::kLine || !passOver(line_)) return next;
-    }
-    return LineStatus::kLine;  // no block was read since the last line, so no read failed
+    return PassOverLines<false>(passOver, nullptr);
+  }
+
+  // The same, and every line passed over goes to `echo` as one line, as the
+  // echo of standalone mode has it; the line that stops the passing over
+  // does not.
+  template <typename PassOver>
+  LineStatus ReadLinePassingOver(PassOver passOver, TextSink& echo) {
+    return PassOverLines<true>(passOver, &echo);
   }
 
   // The last line read, without its line end; empty before the first. The
@@ -100,6 +108,58 @@ class LineReader {
  private:
   static constexpr std::size_t kBlockSize = std::size_t{1} << 16;
   static constexpr std::size_t kScanWidth = 64;  // bytes looked at in one step
+
+  // The echo of the lines passed over in a block, written straight into the
+  // sink's buffer a whole scan step at a time: a line is followed in the
+  // block by its line end, and the block by kScanWidth bytes of room, so
+  // the bytes copied past the line's end are there to be read, and they
+  // land where the next line or nothing delivered goes.
+  class BlockEcho {
+   public:
+    explicit BlockEcho(TextSink* sink) : sink_(*sink) { Renew(); }
+    void Line(const char* line, std::size_t length) {
+      if (next_ > last_) [[unlikely]] {
+        sink_.Commit(next_);
+        Renew();
+      }
+      for (std::size_t copied = 0; copied == 0 || copied < length; copied += kScanWidth)
+        std::memcpy(next_ + copied, line + copied, kScanWidth);
+      next_[length] = '\n';
+      next_ += length + 1;
+    }
+    void Finish() { sink_.Commit(next_); }
+
+   private:
+    // The most that one line writes: its characters rounded up to whole
+    // steps, and the line feed within them.
+    static constexpr std::size_t kRoom = (kMaxLineLength + kScanWidth) / kScanWidth * kScanWidth;
+    void Renew() {
+      const std::span<char> room = sink_.Reserve(kRoom);
+      next_ = room.data();
+      last_ = room.data() + (room.size() - kRoom);
+    }
+    TextSink& sink_;
+    char* next_ = nullptr;
+    char* last_ = nullptr;  // the last place from which a line still fits
+  };
+  struct NoEcho {
+    explicit NoEcho(TextSink*) {}
+    void Line(const char*, std::size_t) {}
+    void Finish() {}
+  };
+
+  template <bool kEcho, typename PassOver>
+  LineStatus PassOverLines(PassOver passOver, TextSink* echo) {
+    const LineStatus status = ReadLine();
+    if (status != LineStatus::kLine || !passOver(line_)) return status;
+    if constexpr (kEcho) echo->WriteLine(line_);
+    while (!ReadRefusedLineInBlock<kEcho>(passOver, echo)) {
+      const LineStatus next = ReadLineAtBlockEnd();
+      if (next != LineStatus::kLine || !passOver(line_)) return next;
+      if constexpr (kEcho) echo->WriteLine(line_);
+    }
+    return LineStatus::kLine;  // no block was read since the last line, so no read failed
+  }
 
   // Reads the next block; false when there is none (the end, or a failure).
   // The last line, if it stands in the block, is kept aside first.
@@ -145,8 +205,9 @@ class LineReader {
   // when the block holds no further whole line (the next may run on into the
   // next block). Kept out of line: its loop keeps its state in registers of
   // its own rather than in those left over where `ReadLine` is compiled in.
-  template <typename PassOver>
-  [[gnu::noinline]] bool ReadRefusedLineInBlock(PassOver passOver);
+  // With `kEcho`, the lines passed over go to `echo`.
+  template <bool kEcho, typename PassOver>
+  [[gnu::noinline]] bool ReadRefusedLineInBlock(PassOver passOver, TextSink* echo);
 
   // `ReadLine` where the block holds no whole line: the block is used up, the
   // script ends, or the line runs on into the next block. Kept out of line,
@@ -184,8 +245,9 @@ class LineReader {
 // The state that moves from line to line is kept in locals while lines are
 // passed over: the lines are read as chars, which may be the bytes of any
 // object, so members would be stored and loaded again for every line.
-template <typename PassOver>
-bool LineReader::ReadRefusedLineInBlock(PassOver passOver) {
+template <bool kEcho, typename PassOver>
+bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
+  std::conditional_t<kEcho, BlockEcho, NoEcho> lineEcho(echo);
   // A line stands whole in the block when its CR comes before the end of the
   // lines and has a byte after it, for the LF that may belong to it.
   const std::size_t lastCarriageReturn = std::min(linesEnd_, filled_ - 1);
@@ -213,7 +275,9 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver) {
     const std::size_t length = std::min(end - begin, kMaxLineLength);
     count += static_cast<std::uint32_t>(length) + 2;
     refused = !passOver(std::string_view(block_.data() + begin, length));
+    if (!refused) lineEcho.Line(block_.data() + begin, length);
   }
+  lineEcho.Finish();
   next_ = next;
   pendingCarriageReturns_ = pending;
   scanBase_ = scanBase;

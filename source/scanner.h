@@ -86,8 +86,8 @@ class Scanner {
   // the end of the script. A failed read ends the run.
   bool ReadLine();
 
-  // `ReadLine`, passing over the lines that `passOver(line)` accepts, unless
-  // an echo or an observer is to see every line.
+  // `ReadLine`, passing over the lines that `passOver(line)` accepts (each
+  // still echoed), unless an observer is to see every line.
   template <typename PassOver>
   bool ReadLinePassingOver(PassOver passOver);
 
@@ -223,11 +223,13 @@ inline bool Scanner::ReadLine() {
 
 template <typename PassOver>
 bool Scanner::ReadLinePassingOver(PassOver passOver) {
-  if (echo_ != nullptr || observer_ != nullptr) return ReadLine();
-  const LineStatus status = reader_.ReadLinePassingOver(passOver);
+  if (observer_ != nullptr) return ReadLine();
+  const LineStatus status = echo_ != nullptr ? reader_.ReadLinePassingOver(passOver, *echo_)
+                                             : reader_.ReadLinePassingOver(passOver);
   if (status != LineStatus::kLine) [[unlikely]]
     return NoLineRead(status);
   lineCursor_ = 1;
+  if (echo_ != nullptr) echo_->WriteLine(Line());
   return true;
 }
 

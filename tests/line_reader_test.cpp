@@ -1,7 +1,7 @@
 // The line reader against a reference that reads one byte at a time, as the
-// first reader did: same lines, same statuses, same offsets and the same
-// SourceByteCount, on scripts made to break a reader that works in blocks.
-// The scripts put CR, LF, Ctrl-Z and long lines on both sides of every block
+// first reader did: same lines, same statuses, same offsets, the same
+// SourceByteCount and the same echo of the lines passed over, on scripts made
+// to break a reader that works in blocks. The scripts put CR, LF, Ctrl-Z and long lines on both sides of every block
 // boundary, and the inputs hand their bytes over in pieces of every size, as
 // a pipe does, and fail part-way, as a disk may.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text_sink.h"
 #include "source/line_reader.h"
 #include "source/script_input.h"
 
@@ -166,8 +167,12 @@ bool LooksPassable(std::string_view line) {
 // Reads the script passing over the lines that `LooksPassable` accepts, and
 // the reference one line at a time: the lines the reader asks about are the
 // reference's, in order, and where it stops it agrees with the reference.
-void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading) {
-  SCOPED_TRACE(reading.name + ", passing over");
+// With `echoing`, every line passed over is echoed as the reference has it,
+// its first 255 characters and a line feed, and the line that stops the
+// passing over is not.
+void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading,
+                                bool echoing) {
+  SCOPED_TRACE(reading.name + (echoing ? ", passing over, echoing" : ", passing over"));
   PiecemealScript referenceInput(script, reading.pieces, reading.failAt);
   PiecemealScript input(script, reading.pieces, reading.failAt);
   ReferenceLineReader reference(referenceInput);
@@ -177,10 +182,16 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
     asked.emplace_back(line);
     return LooksPassable(line);
   };
+  StringSink echo;
+  std::string expectedEcho;
+  const auto readPassingOver = [&] {
+    return echoing ? reader->ReadLinePassingOver(passOver, echo)
+                   : reader->ReadLinePassingOver(passOver);
+  };
   for (std::size_t stop = 0;; ++stop) {
     SCOPED_TRACE("stop " + std::to_string(stop));
     asked.clear();
-    const LineStatus status = reader->ReadLinePassingOver(passOver);
+    const LineStatus status = readPassingOver();
     LineStatus expected;
     std::vector<std::string> lines;
     do {  // a line that failed is reported without being asked about
@@ -190,11 +201,20 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
     ASSERT_EQ(status, expected);
     ASSERT_EQ(asked, lines);
     ASSERT_NO_FATAL_FAILURE(ExpectSamePlace(*reader, reference, expected));
+    // A stop on a line means that line was refused; every other was passed over.
+    const std::size_t passed = lines.size() - (expected == LineStatus::kLine ? 1 : 0);
+    for (std::size_t line = 0; line < passed; ++line) expectedEcho += lines[line] + "\n";
+    if (echoing) {
+      ASSERT_EQ(echo.Text(), expectedEcho);
+    }
     if (expected == LineStatus::kEndOfScript) break;
     if (expected == LineStatus::kReadFailed) return;
   }
-  EXPECT_EQ(reader->ReadLinePassingOver(passOver), LineStatus::kEndOfScript);
+  EXPECT_EQ(readPassingOver(), LineStatus::kEndOfScript);
   EXPECT_EQ(reader->Line(), reference.Line());
+  if (echoing) {
+    EXPECT_EQ(echo.Text(), expectedEcho);
+  }
 }
 
 // Ways of handing the bytes over: whole blocks, pieces that straddle the
@@ -238,6 +258,18 @@ std::string At(std::size_t offset, std::string_view tail) {
   return script;
 }
 
+// Remarks and empty lines of every length up to past the cut, with now and
+// then a lone CR, a lone LF or a missing LF, then a Ctrl-Z inside a remark:
+// long runs of lines passed over, across blocks.
+std::string Remarks(std::size_t size) {
+  std::string script;
+  for (std::size_t line = 0; script.size() < size; ++line) {
+    if (line % 7 != 3) script += ";" + std::string(line * 37 % 300, 'r');
+    script += line % 53 == 0 ? "\r" : line % 41 == 0 ? "\n\r\n" : "\r\n";
+  }
+  return script + "; end\x1A here\r\n;after\r\n";
+}
+
 TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
   std::vector<std::pair<std::string, std::string>> scripts = {
       {"empty", ""},
@@ -259,8 +291,12 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
       scripts.emplace_back("cut line" + where, At(at, std::string(300, 'c') + "\r\nV"));
       scripts.emplace_back("line across the boundary" + where,
                            At(at - 200, std::string(250, 'l') + "\r\nV"));
+      scripts.emplace_back("cut remark" + where, At(at, ";" + std::string(300, 'c') + "\r\n;V"));
+      scripts.emplace_back("remark across the boundary" + where,
+                           At(at - 200, ";" + std::string(250, 'l') + "\r\n;\r\n"));
     }
   }
+  scripts.emplace_back("remarks over three blocks", Remarks(3 * kBlock));
   scripts.emplace_back("a line longer than a block", std::string(3 * kBlock + 7, 'L') + "\r\nE");
   scripts.emplace_back("a line of CRs", std::string(kBlock + 100, '\r'));
   scripts.emplace_back("a line of LFs", std::string(kBlock + 100, '\n') + "\r\n");
@@ -268,7 +304,8 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
     SCOPED_TRACE(name);
     for (const Reading& reading : ReadingsOf(script)) {
       ExpectSameLines(script, reading);
-      ExpectSameLinesPassingOver(script, reading);
+      ExpectSameLinesPassingOver(script, reading, false);
+      ExpectSameLinesPassingOver(script, reading, true);
     }
   }
 }
@@ -281,7 +318,8 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceOnByteSoup) {
       SCOPED_TRACE("size " + std::to_string(size) + ", round " + std::to_string(round));
       for (const Reading& reading : ReadingsOf(script)) {
         ExpectSameLines(script, reading);
-        ExpectSameLinesPassingOver(script, reading);
+        ExpectSameLinesPassingOver(script, reading, false);
+        ExpectSameLinesPassingOver(script, reading, true);
       }
     }
   }
