@@ -218,8 +218,11 @@ std::optional<std::int16_t> ParseInteger(std::string_view text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xFFFF));
 }
 
-std::optional<double> ParseReal(std::string_view text) {
-  if (const auto plain = ParsePlainReal(text)) return plain;
+namespace {
+
+// Any real constant. Kept out of line, so that the common constant of
+// `ParsePlainReal` does not pay for the frame of this one.
+[[gnu::noinline]] std::optional<double> ParseAnyReal(std::string_view text) {
   const auto real = SplitReal(text);
   if (!real) return std::nullopt;
   const Digits digits = SignificantDigits(real->integer, real->fraction);
@@ -233,6 +236,13 @@ std::optional<double> ParseReal(std::string_view text) {
   if (magnitude > kLargestReal) return std::nullopt;
   if (magnitude < kSmallestReal) return 0.0;  // also keeps a minus sign off 0
   return real->negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<double> ParseReal(std::string_view text) {
+  if (const auto plain = ParsePlainReal(text)) return plain;
+  return ParseAnyReal(text);
 }
 
 }  // namespace veldor::source
