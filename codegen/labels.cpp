@@ -47,34 +47,56 @@ void DefineLabel(Context& context) {
 
 namespace {
 constexpr std::size_t kFirstLabelSlots = 64;  // grown by doubling, never fuller than half
+constexpr std::size_t kHeadLength = 8;
+constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 
-// The hash of a word as it reads upper-cased, eight bytes at a time: a word
-// and its upper-cased form hash alike, so no upper-cased copy is made to
-// look a label up. Names such as LEG1, LEG2, ... differ in their last
-// characters only; each multiplication carries every difference up into the
-// high bits, which choose the slot, so that they do not fill neighbouring
-// slots. The length goes in first: the loads of a short name overlap.
-std::uint64_t HashOf(std::string_view word) {
-  constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
-  const char* bytes = word.data();
-  std::size_t left = word.size();
-  std::uint64_t hash = (left + 1) * kSpread;
+// The steps for names longer than their head are kept out of line: most
+// names are short, and their look-up does not pay for the registers that
+// these steps take.
+
+// `hash` taking in the bytes after the head.
+[[gnu::noinline]] std::uint64_t HashAfterHead(std::uint64_t hash, std::string_view word) {
+  const char* bytes = word.data() + kHeadLength;
+  std::size_t left = word.size() - kHeadLength;
   for (; left > 8; bytes += 8, left -= 8)
     hash = (hash ^ UpperCaseBytes(LittleEndianBytes<8>(bytes))) * kSpread;
   return (hash ^ UpperCaseBytes(PackedBytes(bytes, left))) * kSpread;
 }
+
+[[gnu::noinline]] bool EqualAfterHead(std::string_view word, std::string_view name) {
+  return EqualsUpperCase(word.substr(kHeadLength), name.substr(kHeadLength));
+}
 }  // namespace
 
-// The stored hash is compared first: a name is compared only with the label
-// it almost surely is.
-std::size_t Labels::SlotOf(std::string_view word, std::uint64_t hash) const {
+// Eight bytes at a time, upper-cased as they are read: a word and its
+// upper-cased form fold alike, so no upper-cased copy is made to look a
+// label up. Names such as LEG1, LEG2, ... differ in their last characters
+// only; each multiplication carries every difference up into the high bits
+// of the hash, which choose the slot, so that they do not fill neighbouring
+// slots. The length goes in first: the loads of a short name overlap.
+Labels::FoldedWord Labels::Fold(std::string_view word) {
+  const std::uint64_t head =
+      UpperCaseBytes(PackedBytes(word.data(), std::min(word.size(), kHeadLength)));
+  const std::uint64_t hash = (((word.size() + 1) * kSpread) ^ head) * kSpread;
+  if (word.size() <= kHeadLength) return {head, hash};
+  return {head, HashAfterHead(hash, word)};
+}
+
+// Two texts of one length whose packed bytes agree are equal, so only the
+// characters after the head are left to compare, and only where the hash
+// already agrees.
+bool Labels::Names(const Label& label, std::string_view word, const FoldedWord& folded) const {
+  return label.folded.hash == folded.hash && label.folded.head == folded.head &&
+         label.nameLength == word.size() &&
+         (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));
+}
+
+std::size_t Labels::SlotOf(std::string_view word, const FoldedWord& folded) const {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
-  std::size_t slot = static_cast<std::size_t>(hash >> (64 - bits));
-  for (; labelSlots_[slot] != 0; slot = (slot + 1) & mask) {
-    const Label& label = labels_[labelSlots_[slot] - 1u];
-    if (label.hash == hash && EqualsUpperCase(word, NameOf(label))) break;
-  }
+  std::size_t slot = static_cast<std::size_t>(folded.hash >> (64 - bits));
+  while (labelSlots_[slot] != 0 && !Names(labels_[labelSlots_[slot] - 1u], word, folded))
+    slot = (slot + 1) & mask;
   return slot;
 }
 
@@ -83,7 +105,7 @@ void Labels::GrowSlots() {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
   for (std::size_t label = 0; label < labels_.size(); ++label) {
-    std::size_t slot = static_cast<std::size_t>(labels_[label].hash >> (64 - bits));
+    std::size_t slot = static_cast<std::size_t>(labels_[label].folded.hash >> (64 - bits));
     while (labelSlots_[slot] != 0) slot = (slot + 1) & mask;
     labelSlots_[slot] = static_cast<std::uint16_t>(label + 1);
   }
@@ -91,7 +113,7 @@ void Labels::GrowSlots() {
 
 std::optional<Labels::DefinedLabel> Labels::FindLabel(std::string_view word) const {
   if (labels_.empty()) return std::nullopt;
-  const std::uint16_t label = labelSlots_[SlotOf(word, HashOf(word))];
+  const std::uint16_t label = labelSlots_[SlotOf(word, Fold(word))];
   if (label == 0) return std::nullopt;
   const Label& found = labels_[label - 1u];
   return DefinedLabel{NameOf(found), found.offset};
@@ -100,13 +122,13 @@ std::optional<Labels::DefinedLabel> Labels::FindLabel(std::string_view word) con
 // The slots grow before the name is looked for, so that one probe both
 // finds a duplicate and gives the free slot.
 std::string_view Labels::AddLabel(std::string_view word, std::uint16_t offset) {
-  const std::uint64_t hash = HashOf(word);
+  const FoldedWord folded = Fold(word);
   if (2 * (labels_.size() + 1) > labelSlots_.size()) GrowSlots();
-  const std::size_t slot = SlotOf(word, hash);
+  const std::size_t slot = SlotOf(word, folded);
   if (labelSlots_[slot] != 0) RaiseError(ErrorCode::kDuplicateLabel);
   if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
   labelSlots_[slot] = static_cast<std::uint16_t>(labels_.size() + 1);
-  const Label label{hash, static_cast<std::uint32_t>(names_.size()),
+  const Label label{folded, static_cast<std::uint32_t>(names_.size()),
                     static_cast<std::uint16_t>(word.size()), offset};
   names_.append(word);
   for (char& ch : std::span(names_).subspan(label.nameBegin)) ch = UpperCase(ch);

@@ -86,9 +86,18 @@ class Labels {
     SourceSpan reference;
   };
 
+  // A word as it reads upper-cased, in the form that names are compared in:
+  // its first eight characters (all of a shorter one) as one number, and a
+  // hash of all of them.
+  struct FoldedWord {
+    std::uint64_t head;
+    std::uint64_t hash;
+  };
+  static FoldedWord Fold(std::string_view word);
+
   // A label of the LabelTable; its name stands in `names_`.
   struct Label {
-    std::uint64_t hash;  // of the name, kept for the name's slot when the slots grow
+    FoldedWord folded;  // of the name; the hash also places it when the slots grow
     std::uint32_t nameBegin;
     std::uint16_t nameLength;
     std::uint16_t offset;
@@ -97,9 +106,11 @@ class Labels {
   std::string_view NameOf(const Label& label) const {
     return {names_.data() + label.nameBegin, label.nameLength};
   }
-  // The slot in `labelSlots_` that holds the label `word` names, whose hash
-  // is `hash`, or the free one where it would go.
-  std::size_t SlotOf(std::string_view word, std::uint64_t hash) const;
+  // True when `word`, folded to `folded`, names `label`.
+  bool Names(const Label& label, std::string_view word, const FoldedWord& folded) const;
+  // The slot in `labelSlots_` that holds the label `word` names, or the free
+  // one where it would go.
+  std::size_t SlotOf(std::string_view word, const FoldedWord& folded) const;
   // Doubles the slots, placing every label again.
   void GrowSlots();
 
