@@ -23,7 +23,8 @@ inline constexpr std::size_t kMaxLabels = 4000;
 inline constexpr std::size_t kMaxForwardRefs = 2000;
 
 // label-statement -> (GOTO | GOSUB | ONCRASH | ONSTALL) name
-void CompileLabelStatement(Context& context);
+// Out of line, as the statements with operands are (see operand_statements.h).
+[[gnu::noinline]] void CompileLabelStatement(Context& context);
 
 // label-definition -> name ":", the name being the statement word less its colon.
 void DefineLabel(Context& context);
