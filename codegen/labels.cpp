@@ -137,18 +137,19 @@ std::string_view Labels::AddLabel(std::string_view word, std::uint16_t offset) {
 }
 
 // The lowest free slot: one below the high-water mark, or else the next one
-// above it.
+// above it. The entry is filled where it stands.
 std::string_view Labels::AddForwardRef(std::string_view word, std::uint16_t fieldOffset,
                                        SourceSpan reference) {
-  ForwardRef entry{UpperCase(word), fieldOffset, reference};
-  for (ForwardRef& ref : forwardRefs_) {
-    if (ref.name) continue;
-    ref = std::move(entry);
-    return *ref.name;
+  auto free = std::find_if(forwardRefs_.begin(), forwardRefs_.end(),
+                           [](const ForwardRef& ref) { return !ref.name; });
+  if (free == forwardRefs_.end()) {
+    if (forwardRefs_.size() == kMaxForwardRefs) RaiseError(ErrorCode::kTooManyForwardRefs);
+    free = forwardRefs_.emplace(forwardRefs_.end());
   }
-  if (forwardRefs_.size() == kMaxForwardRefs) RaiseError(ErrorCode::kTooManyForwardRefs);
-  forwardRefs_.push_back(std::move(entry));
-  return *forwardRefs_.back().name;
+  free->name = UpperCase(word);
+  free->fieldOffset = fieldOffset;
+  free->reference = reference;
+  return *free->name;
 }
 
 void Labels::CheckUnresolvedLabels() const {
