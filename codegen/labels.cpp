@@ -85,7 +85,8 @@ Labels::FoldedWord Labels::Fold(std::string_view word) {
 // Two texts of one length whose packed bytes agree are equal, so only the
 // characters after the head are left to compare, and only where the hash
 // already agrees.
-bool Labels::Names(const Label& label, std::string_view word, const FoldedWord& folded) const {
+bool Labels::IsNamedBy(const Label& label, std::string_view word,
+                       const FoldedWord& folded) const {
   return label.folded.hash == folded.hash && label.folded.head == folded.head &&
          label.nameLength == word.size() &&
          (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));
@@ -95,7 +96,7 @@ std::size_t Labels::SlotOf(std::string_view word, const FoldedWord& folded) cons
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
   std::size_t slot = static_cast<std::size_t>(folded.hash >> (64 - bits));
-  while (labelSlots_[slot] != 0 && !Names(labels_[labelSlots_[slot] - 1u], word, folded))
+  while (labelSlots_[slot] != 0 && !IsNamedBy(labels_[labelSlots_[slot] - 1u], word, folded))
     slot = (slot + 1) & mask;
   return slot;
 }

@@ -108,7 +108,7 @@ class Labels {
     return {names_.data() + label.nameBegin, label.nameLength};
   }
   // True when `word`, folded to `folded`, names `label`.
-  bool Names(const Label& label, std::string_view word, const FoldedWord& folded) const;
+  bool IsNamedBy(const Label& label, std::string_view word, const FoldedWord& folded) const;
   // The slot in `labelSlots_` that holds the label `word` names, or the free
   // one where it would go.
   std::size_t SlotOf(std::string_view word, const FoldedWord& folded) const;
