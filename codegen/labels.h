@@ -27,7 +27,8 @@ inline constexpr std::size_t kMaxForwardRefs = 2000;
 [[gnu::noinline]] void CompileLabelStatement(Context& context);
 
 // label-definition -> name ":", the name being the statement word less its colon.
-void DefineLabel(Context& context);
+// Out of line, as the statements with operands are.
+[[gnu::noinline]] void DefineLabel(Context& context);
 
 // Label names are upper case: a word of the script names the label that it
 // reads as upper-cased. The tables take the word as it stands and keep their
