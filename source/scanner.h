@@ -38,19 +38,24 @@
 
 namespace veldor::source {
 
-// What the scanner asks of a byte, one set of flags per byte value: one
-// look-up where comparisons with each member would take a branch each.
-inline constexpr std::uint8_t kBlankFlag = 1;      // TAB, space
+constexpr bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+// What the scanner's loops over the characters of a line ask of a byte, one
+// set of flags per byte value: one look-up where comparisons with each
+// member would take a branch each.
+inline constexpr std::uint8_t kBlankFlag = 1;
 inline constexpr std::uint8_t kDelimiterFlag = 2;  // the TokenDelimiters
 inline constexpr std::array<std::uint8_t, 256> kCharFlags = [] {
   std::array<std::uint8_t, 256> flags{};
-  for (const char ch : {'\t', ' '}) flags[static_cast<unsigned char>(ch)] |= kBlankFlag;
+  for (std::size_t byte = 0; byte < flags.size(); ++byte)
+    if (IsBlank(static_cast<char>(byte))) flags[byte] |= kBlankFlag;
   for (const char ch : {'\t', ' ', '"', '(', ')', ',', ';'})
     flags[static_cast<unsigned char>(ch)] |= kDelimiterFlag;
   return flags;
 }();
 
-constexpr bool IsBlank(char ch) {
+// `IsBlank` by the flags.
+constexpr bool HasBlankFlag(char ch) {
   return (kCharFlags[static_cast<unsigned char>(ch)] & kBlankFlag) != 0;
 }
 
@@ -244,7 +249,7 @@ inline bool Scanner::SkipBlanks() {
   const std::string_view line = Line();
   std::size_t cursor = lineCursor_;
   for (; cursor < line.size(); ++cursor) {
-    if (!IsBlank(line[cursor - 1])) {
+    if (!HasBlankFlag(line[cursor - 1])) {
       lineCursor_ = cursor;
       return true;
     }
