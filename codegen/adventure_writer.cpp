@@ -1,6 +1,8 @@
 #include "codegen/adventure_writer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/errors.h"
@@ -41,10 +43,18 @@ void AdventureWriter::Reserve(std::size_t count) const {
   if (size_ + count > kMaxAdventureSize) RaiseError(ErrorCode::kAdventureFileTooLarge);
 }
 
+// One store of the word where the machine is little-endian; the end is
+// read once, since the bytes stored may be those of any object, the size
+// among them, which would be loaded again after each of them.
 void AdventureWriter::Append(std::uint16_t value) {
-  bytes_[size_] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes_[size_ + 1] = static_cast<std::uint8_t>(value >> 8);
-  size_ += 2;
+  const std::size_t end = size_;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes_.data() + end, &value, sizeof value);
+  } else {
+    bytes_[end] = static_cast<std::uint8_t>(value & 0xFF);
+    bytes_[end + 1] = static_cast<std::uint8_t>(value >> 8);
+  }
+  size_ = end + 2;
 }
 
 void AdventureWriter::WriteWord(std::uint16_t value) {

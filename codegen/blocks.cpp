@@ -23,7 +23,7 @@ void CompileIf(Context& context) {
   NoteToken(context, source::TokenKind::kCondition, conditionSpan, *index);
 
   AdventureWriter& writer = context.writer;
-  const std::uint16_t arguments = tables::ArgumentBytes(tables::kConditionTable[*index]);
+  const std::uint16_t arguments = tables::ArgumentBytesAt(*index);
   const std::uint16_t nextLink =
       static_cast<std::uint16_t>(writer.EndOffset() + tables::LinkLength(tables::Opcode::kIf, arguments));
   writer.WriteWord(nextLink);

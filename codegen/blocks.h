@@ -17,8 +17,9 @@ struct Context;
 
 inline constexpr std::size_t kMaxOpenIfs = 500;
 
-// if -> IF condition "(" arguments ")", entered with the Opcode written.
-void CompileIf(Context& context);
+// if -> IF condition "(" arguments ")", entered with the Opcode written. Out
+// of line, as the statements with operands are (see operand_statements.h).
+[[gnu::noinline]] void CompileIf(Context& context);
 // else -> ELSE
 void CompileElse(Context& context);
 // endif -> ENDIF

@@ -45,8 +45,10 @@ inline void NoteToken(const Context& context, source::TokenKind kind, SourceSpan
     TellToken(*observer, context, kind, span, value, number, text);
 }
 
-// `ExpectChar` of the scanner, told to the observer as punctuation.
-inline void Expect(Context& context, char ch) {
+// `ExpectChar` of the scanner, told to the observer as punctuation. Always
+// compiled in: statements expect a character at nearly every step, and a call
+// for each costs more than the few steps of a character on the line.
+[[gnu::always_inline]] inline void Expect(Context& context, char ch) {
   context.scanner.ExpectChar(ch);
   NoteToken(context, source::TokenKind::kPunctuation, context.scanner.LastItem(),
             static_cast<unsigned char>(ch));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <span>
 
 #include "codegen/context.h"
 #include "codegen/operands.h"
@@ -17,23 +18,26 @@ namespace veldor::codegen {
 void CompileLabelStatement(Context& context) {
   if (context.opcode != tables::Opcode::kGoto)
     context.writer.WriteNextLink(tables::LinkLength(context.opcode));
-  const std::string name = UpperCase(RequireWord(context.scanner));
+  const std::string_view word = RequireWord(context.scanner);
   const SourceSpan reference = context.scanner.LastItem();
 
   std::uint16_t target = static_cast<std::uint16_t>(context.opcode);  // the placeholder
-  if (const auto offset = context.labels.FindLabel(name))
-    target = *offset;
-  else
-    context.labels.AddForwardRef(name, context.writer.EndOffset(), reference);
+  std::string_view name;
+  if (const auto label = context.labels.FindLabel(word)) {
+    target = label->offset;
+    name = label->name;
+  } else {
+    name = context.labels.AddForwardRef(word, context.writer.EndOffset(), reference);
+  }
   NoteToken(context, source::TokenKind::kLabelReference, reference, target, 0, name);
   context.writer.WriteWord(target);
 }
 
 // label-definition -> name ":"
 void DefineLabel(Context& context) {
-  const std::string name = UpperCase(context.word.substr(0, context.word.size() - 1));
   const std::uint16_t offset = context.writer.EndOffset();
-  context.labels.AddLabel(name, offset);
+  const std::string_view name =
+      context.labels.AddLabel(context.word.substr(0, context.word.size() - 1), offset);
   NoteToken(context, source::TokenKind::kLabelDefinition, context.scanner.LastItem(), offset, 0,
             name);
   context.labels.ResolveForwardRefs(name, [&](std::uint16_t fieldOffset) {
@@ -43,63 +47,110 @@ void DefineLabel(Context& context) {
 
 namespace {
 constexpr std::size_t kFirstLabelSlots = 64;  // grown by doubling, never fuller than half
+constexpr std::size_t kHeadLength = 8;
+constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 
-// Names such as LEG1, LEG2, ... differ in their last characters only; each
-// multiplication carries every difference up into the high bits, which
-// choose the slot, so that they do not fill neighbouring slots. The length
-// goes in first: the loads of a short name overlap.
-std::uint64_t HashOf(std::string_view name) {
-  constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
-  const char* bytes = name.data();
-  std::size_t left = name.size();
-  std::uint64_t hash = (left + 1) * kSpread;
-  for (; left > 8; bytes += 8, left -= 8) hash = (hash ^ LittleEndianBytes<8>(bytes)) * kSpread;
-  return (hash ^ PackedBytes(bytes, left)) * kSpread;
+// The steps for names longer than their head are kept out of line: most
+// names are short, and their look-up does not pay for the registers that
+// these steps take.
+
+// `hash` taking in the bytes after the head.
+[[gnu::noinline]] std::uint64_t HashAfterHead(std::uint64_t hash, std::string_view word) {
+  const char* bytes = word.data() + kHeadLength;
+  std::size_t left = word.size() - kHeadLength;
+  for (; left > 8; bytes += 8, left -= 8)
+    hash = (hash ^ UpperCaseBytes(LittleEndianBytes<8>(bytes))) * kSpread;
+  return (hash ^ UpperCaseBytes(PackedBytes(bytes, left))) * kSpread;
+}
+
+[[gnu::noinline]] bool EqualAfterHead(std::string_view word, std::string_view name) {
+  return EqualsUpperCase(word.substr(kHeadLength), name.substr(kHeadLength));
 }
 }  // namespace
 
-std::size_t Labels::SlotOf(std::string_view name) const {
+// Eight bytes at a time, upper-cased as they are read: a word and its
+// upper-cased form fold alike, so no upper-cased copy is made to look a
+// label up. Names such as LEG1, LEG2, ... differ in their last characters
+// only; each multiplication carries every difference up into the high bits
+// of the hash, which choose the slot, so that they do not fill neighbouring
+// slots. The length goes in first: the loads of a short name overlap.
+Labels::FoldedWord Labels::Fold(std::string_view word) {
+  const std::uint64_t head =
+      UpperCaseBytes(PackedBytes(word.data(), std::min(word.size(), kHeadLength)));
+  const std::uint64_t hash = (((word.size() + 1) * kSpread) ^ head) * kSpread;
+  if (word.size() <= kHeadLength) return {head, hash};
+  return {head, HashAfterHead(hash, word)};
+}
+
+// Two texts of one length whose packed bytes agree are equal, so only the
+// characters after the head are left to compare, and only where the hash
+// already agrees.
+bool Labels::IsNamedBy(const Label& label, std::string_view word,
+                       const FoldedWord& folded) const {
+  return label.folded.hash == folded.hash && label.folded.head == folded.head &&
+         label.nameLength == word.size() &&
+         (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));
+}
+
+std::size_t Labels::SlotOf(std::string_view word, const FoldedWord& folded) const {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
-  std::size_t slot = static_cast<std::size_t>(HashOf(name) >> (64 - bits));
-  while (labelSlots_[slot] != 0 && labels_[labelSlots_[slot] - 1u].name != name)
+  std::size_t slot = static_cast<std::size_t>(folded.hash >> (64 - bits));
+  while (labelSlots_[slot] != 0 && !IsNamedBy(labels_[labelSlots_[slot] - 1u], word, folded))
     slot = (slot + 1) & mask;
   return slot;
 }
 
 void Labels::GrowSlots() {
   labelSlots_.assign(std::max(kFirstLabelSlots, 2 * labelSlots_.size()), 0);
-  for (std::size_t label = 0; label < labels_.size(); ++label)
-    labelSlots_[SlotOf(labels_[label].name)] = static_cast<std::uint16_t>(label + 1);
+  const std::size_t mask = labelSlots_.size() - 1;
+  const int bits = std::countr_zero(labelSlots_.size());
+  for (std::size_t label = 0; label < labels_.size(); ++label) {
+    std::size_t slot = static_cast<std::size_t>(labels_[label].folded.hash >> (64 - bits));
+    while (labelSlots_[slot] != 0) slot = (slot + 1) & mask;
+    labelSlots_[slot] = static_cast<std::uint16_t>(label + 1);
+  }
 }
 
-std::optional<std::uint16_t> Labels::FindLabel(std::string_view name) const {
+std::optional<Labels::DefinedLabel> Labels::FindLabel(std::string_view word) const {
   if (labels_.empty()) return std::nullopt;
-  const std::uint16_t label = labelSlots_[SlotOf(name)];
+  const std::uint16_t label = labelSlots_[SlotOf(word, Fold(word))];
   if (label == 0) return std::nullopt;
-  return labels_[label - 1u].offset;
+  const Label& found = labels_[label - 1u];
+  return DefinedLabel{NameOf(found), found.offset};
 }
 
-void Labels::AddLabel(std::string_view name, std::uint16_t offset) {
-  if (FindLabel(name)) RaiseError(ErrorCode::kDuplicateLabel);
-  if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
+// The slots grow before the name is looked for, so that one probe both
+// finds a duplicate and gives the free slot.
+std::string_view Labels::AddLabel(std::string_view word, std::uint16_t offset) {
+  const FoldedWord folded = Fold(word);
   if (2 * (labels_.size() + 1) > labelSlots_.size()) GrowSlots();
-  labelSlots_[SlotOf(name)] = static_cast<std::uint16_t>(labels_.size() + 1);
-  labels_.push_back({std::string(name), offset});
+  const std::size_t slot = SlotOf(word, folded);
+  if (labelSlots_[slot] != 0) RaiseError(ErrorCode::kDuplicateLabel);
+  if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
+  labelSlots_[slot] = static_cast<std::uint16_t>(labels_.size() + 1);
+  const Label label{folded, static_cast<std::uint32_t>(names_.size()),
+                    static_cast<std::uint16_t>(word.size()), offset};
+  names_.append(word);
+  for (char& ch : std::span(names_).subspan(label.nameBegin)) ch = UpperCase(ch);
+  labels_.push_back(label);
+  return NameOf(label);
 }
 
 // The lowest free slot: one below the high-water mark, or else the next one
-// above it.
-void Labels::AddForwardRef(std::string_view name, std::uint16_t fieldOffset,
-                           SourceSpan reference) {
-  ForwardRef entry{std::string(name), fieldOffset, reference};
-  for (ForwardRef& ref : forwardRefs_) {
-    if (ref.name) continue;
-    ref = std::move(entry);
-    return;
+// above it. The entry is filled where it stands.
+std::string_view Labels::AddForwardRef(std::string_view word, std::uint16_t fieldOffset,
+                                       SourceSpan reference) {
+  auto free = std::find_if(forwardRefs_.begin(), forwardRefs_.end(),
+                           [](const ForwardRef& ref) { return !ref.name; });
+  if (free == forwardRefs_.end()) {
+    if (forwardRefs_.size() == kMaxForwardRefs) RaiseError(ErrorCode::kTooManyForwardRefs);
+    free = forwardRefs_.emplace(forwardRefs_.end());
   }
-  if (forwardRefs_.size() == kMaxForwardRefs) RaiseError(ErrorCode::kTooManyForwardRefs);
-  forwardRefs_.push_back(std::move(entry));
+  free->name = UpperCase(word);
+  free->fieldOffset = fieldOffset;
+  free->reference = reference;
+  return *free->name;
 }
 
 void Labels::CheckUnresolvedLabels() const {
@@ -117,6 +168,7 @@ std::vector<SourceSpan> Labels::WaitingReferences() const {
 
 void Labels::ReleaseNames() {
   labels_.clear();
+  names_.clear();
   labelSlots_.clear();
   for (ForwardRef& ref : forwardRefs_) ref.name.reset();
 }

@@ -23,26 +23,40 @@ inline constexpr std::size_t kMaxLabels = 4000;
 inline constexpr std::size_t kMaxForwardRefs = 2000;
 
 // label-statement -> (GOTO | GOSUB | ONCRASH | ONSTALL) name
-void CompileLabelStatement(Context& context);
+// Out of line, as the statements with operands are (see operand_statements.h).
+[[gnu::noinline]] void CompileLabelStatement(Context& context);
 
 // label-definition -> name ":", the name being the statement word less its colon.
-void DefineLabel(Context& context);
+// Out of line, as the statements with operands are.
+[[gnu::noinline]] void DefineLabel(Context& context);
 
+// Label names are upper case: a word of the script names the label that it
+// reads as upper-cased. The tables take the word as it stands and keep their
+// own upper-cased copy, so that a jump to a label already defined makes none.
 class Labels {
  public:
-  // The offset of a defined label, or nothing.
-  std::optional<std::uint16_t> FindLabel(std::string_view name) const;
+  struct DefinedLabel {
+    std::string_view name;  // the stored name; it holds until the next label is added
+    std::uint16_t offset;
+  };
 
-  // Enters a label defined at `offset`; a name already defined, or a full
-  // table, ends the run.
-  void AddLabel(std::string_view name, std::uint16_t offset);
+  // The label that `word` names, or nothing.
+  std::optional<DefinedLabel> FindLabel(std::string_view word) const;
 
-  // Records a JumpTarget at `fieldOffset` that waits for `name`; `reference`
-  // is where the name stands in the script. A full table ends the run.
-  void AddForwardRef(std::string_view name, std::uint16_t fieldOffset, SourceSpan reference);
+  // Enters the label that `word` names, defined at `offset`, and gives its
+  // stored name, which holds until the next label is added. A name already
+  // defined, or a full table, ends the run.
+  std::string_view AddLabel(std::string_view word, std::uint16_t offset);
 
-  // Calls `patch` with the field offset of every slot that waits for `name`,
-  // in slot order, and frees the slot.
+  // Records a JumpTarget at `fieldOffset` that waits for the label `word`
+  // names, and gives the stored name, which holds until the next reference
+  // is added; `reference` is where the word stands in the script. A full
+  // table ends the run.
+  std::string_view AddForwardRef(std::string_view word, std::uint16_t fieldOffset,
+                                 SourceSpan reference);
+
+  // Calls `patch` with the field offset of every slot that waits for `name`
+  // (upper case), in slot order, and frees the slot.
   template <typename Patch>
   void ResolveForwardRefs(std::string_view name, Patch patch) {
     for (ForwardRef& ref : forwardRefs_) {
@@ -74,21 +88,40 @@ class Labels {
     SourceSpan reference;
   };
 
+  // A word as it reads upper-cased, in the form that names are compared in:
+  // its first eight characters (all of a shorter one) as one number, and a
+  // hash of all of them.
+  struct FoldedWord {
+    std::uint64_t head;
+    std::uint64_t hash;
+  };
+  static FoldedWord Fold(std::string_view word);
+
+  // A label of the LabelTable; its name stands in `names_`.
   struct Label {
-    std::string name;
+    FoldedWord folded;  // of the name; the hash also places it when the slots grow
+    std::uint32_t nameBegin;
+    std::uint16_t nameLength;
     std::uint16_t offset;
   };
 
-  // The slot in `labelSlots_` that holds `name`, or the free one where it
-  // would go.
-  std::size_t SlotOf(std::string_view name) const;
+  std::string_view NameOf(const Label& label) const {
+    return {names_.data() + label.nameBegin, label.nameLength};
+  }
+  // True when `word`, folded to `folded`, names `label`.
+  bool IsNamedBy(const Label& label, std::string_view word, const FoldedWord& folded) const;
+  // The slot in `labelSlots_` that holds the label `word` names, or the free
+  // one where it would go.
+  std::size_t SlotOf(std::string_view word, const FoldedWord& folded) const;
   // Doubles the slots, placing every label again.
   void GrowSlots();
 
-  // The LabelTable, in order of definition, and an open-addressed hash table
-  // of it: each slot holds a label's number in `labels_` plus 1, or 0 when
-  // free. Names are unique, so it finds what a scan of the table would.
+  // The LabelTable, in order of definition, with the names one after another
+  // in one text, and an open-addressed hash table of it: each slot holds a
+  // label's number in `labels_` plus 1, or 0 when free. Names are unique, so
+  // it finds what a scan of the table would.
   std::vector<Label> labels_;
+  std::string names_;
   std::vector<std::uint16_t> labelSlots_;
   // The ForwardRefTable up to its high-water mark, the highest slot ever
   // taken: slot k is element k - 1. It grows as slots above it are taken and

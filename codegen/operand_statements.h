@@ -12,13 +12,19 @@ namespace veldor::codegen {
 
 struct Context;
 
-void CompileNoOperands(Context& context);       // EOF, RETURN, RESET, RETURN2, NOMENU, MENU
-void CompileVariableInteger(Context& context);  // SETVAR, ADDVAR
-void CompileOneNumber(Context& context);        // WAIT
-void CompileTwoVariables(Context& context);     // MOVEVAR
-void CompileText(Context& context);             // PLAY, PRINT
-void CompileThreeNumbers(Context& context);     // SETPOSITION
-void CompileVariableText(Context& context);     // PRINTVAR
-void CompileNumberText(Context& context);       // VIEW
+void CompileNoOperands(Context& context);  // EOF, RETURN, RESET, RETURN2, NOMENU, MENU
+
+// The statements that read operands are kept out of line (noinline), as are
+// IF, the label statements, label definitions and the assignment: compiled
+// into the statement dispatch, they would all share the registers of the one
+// loop over the script's lines, and every operand read would pay for saving
+// and restoring them, far more than a call per statement costs.
+[[gnu::noinline]] void CompileVariableInteger(Context& context);  // SETVAR, ADDVAR
+[[gnu::noinline]] void CompileOneNumber(Context& context);        // WAIT
+[[gnu::noinline]] void CompileTwoVariables(Context& context);     // MOVEVAR
+[[gnu::noinline]] void CompileText(Context& context);             // PLAY, PRINT
+[[gnu::noinline]] void CompileThreeNumbers(Context& context);     // SETPOSITION
+[[gnu::noinline]] void CompileVariableText(Context& context);     // PRINTVAR
+[[gnu::noinline]] void CompileNumberText(Context& context);       // VIEW
 
 }  // namespace veldor::codegen

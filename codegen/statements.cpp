@@ -101,12 +101,13 @@ std::optional<tables::Statement> LookupStatementUpperCased(std::string_view word
 }
 
 void StatementCompiler::CompileStatement(std::string_view word) {
-  statementWord_ = scanner_.LastItem();
+  context_.word = word;
+  context_.wordSpan = scanner_.LastItem();
+  context_.opcode = tables::Opcode::kUnused;
   const std::uint16_t recordOffset = writer_.EndOffset();
-  Context context{scanner_, writer_, labels_, blocks_, word, statementWord_};
-  const std::optional<tables::Opcode> opcode = Dispatch(context);
+  const std::optional<tables::Opcode> opcode = Dispatch(context_);
   if (source::Observer* observer = scanner_.observer()) [[unlikely]]
-    TellStatement(*observer, context, opcode, recordOffset);
+    TellStatement(*observer, context_, opcode, recordOffset);
 }
 
 SourceSpan StatementCompiler::FaultOf(const detail::RunAborted& aborted,
@@ -120,7 +121,7 @@ SourceSpan StatementCompiler::FaultOf(const detail::RunAborted& aborted,
     if (!related.empty()) related.erase(related.begin());
   }
   if (aborted.fault) return *aborted.fault;
-  if (IsOutOfRoom(code)) return {statementWord_.begin, scanner_.ConsumedEnd()};
+  if (IsOutOfRoom(code)) return {context_.wordSpan.begin, scanner_.ConsumedEnd()};
   return scanner_.LastItem();
 }
 

@@ -10,6 +10,7 @@
 
 #include "codegen/adventure_writer.h"
 #include "codegen/blocks.h"
+#include "codegen/context.h"
 #include "codegen/labels.h"
 #include "common/errors.h"
 #include "source/scanner.h"
@@ -26,7 +27,10 @@ std::optional<tables::Statement> LookupStatementUpperCased(std::string_view word
 
 class StatementCompiler {
  public:
-  explicit StatementCompiler(source::Scanner& scanner) : scanner_(scanner) {}
+  explicit StatementCompiler(source::Scanner& scanner)
+      : scanner_(scanner), context_{scanner_, writer_, labels_, blocks_, {}, {}} {}
+  StatementCompiler(const StatementCompiler&) = delete;
+  StatementCompiler& operator=(const StatementCompiler&) = delete;
 
   // Compiles the statement that `word`, the word the scanner just gave,
   // begins, pulling its operands through the scanner; returns with the cursor
@@ -57,7 +61,9 @@ class StatementCompiler {
   AdventureWriter writer_;
   Labels labels_;
   Blocks blocks_;
-  SourceSpan statementWord_;  // the word of the statement under way
+  // What every statement compiles with, made once: only the statement under
+  // way changes from one statement to the next.
+  Context context_;
 };
 
 }  // namespace veldor::codegen

@@ -28,23 +28,27 @@ std::optional<std::uint16_t> AddressAt(int row) {
 
 // The characters of n in MEM[n]; `rest` is the word after "MEM[". Letter
 // case does not matter to them: an integer's hexadecimal digits read the same
-// in either case, and any other letter is wrong in both.
-std::string CollectMemoryIndex(source::Scanner& scanner, std::string_view rest) {
+// in either case, and any other letter is wrong in both. Where the ']' is in
+// the word, they are a view into it; where they run on into further words,
+// they are kept in `kept`.
+std::string_view CollectMemoryIndex(source::Scanner& scanner, std::string_view rest,
+                                    std::string& kept) {
   const std::size_t close = rest.find(']');
-  if (close != std::string_view::npos) return std::string(rest.substr(0, close));
+  if (close != std::string_view::npos) return rest.substr(0, close);
 
   // The reference goes on in the next word, maybe on a later line, so what
   // either word holds is kept before the scanner reads on.
-  std::string collected(rest);
-  std::string next(RequireWord(scanner));
+  kept = rest;
+  const std::string_view next = RequireWord(scanner);
   if (!next.empty() && next.back() == ']') {
-    next.pop_back();
-    return collected + next;
+    kept += next.substr(0, next.size() - 1);
+    return kept;
   }
   // A word without a final ']' replaces what was collected, and the ']' must
-  // follow on its own.
+  // follow on its own: it is kept before that character is looked for.
+  kept = next;
   scanner.ExpectChar(']');
-  return next;
+  return kept;
 }
 
 }  // namespace
@@ -61,7 +65,8 @@ ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word
                                  SourceSpan wordSpan) {
   if (!EqualsUpperCase(word.substr(0, kMemoryPrefix.size()), kMemoryPrefix))
     return {LookupVariableUpperCased(word), wordSpan, false};
-  const std::string index = CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()));
+  std::string kept;
+  const std::string_view index = CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()), kept);
   // The reference runs from MEM to its ']', over as many words as it took.
   const SourceSpan span{wordSpan.begin, std::max(wordSpan.end, scanner.ConsumedEnd())};
   const auto value = source::ParseInteger(index);

@@ -166,6 +166,17 @@ std::optional<RealText> SplitReal(std::string_view text) {
   return real;
 }
 
+// The decimal digits from `at` on, each appended to `whole`; gives where
+// they end. Too many digits wrap `whole` round, for the caller to refuse.
+const char* AccumulateDigits(const char* at, const char* end, std::uint64_t& whole) {
+  for (; at != end; ++at) {
+    const unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
+  }
+  return at;
+}
+
 // The common constant, a sign and at most kExactDigits digits with or
 // without a point and no exponent, read in one pass: the general path would
 // come to the same whole number divided by the same exact power of ten, and
@@ -177,15 +188,16 @@ std::optional<double> ParsePlainReal(std::string_view text) {
   const bool negative = at != end && *at == '-';
   if (at != end && (*at == '-' || *at == '+')) ++at;
   std::uint64_t whole = 0;
-  std::size_t digits = 0;
-  for (; at != end && IsDigit(*at); ++at, ++digits)
-    whole = whole * 10 + static_cast<unsigned>(*at - '0');
+  const char* const integer = at;
+  at = AccumulateDigits(at, end, whole);
+  const auto digits = static_cast<std::size_t>(at - integer);
   std::size_t fraction = 0;
   bool point = false;
   if (at != end && *at == '.') {
     point = true;
-    for (++at; at != end && IsDigit(*at); ++at, ++fraction)
-      whole = whole * 10 + static_cast<unsigned>(*at - '0');
+    const char* const fractionBegin = ++at;
+    at = AccumulateDigits(at, end, whole);
+    fraction = static_cast<std::size_t>(at - fractionBegin);
   }
   if (at != end || (digits == 0 && !point) || digits + fraction > kExactDigits)
     return std::nullopt;
@@ -218,8 +230,11 @@ std::optional<std::int16_t> ParseInteger(std::string_view text) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits & 0xFFFF));
 }
 
-std::optional<double> ParseReal(std::string_view text) {
-  if (const auto plain = ParsePlainReal(text)) return plain;
+namespace {
+
+// Any real constant. Kept out of line, so that the common constant of
+// `ParsePlainReal` does not pay for the frame of this one.
+[[gnu::noinline]] std::optional<double> ParseAnyReal(std::string_view text) {
   const auto real = SplitReal(text);
   if (!real) return std::nullopt;
   const Digits digits = SignificantDigits(real->integer, real->fraction);
@@ -233,6 +248,13 @@ std::optional<double> ParseReal(std::string_view text) {
   if (magnitude > kLargestReal) return std::nullopt;
   if (magnitude < kSmallestReal) return 0.0;  // also keeps a minus sign off 0
   return real->negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<double> ParseReal(std::string_view text) {
+  if (const auto plain = ParsePlainReal(text)) return plain;
+  return ParseAnyReal(text);
 }
 
 }  // namespace veldor::source

@@ -45,21 +45,6 @@ void Scanner::ReachEndOfScript() {
   if (fileEnd > end) ReportStretch(StretchKind::kAfterEnd, end, fileEnd);
 }
 
-// The first character is neither a blank nor a ';', so it is one of the other
-// delimiters (a double quote, '(', ')' or ',') or the word's first character.
-bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
-  if (IsTokenDelimiter(AtCursor())) RaiseError(ErrorCode::kSyntaxError);
-  const char* const begin = Line().data() + (start - 1);
-  const char* const end = Line().data() + Line().size();
-  const char* next = begin + 1;
-  while (next != end && !IsTokenDelimiter(*next)) ++next;
-  word = {begin, static_cast<std::size_t>(next - begin)};
-  lineCursor_ = start + word.size();
-  MarkItem(start, lineCursor_);
-  MarkConsumed(lineCursor_);
-  return true;
-}
-
 bool Scanner::FindNonBlankOnLaterLines() {
   do {
     if (!ReadLine()) return false;

@@ -40,6 +40,29 @@ namespace veldor::source {
 
 constexpr bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
+// What the scanner's loops over the characters of a line ask of a byte, one
+// set of flags per byte value: one look-up where comparisons with each
+// member would take a branch each.
+inline constexpr std::uint8_t kBlankFlag = 1;
+inline constexpr std::uint8_t kDelimiterFlag = 2;  // the TokenDelimiters
+inline constexpr std::array<std::uint8_t, 256> kCharFlags = [] {
+  std::array<std::uint8_t, 256> flags{};
+  for (std::size_t byte = 0; byte < flags.size(); ++byte)
+    if (IsBlank(static_cast<char>(byte))) flags[byte] |= kBlankFlag;
+  for (const char ch : {'\t', ' ', '"', '(', ')', ',', ';'})
+    flags[static_cast<unsigned char>(ch)] |= kDelimiterFlag;
+  return flags;
+}();
+
+// `IsBlank` by the flags.
+constexpr bool HasBlankFlag(char ch) {
+  return (kCharFlags[static_cast<unsigned char>(ch)] & kBlankFlag) != 0;
+}
+
+constexpr bool IsTokenDelimiter(char ch) {
+  return (kCharFlags[static_cast<unsigned char>(ch)] & kDelimiterFlag) != 0;
+}
+
 // The number of blanks that `text` begins with. Eight characters are looked
 // at in one step, without a branch for each: lines of blanks and indented
 // lines are common, and a loop that stops after a varying number of blanks
@@ -62,18 +85,6 @@ inline std::size_t LeadingBlanks(std::string_view text) {
   }
   while (count < text.size() && IsBlank(text[count])) ++count;
   return count;
-}
-
-// The TokenDelimiters, one flag per byte value.
-inline constexpr std::array<bool, 256> kTokenDelimiters = [] {
-  std::array<bool, 256> delimiters{};
-  for (const char ch : {'\t', ' ', '"', '(', ')', ',', ';'})
-    delimiters[static_cast<unsigned char>(ch)] = true;
-  return delimiters;
-}();
-
-constexpr bool IsTokenDelimiter(char ch) {
-  return kTokenDelimiters[static_cast<unsigned char>(ch)];
 }
 
 class Scanner {
@@ -180,7 +191,7 @@ class Scanner {
   [[gnu::noinline]] bool NoLineRead(LineStatus status);
   // The rest of `NextToken` once the cursor stands on the word's first
   // character, at `start`.
-  [[gnu::noinline]] bool ReadWord(std::string_view& word, std::size_t start);
+  bool ReadWord(std::string_view& word, std::size_t start);
   void ReportBeyondLine() const;
   // The next word converted by `parse`; false when there is no word.
   template <typename Value, typename Parse>
@@ -240,7 +251,7 @@ inline bool Scanner::SkipBlanks() {
   const std::string_view line = Line();
   std::size_t cursor = lineCursor_;
   for (; cursor < line.size(); ++cursor) {
-    if (!IsBlank(line[cursor - 1])) {
+    if (!HasBlankFlag(line[cursor - 1])) {
       lineCursor_ = cursor;
       return true;
     }
@@ -252,12 +263,36 @@ inline bool Scanner::SkipBlanks() {
 
 inline bool Scanner::FindNonBlank() { return SkipBlanks() || FindNonBlankOnLaterLines(); }
 
+// The first character is neither a blank nor a ';', so it is one of the other
+// delimiters (a double quote, '(', ')' or ',') or the word's first character.
+inline bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
+  if (IsTokenDelimiter(AtCursor())) {
+    MarkItem(start, start + 1);
+    RaiseError(ErrorCode::kSyntaxError);
+  }
+  const char* const begin = Line().data() + (start - 1);
+  const char* const end = Line().data() + Line().size();
+  const char* next = begin + 1;
+  while (next != end && !IsTokenDelimiter(*next)) ++next;
+  word = {begin, static_cast<std::size_t>(next - begin)};
+  lineCursor_ = start + word.size();
+  MarkItem(start, lineCursor_);
+  MarkConsumed(lineCursor_);
+  return true;
+}
+
+// The word is cleared only where there is none: every other path sets it.
 inline bool Scanner::NextToken(std::string_view& word) {
-  word = {};
-  if (!FindNonBlank()) return false;
+  if (!FindNonBlank()) {
+    word = {};
+    return false;
+  }
   const std::size_t start = lineCursor_;
-  MarkItem(start, start + 1);
-  if (AtCursor() == ';') return false;
+  if (AtCursor() == ';') {
+    MarkItem(start, start + 1);
+    word = {};
+    return false;
+  }
   return ReadWord(word, start);
 }
 

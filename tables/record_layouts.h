@@ -180,6 +180,21 @@ inline constexpr auto kFixedSizes = [] {
 }();
 }  // namespace detail
 
+namespace detail {
+// `ArgumentBytes` of every condition, in ConditionTable order, worked out once.
+inline constexpr auto kArgumentBytes = [] {
+  std::array<std::uint16_t, kConditionTable.size()> bytes{};
+  for (std::size_t index = 0; index < bytes.size(); ++index)
+    bytes[index] = ArgumentBytes(kConditionTable[index]);
+  return bytes;
+}();
+}  // namespace detail
+
+// `ArgumentBytes` of the condition at `index` of the ConditionTable.
+constexpr std::uint16_t ArgumentBytesAt(std::uint16_t index) {
+  return detail::kArgumentBytes[index];
+}
+
 // What `WriteNextLink` is given: the record's length counted from its NextLink
 // field to its end, with `variableBytes` for its variable part (a text's
 // characters, a condition's arguments).

@@ -121,6 +121,8 @@ TEST(LabelNames, DefinitionAndReferenceMeetInEitherOrder) {
       {"A:B:", "GOTO a:b"},  // only the last colon ends the definition
       {"::", "GOTO :"},
       {"START:", "GOTO\r\n\r\n   start"},  // the name may stand on a later line
+      {"Eight_Ch:", "GOTO eIGHT_cH"},    // exactly eight characters
+      {"Holding_Pattern_Leg_2:", "GOTO HOLDING_pattern_LEG_2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.definition) + " / " + std::string(c.reference));
@@ -155,6 +157,7 @@ TEST(LabelNames, DuplicateDefinitions) {
       "start:\r\nRESET\r\nSTART:\r\n",  // other letter case, same label
       "GOTO: GOTO:\r\n",
       "A:B: a:b:\r\n",
+      "Holding_Pattern_Leg_2:\r\nRESET\r\nHOLDING_PATTERN_LEG_2:\r\n",
   };
   for (std::string_view script : cases) {
     SCOPED_TRACE(script);
@@ -162,6 +165,36 @@ TEST(LabelNames, DuplicateDefinitions) {
     EXPECT_EQ(LastLine(result.console), "Duplicate label");
     EXPECT_EQ(result.exitStatus, 1);
   }
+}
+
+// Names alike in their first eight characters, or one the start of another,
+// are different labels: each defined before a RESET of its own, at 0, 4, 8
+// and so on, and each jump, in another letter case, reaches its own.
+TEST(LabelNames, NamesAlikeInTheirFirstCharactersAreDifferentLabels) {
+  const std::string_view names[] = {
+      "LEG_ALPH", "LEG_ALPHA", "LEG_ALPHA_1", "LEG_ALPHA_2", "LEG_ALPHA_10", "LEG_ALPHB",
+      "LEG_ALPHA_1_AND_PAST_SIXTEEN", "LEG_ALPHA_2_AND_PAST_SIXTEEN", "LEG",
+  };
+  std::vector<std::string> lines;
+  std::string expected;
+  const auto word = [](std::size_t value) {
+    return HexOf({static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)});
+  };
+  for (std::size_t k = 0; k < std::size(names); ++k) {
+    lines.push_back(std::string(names[k]) + ":");
+    lines.push_back("RESET");
+    expected += " 0F 00 " + word(4 * k + 4);
+  }
+  for (std::size_t k = std::size(names); k-- > 0;) {
+    std::string name(names[k]);  // every other letter small
+    for (std::size_t i = 0; i < name.size(); i += 2)
+      if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+    lines.push_back("goto " + name);
+    expected += " 02 00 " + word(4 * k);
+  }
+  const auto result = testing::Compile(Script(lines));
+  EXPECT_EQ(LastLine(result.console), kSuccess);
+  EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(expected)));
 }
 
 // --- Offsets -----------------------------------------------------------------

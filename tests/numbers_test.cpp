@@ -2,11 +2,14 @@
 // upper-casing that every lookup does first.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "common/text.h"
 #include "source/numbers.h"
@@ -162,6 +165,84 @@ TEST(ParseReal, ValuesAreCorrectlyRounded) {
     ++compared;
   }
   EXPECT_GT(compared, 10000);
+}
+
+// The double that std::from_chars makes of a real constant, which rounds
+// correctly; from_chars takes no '+' sign. Nothing where it refuses the text
+// or leaves part of it unread.
+std::optional<double> FromChars(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// A few digits with or without a point and no exponent take a short way to
+// their value, the rest the general one; both must come to the double that
+// from_chars makes of the text, to the last bit, also where the text lies
+// halfway between two doubles or has more digits than a double holds.
+TEST(ParseReal, ShortAndGeneralWaysAgreeWithFromChars) {
+  const char* const tricky[] = {
+      "0.1", "0.2", "0.3", "-0.7", "2.675", "1.005", "4.35", "121.75", "-2.25",
+      "123456789012345", "12345678901234.5", ".123456789012345", "999999999999999",
+      "99999999999999.9", "0.000000000000001", "1234567890123456", "9007199254740993",
+      "9007199254740993.0", "9007199254740992.5", "18014398509481985", "0.30000000000000004",
+      "1.0000000000000002", "0.99999999999999994", "2.2250738585072014E-8",
+      "1.7014118346E38", "3.4028236692093846346E37", "1E-3", "1E22", "1E23", "8.589973E9",
+      "+7.5", "000000000000000000012.5", "12.500000000000000000000",
+  };
+  for (const char* text : tricky) {
+    SCOPED_TRACE(text);
+    const auto value = ParseReal(text);
+    const auto expected = FromChars(text);
+    if (!expected) {
+      EXPECT_EQ(value, std::nullopt);
+      continue;
+    }
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, *expected);
+  }
+
+  // Texts of the short way (at most fifteen digits, a point or none, a sign
+  // or none) and of the general one around it: more digits, exponents, and
+  // digits that end in 5 past the last a double holds, halfway cases.
+  std::mt19937 random(2477);
+  const auto digits = [&](std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  int shortWay = 0;
+  int compared = 0;
+  for (int round = 0; round < 60000; ++round) {
+    std::string text;
+    const unsigned sign = random() % 4;
+    if (sign == 1) text += '-';
+    if (sign == 2) text += '+';
+    const std::size_t integer = random() % 20;
+    const std::size_t fraction = random() % 20;
+    text += digits(integer);
+    if (random() % 3 != 0) text += '.' + digits(fraction);
+    if (random() % 8 == 0) text += '5';
+    const bool exponent = random() % 4 == 0;
+    if (exponent) text += 'E' + std::to_string(static_cast<int>(random() % 80) - 40);
+    SCOPED_TRACE(text);
+    const auto value = ParseReal(text);
+    const auto expected = FromChars(text);
+    std::size_t digitCount = 0;
+    for (const char ch : text) digitCount += ch >= '0' && ch <= '9' ? 1 : 0;
+    if (!exponent && digitCount > 0 && digitCount <= 15) {
+      ++shortWay;
+      ASSERT_TRUE(value.has_value());  // never beyond the limits
+    }
+    if (!value || *value == 0) continue;
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(*value, *expected);
+    ++compared;
+  }
+  EXPECT_GT(shortWay, 10000);
+  EXPECT_GT(compared, 30000);
 }
 
 TEST(ParseReal, ZeroNeverKeepsAMinusSign) {
