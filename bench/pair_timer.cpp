@@ -9,7 +9,13 @@
 // --pipe into a pipe that this program drains, as the next command of a
 // shell pipeline would. A run that exits other than 0 stops the measurement.
 // Prints the two medians in milliseconds.
+//
+// The timer and both commands keep to the one CPU the timer starts on: a
+// pipe's writer and its drain on two CPUs are timed by how soon the
+// scheduler wakes an idle one, which varies several times over from run to
+// run, and a process moved between CPUs starts again with cold caches.
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +79,16 @@ double TimeRun(Command command, bool pipe) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? elapsed.count() : -1;
 }
 
+// Keeps this process, and the commands it starts, to the CPU it runs on.
+void StayOnThisCpu() {
+  const int cpu = sched_getcpu();
+  if (cpu < 0) return;  // left to the scheduler
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  sched_setaffinity(0, sizeof one, &one);
+}
+
 double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   const std::size_t middle = times.size() / 2;
@@ -100,6 +116,7 @@ int Main(int argc, char** argv) {
   const std::array<Command, 2> commands = {Command(first + 1, second + 1),
                                            Command(second + 1, end + 1)};
 
+  StayOnThisCpu();
   std::array<std::vector<double>, 2> times;
   for (int round = -1; round < runs; ++round) {
     for (int turn = 0; turn < 2; ++turn) {

@@ -137,12 +137,13 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 {
   echo "# Speed benchmark"
   echo
-  echo "Measured on $(date -u +%Y-%m-%d) on ${cpu:-an unknown CPU}, $(nproc) cores, $(uname -sm),"
+  echo "Measured on $(date -u +%Y-%m-%d) on ${cpu:-an unknown CPU}, $(nproc --all) cores, $(uname -sm),"
   echo "load average $load when the runs began;"
   echo "build type $(cache_value CMAKE_BUILD_TYPE), release link $(cache_value VELDOR_RELEASE_LINK), ${compiler:-unknown compiler}."
   echo "Written by \`bench/speed.sh\` (\`scripts/bench.sh\` sets up, builds and runs it)."
   echo
-  echo "Wall time: the median of $runs runs of each, taken in turn with its yardstick's."
+  echo "Wall time: the median of $runs runs of each, taken in turn with its yardstick's,"
+  echo "both kept to one CPU (with the pipe's reader, where there is one)."
   echo
   echo "| Case | VELDOR | Yardstick | Ratio | Goal | Met |"
   echo "|---|---|---|---|---|---|"
