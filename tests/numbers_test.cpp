@@ -142,16 +142,19 @@ TEST(ParseReal, AcceptsTheMantissaAndExponentForms) {
   }
 }
 
+// `count` decimal digits drawn from `random`.
+std::string RandomDigits(std::mt19937& random, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+  return text;
+}
+
 // Every valid constant reads as the double nearest to its decimal value, to
 // the last bit, whether its digits and power of ten are few enough to be
 // worked out exactly or not: the same double that strtod makes of the text.
 TEST(ParseReal, ValuesAreCorrectlyRounded) {
   std::mt19937 random(1011);
-  const auto digits = [&](std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
-    return text;
-  };
+  const auto digits = [&](std::size_t count) { return RandomDigits(random, count); };
   int compared = 0;
   for (int round = 0; round < 20000; ++round) {
     std::string text = digits(random() % 24);
@@ -208,11 +211,7 @@ TEST(ParseReal, ShortAndGeneralWaysAgreeWithFromChars) {
   // or none) and of the general one around it: more digits, exponents, and
   // digits that end in 5 past the last a double holds, halfway cases.
   std::mt19937 random(2477);
-  const auto digits = [&](std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
-    return text;
-  };
+  const auto digits = [&](std::size_t count) { return RandomDigits(random, count); };
   int shortWay = 0;
   int compared = 0;
   for (int round = 0; round < 60000; ++round) {
