@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/errors.h"
+#include "driver/output_file.h"
 #include "driver/run.h"
 #include "source/script_input.h"
 
@@ -24,11 +25,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenFile(const std::string& name, const char* mode) { return File(std::fopen(name.c_str(), mode)); }
-
 // A folder opens for reading on some hosts, but it is no script.
 File OpenScript(const std::string& name) {
-  File script = OpenFile(name, "rb");
+  File script(std::fopen(name.c_str(), "rb"));
   struct stat status {};
   if (script && fstat(fileno(script.get()), &status) == 0 && S_ISDIR(status.st_mode))
     return nullptr;
@@ -55,9 +54,9 @@ std::optional<FileIdentity> IdentityOf(const std::string& name) {
   return IdentityOf(status);
 }
 
-std::optional<FileIdentity> IdentityOf(std::FILE* file) {
+std::optional<FileIdentity> IdentityOf(int descriptor) {
   struct stat status {};
-  if (fstat(fileno(file), &status) != 0) return std::nullopt;
+  if (fstat(descriptor, &status) != 0) return std::nullopt;
   return IdentityOf(status);
 }
 
@@ -74,17 +73,12 @@ bool ResultWouldOverwriteScript(const std::string& scriptName) {
 // The diagnostic for an AdventureFile name that leads to the open script or
 // to the RES.TMP just created, if it does.
 std::optional<ErrorCode> AdventureCollision(const std::string& adventureName, std::FILE* script,
-                                            std::FILE* result) {
+                                            const OutputFile& result) {
   const std::optional<FileIdentity> adventure = IdentityOf(adventureName);
-  if (SameFile(adventure, IdentityOf(script))) return ErrorCode::kAdventureOverwritesScript;
-  if (result && SameFile(adventure, IdentityOf(result)))
+  if (SameFile(adventure, IdentityOf(fileno(script)))) return ErrorCode::kAdventureOverwritesScript;
+  if (result.IsOpen() && SameFile(adventure, IdentityOf(result.Descriptor())))
     return ErrorCode::kAdventureOverwritesResult;
   return std::nullopt;
-}
-
-bool WriteAll(std::FILE* file, std::span<const std::uint8_t> bytes) {
-  // An empty span may have no data pointer at all, which fwrite must not get.
-  return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 // The run's outputs as files. The AdventureFile was created (or not) before
@@ -92,27 +86,24 @@ bool WriteAll(std::FILE* file, std::span<const std::uint8_t> bytes) {
 // disk shows.
 class FileOutput final : public RunOutput {
  public:
-  FileOutput(TextSink& console, File adventure, File result)
+  FileOutput(TextSink& console, OutputFile adventure, OutputFile result)
       : console_(console), adventure_(std::move(adventure)), result_(std::move(result)) {}
 
   TextSink& Console() override { return console_; }
 
   bool StoreAdventure(std::span<const std::uint8_t> bytes) override {
-    if (!adventure_) return true;  // its creation failure has been reported
-    const bool written = WriteAll(adventure_.get(), bytes);
-    return std::fclose(adventure_.release()) == 0 && written;
+    if (!adventure_.IsOpen()) return true;  // its creation failure has been reported
+    return adventure_.Store(bytes);
   }
 
   void StoreResult(std::span<const std::uint8_t> record) override {
-    if (!result_) return;
-    WriteAll(result_.get(), record);  // a failure here is not reported
-    result_.reset();
+    if (result_.IsOpen()) result_.Store(record);  // a failure here is not reported
   }
 
  private:
   TextSink& console_;
-  File adventure_;
-  File result_;
+  OutputFile adventure_;
+  OutputFile result_;
 };
 
 }  // namespace
@@ -147,24 +138,25 @@ int RunCommandLine(std::span<const std::string_view> arguments, TextSink& consol
     console.WriteLine(kResultOverwritesScript);
     return kExitFailure;
   }
-  File result = mode == Mode::kIntegrated ? OpenFile(std::string(kResultFileName), "wb") : nullptr;
-  if (!script || (mode == Mode::kIntegrated && !result)) {
+  OutputFile result =
+      mode == Mode::kIntegrated ? OutputFile::Create(std::string(kResultFileName)) : OutputFile();
+  if (!script || (mode == Mode::kIntegrated && !result.IsOpen())) {
     console.WriteLine(kCannotOpen);
     return kExitFailure;
   }
 
   if (const std::optional<ErrorCode> collision =
-          AdventureCollision(adventureName, script.get(), result.get())) {
-    FileOutput refused(console, nullptr, std::move(result));
+          AdventureCollision(adventureName, script.get(), result)) {
+    FileOutput refused(console, OutputFile(), std::move(result));
     return EndBeforeFirstLine(*collision, mode, refused);
   }
 
   // A failure to create the AdventureFile shows as a failed first read.
-  File adventure = OpenFile(adventureName, "wb");
+  OutputFile adventure = OutputFile::Create(adventureName);
   source::FileScript fileScript(script.get());
   source::FailingScript failingScript;
   source::ScriptInput& input =
-      adventure ? static_cast<source::ScriptInput&>(fileScript) : failingScript;
+      adventure.IsOpen() ? static_cast<source::ScriptInput&>(fileScript) : failingScript;
 
   FileOutput output(console, std::move(adventure), std::move(result));
   return Run(input, mode, output);

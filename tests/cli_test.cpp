@@ -595,30 +595,36 @@ TEST_F(Cli, LongEchoArrivesWholeBeforeTheDiagnostic) {
   EXPECT_EQ(outcome.output, echo + "ENDIF\nEndif without if\n");
 }
 
+// Outputs are rewritten in place: whatever an earlier run left, longer,
+// as long or shorter, each ends with exactly what this run stored.
 TEST_F(Cli, ExistingOutputFilesAreTruncated) {
-  const std::string oldAdventure(1000, 'Z');
+  const std::string longer(1000, 'Z');
   const std::string oldResult(500, 'Z');
   struct Case {
     std::string_view why;
     bool scriptExists;
     std::string script;
     bool integrated;
+    std::string oldAdventure;
     std::string adventure;  // what OUT.ADV holds afterwards, as hex
     std::size_t resultSize;
   };
   const Case cases[] = {
-      {"success", true, "RESET\r\n", true, "0F 00 04 00", 105},
-      {"empty script", true, "", true, "", 105},
-      {"error", true, "RESET\r\nENDIF\r\n", true, "0F 00 04 00", 104},
-      {"script missing: the AdventureFile is not touched", false, "", true, HexOf(oldAdventure), 0},
-      {"standalone: RES.TMP is not touched", true, "RESET\r\n", false, "0F 00 04 00",
+      {"success", true, "RESET\r\n", true, longer, "0F 00 04 00", 105},
+      {"success over a file as long", true, "RESET\r\n", true, "ZZZZ", "0F 00 04 00", 105},
+      {"success over a shorter file", true, "RESET\r\n", true, "ZZ", "0F 00 04 00", 105},
+      {"empty script", true, "", true, longer, "", 105},
+      {"error", true, "RESET\r\nENDIF\r\n", true, longer, "0F 00 04 00", 104},
+      {"script missing: the AdventureFile is not touched", false, "", true, longer, HexOf(longer),
+       0},
+      {"standalone: RES.TMP is not touched", true, "RESET\r\n", false, longer, "0F 00 04 00",
        oldResult.size()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     ClearWork();
     if (c.scriptExists) Write("LESSON.TXT", c.script);
-    Write("OUT.ADV", oldAdventure);
+    Write("OUT.ADV", c.oldAdventure);
     Write("RES.TMP", oldResult);
     std::vector<std::string> arguments = {"LESSON", "OUT"};
     if (c.integrated) arguments.emplace_back(kKey);
