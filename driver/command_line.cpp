@@ -2,14 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 
 #include "common/errors.h"
-#include "driver/output_file.h"
+#include "driver/host_files.h"
 #include "driver/run.h"
-#include "source/script_input.h"
 
 namespace veldor::driver {
 
@@ -19,20 +16,6 @@ constexpr std::string_view kBanner = "VELDOR v1.1 - adventure script compiler";
 constexpr std::string_view kUsage = "USAGE:  VELDOR infile outfile";
 constexpr std::string_view kCannotOpen = "Cannot open input file!";
 constexpr std::string_view kResultOverwritesScript = "RES.TMP would overwrite the script";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// A folder opens for reading on some hosts, but it is no script.
-File OpenScript(const std::string& name) {
-  File script(std::fopen(name.c_str(), "rb"));
-  struct stat status {};
-  if (script && fstat(fileno(script.get()), &status) == 0 && S_ISDIR(status.st_mode))
-    return nullptr;
-  return script;
-}
 
 // A regular file as the host knows it, by whatever path it is reached (another
 // spelling, a hard or symbolic link): its device and inode. Devices, pipes and
@@ -72,10 +55,10 @@ bool ResultWouldOverwriteScript(const std::string& scriptName) {
 
 // The diagnostic for an AdventureFile name that leads to the open script or
 // to the RES.TMP just created, if it does.
-std::optional<ErrorCode> AdventureCollision(const std::string& adventureName, std::FILE* script,
-                                            const OutputFile& result) {
+std::optional<ErrorCode> AdventureCollision(const std::string& adventureName,
+                                            const ScriptFile& script, const OutputFile& result) {
   const std::optional<FileIdentity> adventure = IdentityOf(adventureName);
-  if (SameFile(adventure, IdentityOf(fileno(script)))) return ErrorCode::kAdventureOverwritesScript;
+  if (SameFile(adventure, IdentityOf(script.Descriptor()))) return ErrorCode::kAdventureOverwritesScript;
   if (result.IsOpen() && SameFile(adventure, IdentityOf(result.Descriptor())))
     return ErrorCode::kAdventureOverwritesResult;
   return std::nullopt;
@@ -133,30 +116,29 @@ int RunCommandLine(std::span<const std::string_view> arguments, TextSink& consol
 
   const std::string scriptName = AddDefaultExtension(arguments[0], "TXT");
   const std::string adventureName = AddDefaultExtension(arguments[1], "ADV");
-  File script = OpenScript(scriptName);
+  ScriptFile script(scriptName);
   if (mode == Mode::kIntegrated && ResultWouldOverwriteScript(scriptName)) {
     console.WriteLine(kResultOverwritesScript);
     return kExitFailure;
   }
   OutputFile result =
       mode == Mode::kIntegrated ? OutputFile::Create(std::string(kResultFileName)) : OutputFile();
-  if (!script || (mode == Mode::kIntegrated && !result.IsOpen())) {
+  if (!script.IsOpen() || (mode == Mode::kIntegrated && !result.IsOpen())) {
     console.WriteLine(kCannotOpen);
     return kExitFailure;
   }
 
   if (const std::optional<ErrorCode> collision =
-          AdventureCollision(adventureName, script.get(), result)) {
+          AdventureCollision(adventureName, script, result)) {
     FileOutput refused(console, OutputFile(), std::move(result));
     return EndBeforeFirstLine(*collision, mode, refused);
   }
 
   // A failure to create the AdventureFile shows as a failed first read.
   OutputFile adventure = OutputFile::Create(adventureName);
-  source::FileScript fileScript(script.get());
   source::FailingScript failingScript;
   source::ScriptInput& input =
-      adventure.IsOpen() ? static_cast<source::ScriptInput&>(fileScript) : failingScript;
+      adventure.IsOpen() ? static_cast<source::ScriptInput&>(script) : failingScript;
 
   FileOutput output(console, std::move(adventure), std::move(result));
   return Run(input, mode, output);

@@ -12,6 +12,17 @@ constexpr char kCtrlZ = 26;
 
 }  // namespace
 
+// The first bytes of a script are read a quarter block at a time, into the
+// block's first pages: each page of memory that a run is the first to touch
+// costs it more than a read of a few KiB, and a script that compiles into a
+// whole AdventureFile is under 128 KiB. Longer scripts are read a block at a
+// time once that far.
+std::size_t LineReader::NextReadSize() const {
+  constexpr std::size_t kSmallRead = kBlockSize / 4;
+  constexpr std::uint64_t kSmallScript = std::uint64_t{2} * kBlockSize;
+  return blockOffset_ < kSmallScript ? kSmallRead : kBlockSize;
+}
+
 // A scan step looks at kScanWidth bytes from a multiple of kScanWidth; the
 // bytes after the last one read are zeroed so that it sees no stale CR.
 bool LineReader::Refill() {
@@ -22,7 +33,7 @@ bool LineReader::Refill() {
   }
   blockOffset_ += filled_;
   next_ = 0;
-  filled_ = input_.Read(block_.data(), kBlockSize);
+  filled_ = input_.Read(block_.data(), NextReadSize());
   failed_ = input_.Failed();
   const void* ctrlZ = std::memchr(block_.data(), kCtrlZ, filled_);
   linesEnd_ = ctrlZ != nullptr ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) -

@@ -161,6 +161,8 @@ class LineReader {
     return LineStatus::kLine;  // no block was read since the last line, so no read failed
   }
 
+  // How much the next block reads: less than a whole block at first.
+  std::size_t NextReadSize() const;
   // Reads the next block; false when there is none (the end, or a failure).
   // The last line, if it stands in the block, is kept aside first.
   bool Refill();

@@ -11,8 +11,4 @@ std::size_t MemoryScript::Read(char* buffer, std::size_t size) {
   return count;
 }
 
-std::size_t FileScript::Read(char* buffer, std::size_t size) {
-  return std::fread(buffer, 1, size, file_);
-}
-
 }  // namespace veldor::source

@@ -1,10 +1,9 @@
-// Where the bytes of a script come from: a file, or a text held in memory
-// (tests, fuzzing, benchmarks). The reader pulls them in blocks, so a script is
-// never held whole.
+// Where the bytes of a script come from: a file (which the driver opens), or a
+// text held in memory (tests, fuzzing, benchmarks). The reader pulls them in
+// blocks, so a script is never held whole.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <string_view>
 
 namespace veldor::source {
@@ -27,17 +26,6 @@ class MemoryScript final : public ScriptInput {
 
  private:
   std::string_view bytes_;
-};
-
-// A script file opened by the caller, who also closes it.
-class FileScript final : public ScriptInput {
- public:
-  explicit FileScript(std::FILE* file) : file_(file) {}
-  std::size_t Read(char* buffer, std::size_t size) override;
-  bool Failed() const override { return std::ferror(file_) != 0; }
-
- private:
-  std::FILE* file_;
 };
 
 // An input whose every read fails: the script as it is read after the

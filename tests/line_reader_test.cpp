@@ -25,6 +25,10 @@ using source::LineStatus;
 using source::ScriptInput;
 
 constexpr std::size_t kBlock = std::size_t{1} << 16;  // the reader's block
+// What the reader asks of its input at a file offset: a quarter block at a
+// time through the first two blocks' worth of the script. A read that fails
+// fails the lines of the block it filled, so the reference reads the same.
+std::size_t ReadSizeAt(std::uint64_t offset) { return offset < 2 * kBlock ? kBlock / 4 : kBlock; }
 constexpr char kCtrlZ = 26;
 
 // The reference: Peek one byte, refilling when the block is used up.
@@ -68,7 +72,7 @@ class ReferenceLineReader {
     if (next_ == filled_) {
       blockOffset_ += filled_;
       next_ = 0;
-      filled_ = input_.Read(buffer_.data(), buffer_.size());
+      filled_ = input_.Read(buffer_.data(), ReadSizeAt(blockOffset_));
       if (filled_ == 0) return kNoByte;
     }
     return static_cast<unsigned char>(buffer_[next_]);
@@ -227,7 +231,7 @@ std::vector<Reading> ReadingsOf(const std::string& script) {
       {"pieces just short of a block", {kBlock - 1, kBlock - 2, 4097}},
   };
   for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, script.size() / 2,
-                                   kBlock - 1, kBlock, kBlock + 1}) {
+                                   kBlock / 4, kBlock - 1, kBlock, kBlock + 1}) {
     if (failAt < script.size())
       readings.push_back({"failing at " + std::to_string(failAt), {}, failAt});
   }
@@ -277,7 +281,7 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
       {"last line without CR", "AB\r\nlast"},
       {"only LF", std::string(300, 'q') + "\nmore\n"},
   };
-  for (const std::size_t boundary : {kBlock, 2 * kBlock}) {
+  for (const std::size_t boundary : {kBlock / 4, kBlock, 2 * kBlock}) {
     for (std::size_t before = 0; before <= 3; ++before) {
       const std::size_t at = boundary - before;
       const std::string where = " at " + std::to_string(boundary) + "-" + std::to_string(before);

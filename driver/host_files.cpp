@@ -1,4 +1,4 @@
-#include "driver/output_file.h"
+#include "driver/host_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +33,34 @@ bool CutTo(int descriptor, off_t length) {
 }
 
 }  // namespace
+
+ScriptFile::ScriptFile(const std::string& name)
+    : descriptor_(::open(name.c_str(), O_RDONLY | O_CLOEXEC)) {
+  struct stat status {};
+  if (IsOpen() && ::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+  }
+}
+
+ScriptFile::~ScriptFile() {
+  if (IsOpen()) ::close(descriptor_);
+}
+
+std::size_t ScriptFile::Read(char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size && !ended_) {
+    const ssize_t count = ::read(descriptor_, buffer + done, size - done);
+    if (count > 0) {
+      done += static_cast<std::size_t>(count);
+    } else if (count == 0) {
+      ended_ = true;
+    } else if (errno != EINTR) {
+      failed_ = ended_ = true;
+    }
+  }
+  return done;
+}
 
 OutputFile OutputFile::Create(const std::string& name) {
   const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);

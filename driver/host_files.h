@@ -1,11 +1,37 @@
-// An output of the run (the AdventureFile, RES.TMP) as a file on the host.
+// The run's files on the host: the script read through its descriptor, and
+// the outputs (the AdventureFile, RES.TMP) rewritten in place.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "source/script_input.h"
+
 namespace veldor::driver {
+
+// The script, opened for reading; not a folder, which opens on some hosts
+// but is no script. A failure to open shows as !IsOpen().
+class ScriptFile final : public source::ScriptInput {
+ public:
+  explicit ScriptFile(const std::string& name);
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+  ~ScriptFile() override;
+
+  bool IsOpen() const { return descriptor_ >= 0; }
+  int Descriptor() const { return descriptor_; }
+
+  // Fills the buffer unless the script ends or a read fails first; after the
+  // end or a failure no further read is tried.
+  std::size_t Read(char* buffer, std::size_t size) override;
+  bool Failed() const override { return failed_; }
+
+ private:
+  int descriptor_ = -1;
+  bool ended_ = false;
+  bool failed_ = false;
+};
 
 // A created output file, rewritten in place: creating it leaves what an
 // earlier run wrote, and storing writes the new bytes over them and cuts the
