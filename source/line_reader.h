@@ -253,6 +253,7 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
   // A line stands whole in the block when its CR comes before the end of the
   // lines and has a byte after it, for the LF that may belong to it.
   const std::size_t lastCarriageReturn = std::min(linesEnd_, filled_ - 1);
+  const char* const block = block_.data();
   std::size_t next = next_;
   std::uint64_t pending = pendingCarriageReturns_;
   std::size_t scanBase = scanBase_;
@@ -262,22 +263,30 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
   std::size_t begin = next;  // the last line read, from `begin` to its CR at `end`
   std::size_t end = next;
   bool refused = false;
-  while (!refused) {
-    while (pending == 0 && nextScan < lastCarriageReturn) {
-      pending = CarriageReturnsAt(nextScan);
-      scanBase = nextScan;
-      nextScan += kScanWidth;
+  while (true) {
+    // Most scan steps hold a line's CR or more; the next is looked at once
+    // the CRs of this one are passed.
+    if (pending == 0) [[unlikely]] {
+      while (pending == 0 && nextScan < lastCarriageReturn) {
+        pending = CarriageReturnsAt(nextScan);
+        scanBase = nextScan;
+        nextScan += kScanWidth;
+      }
+      if (pending == 0) break;
     }
     const std::size_t carriageReturn = scanBase + static_cast<std::size_t>(std::countr_zero(pending));
-    if (pending == 0 || carriageReturn >= lastCarriageReturn) break;
+    if (carriageReturn >= lastCarriageReturn) break;
     pending &= pending - 1;
     begin = next;
     end = carriageReturn;
-    next = end + 1 + (block_[end + 1] == '\n');
+    next = end + 1 + (block[end + 1] == '\n');
     const std::size_t length = std::min(end - begin, kMaxLineLength);
     count += static_cast<std::uint32_t>(length) + 2;
-    refused = !passOver(std::string_view(block_.data() + begin, length));
-    if (!refused) lineEcho.Line(block_.data() + begin, length);
+    if (!passOver(std::string_view(block + begin, length))) {
+      refused = true;
+      break;
+    }
+    lineEcho.Line(block + begin, length);
   }
   lineEcho.Finish();
   next_ = next;
@@ -288,7 +297,7 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
   if (next != first) {
     lineBegin_ = blockOffset_ + begin;
     lineContentEnd_ = blockOffset_ + end;
-    line_ = {block_.data() + begin, std::min(end - begin, kMaxLineLength)};
+    line_ = {block + begin, std::min(end - begin, kMaxLineLength)};
     lineInBlock_ = true;
   }
   return refused;
