@@ -6,10 +6,14 @@
 // These tests run as root, so they use only failures that hold for root: a
 // missing folder, a path under a regular file, a folder where a file should
 // be, and a full device.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +22,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -559,6 +564,35 @@ TEST_F(Cli, SuccessfulRun) {
   EXPECT_EQ(integrated.output, "");
   EXPECT_EQ(HexOf(Read("OUT.ADV")), adventure);
   ExpectSuccessRecord(Read("RES.TMP"));
+}
+
+// A script that arrives through a pipe in pieces, as from another program,
+// compiles as the same script from a file: a read that gives less than was
+// asked for is not the end of the script.
+TEST_F(Cli, ScriptThroughAPipeInPieces) {
+  std::string script;
+  for (int line = 0; line < 400; ++line)
+    script += "L" + std::to_string(line) + ": PRINT \"" + std::string(line % 70, 'p') + "\"\r\n";
+  Write("FILE.TXT", script);
+  const Outcome fromFile = Run({"FILE", "FILE"});
+  ASSERT_EQ(fromFile.exitStatus, 0);
+
+  ASSERT_EQ(mkfifo(At("PIPE.TXT").c_str(), 0600), 0);
+  std::thread writer([&] {
+    const int pipe = open(At("PIPE.TXT").c_str(), O_WRONLY);
+    ASSERT_GE(pipe, 0);
+    for (std::size_t at = 0, piece = 1; at < script.size(); at += piece, piece = piece * 7 % 4001) {
+      const std::size_t count = std::min(piece, script.size() - at);
+      ASSERT_EQ(write(pipe, script.data() + at, count), static_cast<ssize_t>(count));
+      if (piece % 3 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    close(pipe);
+  });
+  const Outcome fromPipe = Run({"PIPE", "PIPE"});
+  writer.join();
+  EXPECT_EQ(fromPipe.exitStatus, 0);
+  EXPECT_EQ(fromPipe.output, fromFile.output);
+  EXPECT_EQ(HexOf(Read("PIPE.ADV")), HexOf(Read("FILE.ADV")));
 }
 
 // The AdventureFile keeps the records written before the error.
