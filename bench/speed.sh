@@ -9,13 +9,16 @@
 # BUILD_DIR is a built release preset (scripts/bench.sh builds it first).
 # Instruction counts need valgrind and peak memory GNU time (/usr/bin/time):
 # `scripts/setup.sh --bench` installs both; without them those rows are left
-# out. VELDOR_BENCH_RUNS sets the timed runs of each pair (default 11).
+# out. VELDOR_BENCH_RUNS sets the timed runs of each pair on the 100 MB
+# script (default 11); the pairs of short runs, whose times vary more from run
+# to run, are timed ten times as often.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 results=$(realpath -m "${2:-$here/RESULTS.md}")
 runs=${VELDOR_BENCH_RUNS:-11}
+short_runs=$(( 10 * runs ))
 
 veldor=$build/veldor
 tool=$build/veldor-tool
@@ -46,34 +49,34 @@ ratio() {
 }
 
 time_rows=()
-# time_row CASE YARDSTICK_NAME GOAL [--pipe] -- COMMAND... -- YARDSTICK...
+# time_row RUNS CASE YARDSTICK_NAME GOAL [--pipe] -- COMMAND... -- YARDSTICK...
 time_row() {
-  local label=$1 yardstick=$2 goal=$3
-  shift 3
+  local count=$1 label=$2 yardstick=$3 goal=$4
+  shift 4
   local medians verdict
-  medians=$("$timer" "$runs" "$@")
+  medians=$("$timer" "$count" "$@")
   read -r -a verdict <<< "$(ratio ${medians} "$goal")"
   time_rows+=("| $label | $(milliseconds "${medians% *}") | $yardstick $(milliseconds "${medians#* }") | ${verdict[0]} | ${goal:+${goal}x} | ${verdict[1]:-} |")
 }
 
-# A veldor-tool row, or a note while veldor-tool lacks the command
-# (tool_row CASE YARDSTICK_NAME GOAL -- TOOL COMMAND ...).
+# A veldor-tool row, timed as a short run, or a note while veldor-tool lacks
+# the command (tool_row CASE YARDSTICK_NAME GOAL -- TOOL COMMAND ...).
 tool_row() {
   local label=$1 command=$6
   if [[ -x $tool ]] && "$tool" help "$command" > /dev/null 2>&1; then
-    time_row "$@"
+    time_row "$short_runs" "$@"
   else
     time_rows+=("| $label | \`veldor-tool $command\` not built | | | ${3}x | |")
   fi
 }
 
-time_row "integrated mode, ${remarks_mb} MB script of remarks and blank lines (CR LF)" '`wc -l`' 1.5 \
+time_row "$runs" "integrated mode, ${remarks_mb} MB script of remarks and blank lines (CR LF)" '`wc -l`' 1.5 \
   -- "$veldor" remarks.txt remarks.adv KoTvz -- wc -l remarks.txt
-time_row "standalone mode, the same script, echo through a pipe" '`cat` through a pipe' 1.2 --pipe \
+time_row "$runs" "standalone mode, the same script, echo through a pipe" '`cat` through a pipe' 1.2 --pipe \
   -- "$veldor" remarks.txt remarks.adv -- cat remarks.txt
-time_row "the largest script that fits (${largest_kb} KB of script, ${adventure_bytes}-byte AdventureFile), integrated mode" \
+time_row "$short_runs" "the largest script that fits (${largest_kb} KB of script, ${adventure_bytes}-byte AdventureFile), integrated mode" \
   '`/bin/true`' 1.5 -- "$veldor" largest.txt largest.adv KoTvz -- /bin/true
-time_row "an empty script, integrated mode" '`/bin/true`' "" -- "$veldor" empty.txt empty.adv KoTvz -- /bin/true
+time_row "$short_runs" "an empty script, integrated mode" '`/bin/true`' "" -- "$veldor" empty.txt empty.adv KoTvz -- /bin/true
 tool_row '`veldor-tool check` on the largest script' '`veldor`, integrated mode,' 2 \
   -- "$tool" check largest.txt -- "$veldor" largest.txt largest.adv KoTvz
 tool_row '`veldor-tool list` on the largest script' '`veldor`, standalone mode,' 2 \
@@ -142,7 +145,8 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   echo "build type $(cache_value CMAKE_BUILD_TYPE), release link $(cache_value VELDOR_RELEASE_LINK), ${compiler:-unknown compiler}."
   echo "Written by \`bench/speed.sh\` (\`scripts/bench.sh\` sets up, builds and runs it)."
   echo
-  echo "Wall time: the median of $runs runs of each, taken in turn with its yardstick's,"
+  echo "Wall time: the median of $runs runs of each on the ${remarks_mb} MB script and of $short_runs of each"
+  echo "short one, taken in turn with its yardstick's,"
   echo "both kept to one CPU (with the pipe's reader, where there is one)."
   echo
   echo "| Case | VELDOR | Yardstick | Ratio | Goal | Met |"
