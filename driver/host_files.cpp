@@ -82,6 +82,13 @@ bool OutputFile::Store(std::span<const std::uint8_t> bytes) {
   // What a failed write left is kept, as it would be in a truncated file.
   const std::size_t written = WriteAll(descriptor, bytes);
   const bool cut = !regular_ || CutTo(descriptor, static_cast<off_t>(written));
+  // A file that nothing was written to is still marked modified, as
+  // truncating it marked it even when it was empty: a build that compares
+  // times sees the run.
+  if (regular_ && written == 0) {
+    const struct timespec kModifiedNow[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    ::futimens(descriptor, kModifiedNow);
+  }
   return ::close(descriptor) == 0 && cut && written == bytes.size();
 }
 

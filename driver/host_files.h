@@ -39,7 +39,7 @@ class ScriptFile final : public source::ScriptInput {
 // the file system release its blocks (and some flush the new ones at close),
 // which costs a run more than compiling the largest script. The file ends as
 // a truncating creation would leave it: with what was stored, or empty when
-// nothing was.
+// nothing was, and marked modified.
 class OutputFile {
  public:
   // Creates or opens the file for writing; a failure shows as !IsOpen().

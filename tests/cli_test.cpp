@@ -668,6 +668,36 @@ TEST_F(Cli, ExistingOutputFilesAreTruncated) {
   }
 }
 
+// Every output a run makes is marked modified, also where its bytes stay
+// as they were, as creating it anew would mark it: a build that compares
+// file times must see the run.
+TEST_F(Cli, OutputsAreMarkedModifiedByEveryRun) {
+  struct Case {
+    std::string_view why;
+    bool scriptExists;
+    bool integrated;
+    std::string_view output;  // an empty file before the run, and after it
+  };
+  const Case cases[] = {
+      {"an empty script over an empty AdventureFile", true, false, "OUT.ADV"},
+      {"the same, integrated", true, true, "OUT.ADV"},
+      {"script missing: RES.TMP emptied", false, true, "RES.TMP"},
+  };
+  const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ClearWork();
+    if (c.scriptExists) Write("LESSON.TXT", "");
+    Write(c.output, "");
+    fs::last_write_time(At(c.output), longAgo);
+    std::vector<std::string> arguments = {"LESSON", "OUT"};
+    if (c.integrated) arguments.emplace_back(kKey);
+    Run(arguments);
+    EXPECT_EQ(Read(c.output), "");
+    EXPECT_GT(fs::last_write_time(At(c.output)), longAgo + std::chrono::hours(24 * 364));
+  }
+}
+
 // --- The bundled example ------------------------------------------------------------
 
 TEST_F(Cli, BundledExampleCompiles) {
