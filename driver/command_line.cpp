@@ -58,7 +58,8 @@ bool ResultWouldOverwriteScript(const std::string& scriptName) {
 std::optional<ErrorCode> AdventureCollision(const std::string& adventureName,
                                             const ScriptFile& script, const OutputFile& result) {
   const std::optional<FileIdentity> adventure = IdentityOf(adventureName);
-  if (SameFile(adventure, IdentityOf(script.Descriptor()))) return ErrorCode::kAdventureOverwritesScript;
+  if (SameFile(adventure, IdentityOf(script.Descriptor())))
+    return ErrorCode::kAdventureOverwritesScript;
   if (result.IsOpen() && SameFile(adventure, IdentityOf(result.Descriptor())))
     return ErrorCode::kAdventureOverwritesResult;
   return std::nullopt;
