@@ -274,7 +274,8 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
       }
       if (pending == 0) break;
     }
-    const std::size_t carriageReturn = scanBase + static_cast<std::size_t>(std::countr_zero(pending));
+    const std::size_t carriageReturn =
+        scanBase + static_cast<std::size_t>(std::countr_zero(pending));
     if (carriageReturn >= lastCarriageReturn) break;
     pending &= pending - 1;
     begin = next;
