@@ -4,10 +4,11 @@
 // any other LF is an ordinary character. Ctrl-Z ends the script. A line keeps
 // its first 255 characters; the rest of it is dropped.
 //
-// The script is read in blocks of 64 KiB. A block is searched once for a
-// Ctrl-Z, and then for the CR of each line in turn, many bytes at a time; a
-// line is handed out where it stands in the block, and copied only when it
-// runs on into the next block. Lines passed over without being handed out
+// The script is read in blocks of 64 KiB (16 KiB through its first 128 KiB,
+// so that a short script touches little fresh memory). A block is searched
+// once for a Ctrl-Z, and then for the CR of each line in turn, many bytes at
+// a time; a line is handed out where it stands in the block, and copied only
+// when it runs on into the next block. Lines passed over without being handed out
 // are echoed, where an echo is wanted, from the block straight into the
 // console's buffer.
 #pragma once
