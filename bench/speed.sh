@@ -145,9 +145,9 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   echo "build type $(cache_value CMAKE_BUILD_TYPE), release link $(cache_value VELDOR_RELEASE_LINK), ${compiler:-unknown compiler}."
   echo "Written by \`bench/speed.sh\` (\`scripts/bench.sh\` sets up, builds and runs it)."
   echo
-  echo "Wall time: the median of $runs runs of each on the ${remarks_mb} MB script and of $short_runs of each"
-  echo "short one, taken in turn with its yardstick's,"
-  echo "both kept to one CPU (with the pipe's reader, where there is one)."
+  echo "Wall time: the median of $runs runs of each on the ${remarks_mb} MB script, and of"
+  echo "$short_runs of each short one, taken in turn with its yardstick's, both kept"
+  echo "to one CPU (with the pipe's reader, where there is one)."
   echo
   echo "| Case | VELDOR | Yardstick | Ratio | Goal | Met |"
   echo "|---|---|---|---|---|---|"
