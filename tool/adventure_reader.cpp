@@ -137,7 +137,7 @@ class RecordDecoder {
           if (digits[i] < '0' || digits[i] > '9')
             Refuse(at + i, "DigitCode byte " + ByteText(static_cast<unsigned char>(digits[i])) +
                                " is no digit");
-        Add(kind, at, 0, argument).text = digits;
+        Add(kind, at, 0, argument).SetText(digits);
         return;
       }
       default:
@@ -178,7 +178,7 @@ class RecordDecoder {
     const std::string_view text = Bytes(terminator - at, field.name);
     if (const auto fault = TextFault(text)) Refuse(at, std::string(*fault));
     ++cursor_;  // the zero byte
-    Add(field.kind, at, 0).text = text;
+    Add(field.kind, at, 0).SetText(text);
   }
 
   // The arguments of the condition just decoded, as their kinds encode them.
@@ -246,7 +246,7 @@ class RecordDecoder {
   DecodedField& Add(FieldKind kind, std::size_t at, std::uint32_t value,
                     tables::ArgKind argument = tables::ArgKind::kNone) {
     return fields_.emplace_back(DecodedField{kind, argument, static_cast<std::uint16_t>(at),
-                                             static_cast<std::uint16_t>(cursor_ - at), value, {}});
+                                             static_cast<std::uint16_t>(cursor_ - at), value});
   }
 
   std::span<const std::uint8_t> file_;

@@ -26,8 +26,8 @@
 namespace veldor::tool {
 
 // One decoded field. An IF's arguments and an assignment's operators and
-// operands are fields of their own, in file order. A file holds thousands:
-// the members are ordered to leave no padding between them.
+// operands are fields of their own, in file order. A file holds thousands,
+// so a field is kept to three 8-byte words.
 struct DecodedField {
   tables::FieldKind kind;
   tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
@@ -36,12 +36,20 @@ struct DecodedField {
   // A word's value; a FixedPoint's fraction word | integer word << 16; an
   // expression's OperatorNumber (its kind is kExpression).
   std::uint32_t value = 0;
-  // A text's bytes without the final zero byte; a DigitCode's four digits.
-  // They point into the bytes given to `ReadAdventure`.
-  std::string_view text;
+  // A text's bytes without the final zero byte; a DigitCode's four digits,
+  // in the bytes given to `ReadAdventure`: a start and a 16-bit length,
+  // which take a word less than a view.
+  std::uint16_t textLength = 0;
+  const char* textBegin = nullptr;
+
+  std::string_view Text() const { return {textBegin, textLength}; }
+  void SetText(std::string_view text) {
+    textBegin = text.data();
+    textLength = static_cast<std::uint16_t>(text.size());
+  }
 };
 
-// As with the fields, no padding between the members.
+// No padding between the members.
 struct DecodedRecord {
   std::uint16_t offset = 0;
   std::uint16_t length = 0;

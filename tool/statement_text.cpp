@@ -60,8 +60,8 @@ class Operands {
       case FieldKind::kConditionIndex:
         return Piece{tables::kConditionTable[field.value].name};
       case FieldKind::kText:
-        if (form_ == TextForm::kEscaped) return Made(EscapedText(field.text));
-        text_.assign(1, '"').append(field.text) += '"';
+        if (form_ == TextForm::kEscaped) return Made(EscapedText(field.Text()));
+        text_.assign(1, '"').append(field.Text()) += '"';
         return Piece{text_};
       case FieldKind::kFixedPoint:
         return Piece{numbers_.Text(static_cast<std::uint16_t>(field.value & 0xFFFF),
@@ -78,7 +78,7 @@ class Operands {
         // The key is read on the line of the "(" or "," before it.
         return Piece{Made(KeyText(static_cast<std::uint16_t>(field.value))).text, false, false};
       case FieldKind::kDigitCode:
-        return Piece{field.text};
+        return Piece{field.Text()};
       case FieldKind::kExpression:
         // An operator is read on the line of the operand before it.
         return Piece{std::string_view(&tables::kOperatorTable[field.value - 1], 1), false, false};
