@@ -8,9 +8,9 @@
 // so that a short script touches little fresh memory). A block is searched
 // once for a Ctrl-Z, and then for the CR of each line in turn, many bytes at
 // a time; a line is handed out where it stands in the block, and copied only
-// when it runs on into the next block. Lines passed over without being handed out
-// are echoed, where an echo is wanted, from the block straight into the
-// console's buffer.
+// when it runs on into the next block. Lines passed over without being
+// handed out are echoed, where an echo is wanted, from the block straight
+// into the console's buffer.
 #pragma once
 
 #include <algorithm>

@@ -1,9 +1,10 @@
 // The line reader against a reference that reads one byte at a time, as the
 // first reader did: same lines, same statuses, same offsets, the same
 // SourceByteCount and the same echo of the lines passed over, on scripts made
-// to break a reader that works in blocks. The scripts put CR, LF, Ctrl-Z and long lines on both sides of every block
-// boundary, and the inputs hand their bytes over in pieces of every size, as
-// a pipe does, and fail part-way, as a disk may.
+// to break a reader that works in blocks. The scripts put CR, LF, Ctrl-Z and
+// long lines on both sides of every block boundary, and the inputs hand their
+// bytes over in pieces of every size, as a pipe does, and fail part-way, as a
+// disk may.
 #include <gtest/gtest.h>
 
 #include <algorithm>
