@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "codegen/adventure_writer.h"
 #include "source/editor_lines.h"
 #include "source/numbers.h"
 
@@ -202,7 +203,9 @@ class Finder {
   // 100, and where the hundredths round up to 100, which carry nothing.
   void CheckFrequency(const SeenToken& token) {
     const double whole = std::trunc(token.number);
-    auto hundredths = static_cast<std::uint64_t>(std::round((token.number - whole) * 100));
+    // Rounded as the compiler rounds them.
+    auto hundredths =
+        static_cast<std::uint64_t>(codegen::RoundHalfAwayFromZero((token.number - whole) * 100));
     auto megahertz = static_cast<std::uint64_t>(whole);
     if (hundredths == 100) {
       ++megahertz;

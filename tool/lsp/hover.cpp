@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "codegen/adventure_writer.h"
 #include "common/text.h"
 #include "tables/condition_table.h"
 #include "tables/operator_table.h"
@@ -146,7 +147,7 @@ std::string FrequencyHover(const SeenToken& token, std::string_view written) {
   const double whole = std::trunc(token.number);
   const auto integer = std::fabs(whole) < 2147483648.0 ? static_cast<std::uint16_t>(static_cast<long long>(whole)) : 0;
   if (integer > 100) text += "; a value above 100 is stored less 100";
-  if (std::llround((token.number - std::trunc(token.number)) * 100) == 100)
+  if (codegen::RoundHalfAwayFromZero((token.number - whole) * 100) == 100)
     text += "; hundredths that round to 100 are not carried";
   return text;
 }
