@@ -8,7 +8,11 @@
 // Standard input is /dev/null. Standard output goes to /dev/null, or with
 // --pipe into a pipe that this program drains, as the next command of a
 // shell pipeline would. A run that exits other than 0 stops the measurement.
-// Prints the two medians in milliseconds.
+// Prints the two medians in milliseconds, then the median of the rounds' own
+// ratios: the two runs of a round are taken back to back, so a round's ratio
+// holds where the machine's speed drifts over the whole measurement (a
+// virtual machine's neighbours come and go), which the ratio of the two
+// medians does not.
 //
 // The timer and both commands keep to the one CPU the timer starts on: a
 // pipe's writer and its drain on two CPUs are timed by how soon the
@@ -130,7 +134,10 @@ int Main(int argc, char** argv) {
       if (round >= 0) times[which].push_back(time);  // round -1 warms up
     }
   }
-  std::printf("%.3f %.3f\n", Median(times[0]), Median(times[1]));
+  std::vector<double> ratios;
+  for (std::size_t round = 0; round < times[0].size(); ++round)
+    ratios.push_back(times[0][round] / times[1][round]);
+  std::printf("%.3f %.3f %.4f\n", Median(times[0]), Median(times[1]), Median(ratios));
   return 0;
 }
 

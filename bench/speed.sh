@@ -42,10 +42,10 @@ adventure_bytes=$(stat -c %s largest.adv)
 # Milliseconds, with two decimals below 10.
 milliseconds() { awk -v t="$1" 'BEGIN { printf(t < 10 ? "%.2f ms" : "%.0f ms", t) }'; }
 
-# The ratio a/b and whether it is within the goal: "2.31x no".
+# A ratio and whether it is within the goal: "2.31x no".
 ratio() {
-  awk -v a="$1" -v b="$2" -v goal="$3" \
-    'BEGIN { r = a / b; printf("%.2fx %s", r, goal == "" ? "" : (r <= goal ? "yes" : "no")) }'
+  awk -v r="$1" -v goal="$2" \
+    'BEGIN { printf("%.2fx %s", r, goal == "" ? "" : (r <= goal ? "yes" : "no")) }'
 }
 
 time_rows=()
@@ -53,10 +53,11 @@ time_rows=()
 time_row() {
   local count=$1 label=$2 yardstick=$3 goal=$4
   shift 4
-  local medians verdict
-  medians=$("$timer" "$count" "$@")
-  read -r -a verdict <<< "$(ratio ${medians} "$goal")"
-  time_rows+=("| $label | $(milliseconds "${medians% *}") | $yardstick $(milliseconds "${medians#* }") | ${verdict[0]} | ${goal:+${goal}x} | ${verdict[1]:-} |")
+  local timed verdict
+  # The two medians, and the median of the rounds' ratios.
+  read -r -a timed <<< "$("$timer" "$count" "$@")"
+  read -r -a verdict <<< "$(ratio "${timed[2]}" "$goal")"
+  time_rows+=("| $label | $(milliseconds "${timed[0]}") | $yardstick $(milliseconds "${timed[1]}") | ${verdict[0]} | ${goal:+${goal}x} | ${verdict[1]:-} |")
 }
 
 # A veldor-tool row, timed as a short run, or a note while veldor-tool lacks
@@ -147,7 +148,9 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   echo
   echo "Wall time: the median of $runs runs of each on the ${remarks_mb} MB script, and of"
   echo "$short_runs of each short one, taken in turn with its yardstick's, both kept"
-  echo "to one CPU (with the pipe's reader, where there is one)."
+  echo "to one CPU (with the pipe's reader, where there is one). The ratio is the"
+  echo "median of the rounds' own ratios, each round timing the pair back to back,"
+  echo "so that it holds while the machine's speed drifts."
   echo
   echo "| Case | VELDOR | Yardstick | Ratio | Goal | Met |"
   echo "|---|---|---|---|---|---|"
