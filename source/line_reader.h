@@ -35,6 +35,10 @@ namespace veldor::source {
 
 inline constexpr std::size_t kMaxLineLength = 255;
 
+// The last line of a run of lines passed over, of those that change a
+// rule's state: a remark, or a line of two blanks or more.
+enum class RunEnd : std::uint8_t { kNothing, kRemark, kBlanks };
+
 enum class LineStatus : std::uint8_t {
   kLine,       // a line was read
   kEndOfScript,
@@ -72,6 +76,16 @@ class LineReader {
   // or the end of the script. The lines passed over count in
   // SourceByteCount, and the last of them is the line read if the script
   // ends. A failed read is reported, never passed over.
+  //
+  // A rule may pass over every remark (a line whose first non-blank
+  // character is ';'), every empty line and every line of blanks alone, each
+  // line's effect on the rule depending on its kind alone and replacing
+  // that of the lines before it, but for an empty line and a line of one
+  // blank, which change nothing. Such a rule says so with `static constexpr
+  // bool kPassesRemarks = true`: runs of those lines are then passed over a
+  // scan step at a time, without a branch per line, and instead of being
+  // asked about each line of a run the rule is told once, with
+  // `PassedRun(RunEnd)`, of the last line that mattered.
   template <typename PassOver>
   LineStatus ReadLinePassingOver(PassOver passOver) {
     return PassOverLines<false>(passOver, nullptr);
@@ -127,6 +141,51 @@ class LineReader {
         std::memcpy(next_ + copied, line + copied, kScanWidth);
       next_[length] = '\n';
       next_ += length + 1;
+    }
+    // Lines that all end in CR LF, one after the other: their bytes without
+    // the CRs, 16 at a time. A piece of 16 bytes with one CR or none, by
+    // far the most common, takes two stores and no branch: the bytes after
+    // the CR are stored again one place down. The block holds at least 32
+    // bytes after the lines, for the loads that reach past them.
+    void Lines(const char* bytes, std::size_t size) {
+#if defined(__SSE2__)
+      constexpr std::size_t kPiece = kRoom - 2 * 16;
+      while (size > 0) {
+        if (next_ > last_) [[unlikely]] {
+          sink_.Commit(next_);
+          Renew();
+        }
+        const std::size_t piece = std::min(size, kPiece);
+        for (std::size_t at = 0; at < piece; at += 16) {
+          const std::size_t length = std::min<std::size_t>(16, piece - at);
+          const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+          const auto carriageReturns =
+              static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))) &
+              ((std::uint32_t{1} << length) - 1);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), chunk);
+          if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
+            for (std::size_t i = 0; i < length; ++i) {
+              *next_ = bytes[at + i];
+              next_ += bytes[at + i] != '\r';
+            }
+            continue;
+          }
+          const auto carriageReturn = static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(next_ + carriageReturn),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + carriageReturn + 1)));
+          next_ += length - (carriageReturns != 0);
+        }
+        bytes += piece;
+        size -= piece;
+      }
+#else
+      for (std::size_t from = 0; from < size;) {
+        const auto carriageReturn = static_cast<const char*>(std::memchr(bytes + from, '\r', size - from));
+        const auto end = static_cast<std::size_t>(carriageReturn - bytes);
+        Line(bytes + from, end - from);
+        from = end + 2;
+      }
+#endif
     }
     void Finish() { sink_.Commit(next_); }
 
@@ -203,6 +262,146 @@ class LineReader {
     return mask;
   }
 
+  // The CRs, LFs, blanks and ';'s among the kScanWidth bytes from `bytes`,
+  // wherever they stand, one bit each.
+  struct ScanMasks {
+    std::uint64_t carriageReturns = 0;
+    std::uint64_t lineFeeds = 0;
+    std::uint64_t blanks = 0;
+    std::uint64_t semicolons = 0;
+  };
+  static ScanMasks MasksAt(const char* bytes) {
+    ScanMasks masks;
+#if defined(__SSE2__)
+    const auto bitsOf = [](__m128i equal) {
+      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(equal)));
+    };
+    for (std::size_t part = 0; part < kScanWidth / 16; ++part) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      const int shift = static_cast<int>(16 * part);
+      masks.carriageReturns |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))) << shift;
+      masks.lineFeeds |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))) << shift;
+      masks.blanks |= bitsOf(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'))))
+                      << shift;
+      masks.semicolons |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(';'))) << shift;
+    }
+#else
+    for (std::size_t i = 0; i < kScanWidth; ++i) {
+      masks.carriageReturns |= std::uint64_t{bytes[i] == '\r'} << i;
+      masks.lineFeeds |= std::uint64_t{bytes[i] == '\n'} << i;
+      masks.blanks |= std::uint64_t{bytes[i] == ' ' || bytes[i] == '\t'} << i;
+      masks.semicolons |= std::uint64_t{bytes[i] == ';'} << i;
+    }
+#endif
+    return masks;
+  }
+
+  // Where a run of remarks and empty lines ends, and what it held.
+  struct RemarkRun {
+    std::size_t next = 0;   // the start of the first line after it
+    std::size_t begin = 0;  // the last line of the run: its start
+    std::size_t end = 0;    // and its CR
+    RunEnd last = RunEnd::kNothing;
+  };
+
+  // Passes over the remarks and empty lines from `next`, the start of a
+  // line, as far as lines end in CR LF before `lastCarriageReturn` and keep
+  // within kMaxLineLength, a scan step at a time and without a branch per
+  // line. Each step finds the first non-blank byte of each line starting in
+  // it at once: a line's start carries through the blanks after it, as a
+  // binary addition does, and lands on that byte, or runs on into the next
+  // step. A line whose first non-blank byte is neither a ';' nor its CR
+  // stops the run, and so does one that does not end in CR LF or runs past
+  // kMaxLineLength, and a line of a single blank that runs on from the last
+  // step; the caller reads those one at a time.
+  static RemarkRun PassRemarks(const char* block, std::size_t next, std::size_t lastCarriageReturn) {
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    RemarkRun run{next, next, next, RunEnd::kNothing};
+    std::size_t step = next / kScanWidth * kScanWidth;
+    std::uint64_t starts = std::uint64_t{1} << (next - step);  // of lines, and carried
+    std::uint64_t lineStarts = starts;                          // of lines alone
+    std::size_t lineStart = next;
+    std::size_t lastKind = static_cast<std::size_t>(RunEnd::kNothing);
+    bool remarkGoesOn = false;  // the line that runs on into the step is a remark
+    while (step < lastCarriageReturn) {
+      const ScanMasks masks = MasksAt(block + step);
+      const std::size_t whole = lastCarriageReturn - step;
+      const std::uint64_t inRun = (kAll << (next > step ? next - step : 0)) &
+                                  (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+      const std::uint64_t carriageReturns = masks.carriageReturns & inRun;
+      // Bit i: the byte after byte i is an LF (the byte after the step is in
+      // the block, since a CR before `lastCarriageReturn` has one after it).
+      const std::uint64_t lineFeedNext =
+          (masks.lineFeeds >> 1) | (std::uint64_t{block[step + kScanWidth] == '\n'} << 63);
+      const std::uint64_t lineFeeds = (carriageReturns << 1) & masks.lineFeeds;
+      starts |= lineFeeds << 1;
+      lineStarts |= lineFeeds << 1;
+      std::uint64_t sum = 0;
+      const bool carried = __builtin_add_overflow(masks.blanks, starts, &sum);
+      const std::uint64_t firsts = sum & ~masks.blanks;
+      // Lines of blanks alone end where their first non-blank byte is their CR.
+      const std::uint64_t blanksAlone = firsts & masks.carriageReturns & ~lineStarts;
+      const std::uint64_t oneBlank = blanksAlone & ((lineStarts << 1) | (starts & ~lineStarts & 1));
+      std::uint64_t stops = (firsts & ~masks.carriageReturns & ~masks.semicolons) | oneBlank |
+                            (carriageReturns & ~lineFeedNext);
+      // Only the first line to end in the step may have begun long before.
+      // (The bit past the step stands for a line that does not end in it:
+      // bit counts of no bits at all would take a branch.)
+      const std::size_t firstEnd =
+          step + static_cast<std::size_t>(__builtin_ctzll(carriageReturns | (std::uint64_t{1} << 63)));
+      const std::size_t reach = carriageReturns != 0 ? firstEnd : step + kScanWidth;
+      stops |= std::uint64_t{reach - lineStart > kMaxLineLength} << (firstEnd - step);
+      const std::uint64_t before = stops == 0 ? kAll : (stops & -stops) - 1;
+      const std::uint64_t passed = carriageReturns & before;
+      // Of the lines passed that matter, the remark's first character or
+      // the CR of the blanks that stands last; a remark that began in an
+      // earlier step stands before them all.
+      const auto lastEnd = static_cast<std::size_t>(63 - __builtin_clzll(passed | 1));
+      const std::uint64_t remarkFirsts = firsts & masks.semicolons;
+      const std::uint64_t remarks = (remarkFirsts & ((std::uint64_t{1} << lastEnd) - 1)) |
+                                    std::uint64_t{remarkGoesOn && passed != 0};
+      const std::uint64_t blanks = blanksAlone & passed & ~oneBlank;
+      // Selections by masks rather than branches, as which way they go
+      // varies from step to step; the two masks share no bit, so the
+      // greater holds the later.
+      const std::size_t last = remarks > blanks ? static_cast<std::size_t>(RunEnd::kRemark) : static_cast<std::size_t>(RunEnd::kBlanks);
+      lastKind = Select((remarks | blanks) != 0, last, lastKind);
+      const std::uint64_t earlier = passed & ~(std::uint64_t{1} << lastEnd);
+      const std::size_t lastBegin =
+          Select(earlier != 0, step + 65 - static_cast<std::size_t>(__builtin_clzll(earlier | 1)), lineStart);
+      run.begin = Select(passed != 0, lastBegin, run.begin);
+      run.end = Select(passed != 0, step + lastEnd, run.end);
+      lineStart = Select(passed != 0, step + lastEnd + 2, lineStart);
+      if (stops != 0) break;
+      // What runs on into the next step: a line that starts there, or one of
+      // blanks so far.
+      starts = (lineFeeds >> 63) | ((carriageReturns >> 63) << 1);
+      lineStarts = starts;
+      starts |= std::uint64_t{carried};
+      const auto lastAny = static_cast<std::size_t>(63 - __builtin_clzll(carriageReturns | 1));
+      remarkGoesOn = carriageReturns != 0 ? ((remarkFirsts >> lastAny) >> 1) != 0
+                                          : remarkGoesOn || remarkFirsts != 0;
+      step += kScanWidth;
+    }
+    run.next = lineStart;
+    run.last = static_cast<RunEnd>(lastKind);
+    return run;
+  }
+
+  // `yes` where `condition` holds, else `no`, without a branch.
+  static std::size_t Select(bool condition, std::size_t yes, std::size_t no) {
+    return no ^ ((yes ^ no) & (std::size_t{0} - std::size_t{condition}));
+  }
+
+  template <typename PassOver>
+  static constexpr bool PassesRemarks() {
+    if constexpr (requires { PassOver::kPassesRemarks; })
+      return PassOver::kPassesRemarks;
+    else
+      return false;
+  }
+
   // Reads on through the lines that stand whole in the block, passing over
   // those that `passOver` accepts; true with the first that it refuses, false
   // when the block holds no further whole line (the next may run on into the
@@ -265,6 +464,22 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
   std::size_t end = next;
   bool refused = false;
   while (true) {
+    if constexpr (PassesRemarks<PassOver>()) {
+      // Runs of remarks and empty lines, a step at a time.
+      const RemarkRun run = PassRemarks(block, next, lastCarriageReturn);
+      if (run.next != next) {
+        if constexpr (kEcho) lineEcho.Lines(block + next, run.next - next);
+        count += static_cast<std::uint32_t>(run.next - next);  // each line counts as its length + 2
+        next = run.next;
+        begin = run.begin;
+        end = run.end;
+        // The scan steps go on from the step that holds the next line.
+        scanBase = next / kScanWidth * kScanWidth;
+        pending = CarriageReturnsAt(scanBase) & (~std::uint64_t{0} << (next - scanBase));
+        nextScan = scanBase + kScanWidth;
+      }
+      if (run.last != RunEnd::kNothing) passOver.PassedRun(run.last);
+    }
     // Most scan steps hold a line's CR or more; the next is looked at once
     // the CRs of this one are passed.
     if (pending == 0) [[unlikely]] {
