@@ -12,7 +12,7 @@
 
 #include "tables/statement_table.h"
 
-namespace veldor::tool {
+namespace veldor::tables {
 
 struct StatementReference {
   std::string_view keyword;  // as the StatementTable has it; ":=" for the assignment
@@ -64,7 +64,7 @@ constexpr bool HasReference(std::string_view keyword) {
 }
 
 constexpr bool EveryKeywordHasAReference() {
-  for (const tables::Statement& statement : tables::kStatementTable)
+  for (const Statement& statement : kStatementTable)
     if (!statement.keyword.empty() && !HasReference(statement.keyword)) return false;
   return true;
 }
@@ -72,4 +72,4 @@ constexpr bool EveryKeywordHasAReference() {
 
 static_assert(detail::EveryKeywordHasAReference(), "each statement keyword has its line");
 
-}  // namespace veldor::tool
+}  // namespace veldor::tables

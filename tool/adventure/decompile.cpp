@@ -1,18 +1,11 @@
-#include "tool/decompile.h"
+#include "tool/adventure/decompile.h"
 
 #include <algorithm>
-#include <ostream>
 
 #include "source/line_reader.h"
 #include "tables/statement_table.h"
-#include "tool/adventure_file.h"
-#include "tool/cli.h"
-#include "tool/command_mains.h"
-#include "tool/commands.h"
-#include "tool/files.h"
-#include "tool/operand_text.h"
-#include "tool/statement_text.h"
-#include "tool/stream_sink.h"
+#include "tool/adventure/operand_text.h"
+#include "tool/adventure/statement_text.h"
 
 namespace veldor::tool {
 
@@ -161,33 +154,6 @@ std::string DecompiledScript(const AdventureReading& reading) {
   StringSink script;
   WriteDecompiledScript(reading, script);
   return script.Text();
-}
-
-// decompile FILE.ADV [-o SCRIPT]
-int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
-                  std::ostream& err) {
-  const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
-  if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
-  const std::string path(parsed.operands[0]);
-  const std::optional<std::string> bytes = ReadAdventureFile(path, err);
-  if (!bytes) return kExitRefused;
-  const AdventureReading reading = ReadAdventure(*bytes);
-  if (reading.refusal) {
-    ReportRefusal(path, *reading.refusal, err);
-    return kExitRefused;
-  }
-  const std::optional<std::string_view> output = parsed.Value("-o");
-  if (!output) {
-    StreamSink script(out);
-    WriteDecompiledScript(reading, script);
-    return kExitDone;
-  }
-  std::string error;
-  if (!WriteFileAtomically(std::string(*output), DecompiledScript(reading), error)) {
-    err << error << '\n';
-    return kExitRefused;
-  }
-  return kExitDone;
 }
 
 }  // namespace veldor::tool

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/text_sink.h"
-#include "tool/adventure_reader.h"
+#include "tool/adventure/reader.h"
 
 namespace veldor::tool {
 

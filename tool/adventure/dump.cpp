@@ -1,15 +1,11 @@
-#include "tool/dump.h"
+#include "tool/adventure/dump.h"
 
 #include <cstdio>
 #include <ostream>
 #include <string>
 
 #include "tables/statement_table.h"
-#include "tool/adventure_file.h"
-#include "tool/cli.h"
-#include "tool/command_mains.h"
-#include "tool/commands.h"
-#include "tool/statement_text.h"
+#include "tool/adventure/statement_text.h"
 
 namespace veldor::tool {
 
@@ -67,21 +63,6 @@ void WriteRecord(const AdventureReading& reading, const DecodedRecord& record, s
 
 void WriteDump(const AdventureReading& reading, std::ostream& out) {
   for (const DecodedRecord& record : reading.records) WriteRecord(reading, record, out);
-}
-
-// dump FILE.ADV
-int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  const Arguments parsed = ParseArguments(arguments, {}, {});
-  if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
-  const std::string path(parsed.operands[0]);
-  const std::optional<std::string> bytes = ReadAdventureFile(path, err);
-  if (!bytes) return kExitRefused;
-  const AdventureReading reading = ReadAdventure(*bytes);
-  WriteDump(reading, out);
-  if (!reading.refusal) return kExitDone;
-  out.flush();
-  ReportRefusal(path, *reading.refusal, err);
-  return kExitRefused;
 }
 
 }  // namespace veldor::tool

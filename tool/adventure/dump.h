@@ -4,7 +4,7 @@
 
 #include <iosfwd>
 
-#include "tool/adventure_reader.h"
+#include "tool/adventure/reader.h"
 
 namespace veldor::tool {
 

@@ -1,4 +1,4 @@
-#include "tool/operand_text.h"
+#include "tool/adventure/operand_text.h"
 
 #include <algorithm>
 #include <array>

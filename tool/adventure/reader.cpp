@@ -1,4 +1,4 @@
-#include "tool/adventure_reader.h"
+#include "tool/adventure/reader.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
-#include "tool/statement_text.h"
+#include "tool/adventure/statement_text.h"
 
 #include <optional>
 
 #include "tables/operator_table.h"
 #include "tables/variable_table.h"
-#include "tool/operand_text.h"
+#include "tool/adventure/operand_text.h"
 
 namespace veldor::tool {
 

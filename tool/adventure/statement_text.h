@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "tool/adventure_reader.h"
-#include "tool/operand_text.h"
+#include "tool/adventure/operand_text.h"
+#include "tool/adventure/reader.h"
 
 namespace veldor::tool {
 

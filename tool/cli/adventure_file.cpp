@@ -1,9 +1,9 @@
-#include "tool/adventure_file.h"
+#include "tool/cli/adventure_file.h"
 
 #include <cstdio>
 #include <ostream>
 
-#include "tool/files.h"
+#include "tool/cli/files.h"
 
 namespace veldor::tool {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tool/adventure_reader.h"
+#include "tool/adventure/reader.h"
 
 namespace veldor::tool {
 

@@ -1,9 +1,9 @@
-#include "tool/commands.h"
+#include "tool/cli/commands.h"
 
 #include <algorithm>
 #include <array>
 
-#include "tool/command_mains.h"
+#include "tool/cli/command_mains.h"
 
 namespace veldor::tool {
 

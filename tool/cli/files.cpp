@@ -1,4 +1,4 @@
-#include "tool/files.h"
+#include "tool/cli/files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

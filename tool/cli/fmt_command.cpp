@@ -4,12 +4,12 @@
 #include <ostream>
 #include <string>
 
-#include "tool/cli.h"
-#include "tool/command_mains.h"
-#include "tool/commands.h"
-#include "tool/files.h"
-#include "tool/findings.h"
-#include "tool/format.h"
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
+#include "tool/cli/files.h"
+#include "tool/cli/run.h"
+#include "tool/format/canonical_layout.h"
+#include "tool/script/findings.h"
 
 namespace veldor::tool {
 

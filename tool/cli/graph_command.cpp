@@ -1,16 +1,16 @@
 // veldor-tool graph SCRIPT | veldor-tool graph --adv FILE.ADV
 #include <ostream>
 
-#include "tool/adventure_file.h"
-#include "tool/adventure_flow.h"
-#include "tool/cli.h"
-#include "tool/command_mains.h"
-#include "tool/commands.h"
-#include "tool/compilation.h"
-#include "tool/findings.h"
-#include "tool/flow_graph.h"
-#include "tool/script_file.h"
-#include "tool/script_flow.h"
+#include "tool/cli/adventure_file.h"
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
+#include "tool/cli/run.h"
+#include "tool/cli/script_file.h"
+#include "tool/flow/from_adventure.h"
+#include "tool/flow/from_script.h"
+#include "tool/flow/graph.h"
+#include "tool/script/compilation.h"
+#include "tool/script/findings.h"
 
 namespace veldor::tool {
 

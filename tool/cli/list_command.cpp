@@ -2,15 +2,15 @@
 #include <filesystem>
 #include <ostream>
 
-#include "tool/cli.h"
-#include "tool/command_mains.h"
-#include "tool/commands.h"
-#include "tool/compilation.h"
-#include "tool/files.h"
-#include "tool/findings.h"
-#include "tool/listing.h"
-#include "tool/script_file.h"
-#include "tool/stream_sink.h"
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
+#include "tool/cli/files.h"
+#include "tool/cli/run.h"
+#include "tool/cli/script_file.h"
+#include "tool/cli/stream_sink.h"
+#include "tool/script/compilation.h"
+#include "tool/script/findings.h"
+#include "tool/script/listing.h"
 
 namespace veldor::tool {
 

@@ -2,8 +2,8 @@
 #include <csignal>
 #include <iostream>
 
-#include "tool/command_mains.h"
-#include "tool/commands.h"
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
 #include "tool/lsp/server.h"
 
 namespace veldor::tool {

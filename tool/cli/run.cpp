@@ -1,10 +1,10 @@
-#include "tool/cli.h"
+#include "tool/cli/run.h"
 
 #include <algorithm>
 #include <ostream>
 #include <string>
 
-#include "tool/commands.h"
+#include "tool/cli/commands.h"
 #include "tool/version.h"
 
 namespace veldor::tool {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tool/files.h"
+#include "tool/cli/files.h"
 
 namespace veldor::tool {
 

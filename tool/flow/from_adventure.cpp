@@ -1,9 +1,9 @@
-#include "tool/adventure_flow.h"
+#include "tool/flow/from_adventure.h"
 
 #include <cstdio>
 
-#include "tool/operand_text.h"
-#include "tool/statement_text.h"
+#include "tool/adventure/operand_text.h"
+#include "tool/adventure/statement_text.h"
 
 namespace veldor::tool {
 

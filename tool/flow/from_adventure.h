@@ -3,8 +3,8 @@
 // the labels that its jumps need.
 #pragma once
 
-#include "tool/adventure_reader.h"
-#include "tool/script_flow.h"
+#include "tool/adventure/reader.h"
+#include "tool/flow/graph.h"
 
 namespace veldor::tool {
 

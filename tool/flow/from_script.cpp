@@ -1,4 +1,4 @@
-#include "tool/script_flow.h"
+#include "tool/flow/from_script.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "tool/flow_graph.h"
+#include "tool/flow/graph.h"
 
 #include <array>
 #include <map>

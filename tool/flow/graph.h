@@ -34,6 +34,14 @@ struct FlowLabel {
   std::string name;
 };
 
+// What the graph is made from: the records with their labels, from either
+// source.
+struct FlowInput {
+  std::vector<FlowRecord> records;
+  std::vector<FlowLabel> labels;
+  std::uint16_t end = 0;  // the length of the AdventureFile
+};
+
 enum class EdgeKind : std::uint8_t {
   kNext,     // on to the next record
   kTrue,     // an IF whose condition holds: on to the next record

@@ -21,7 +21,7 @@
 // starts on such a line, the lines from the one that pulls it in stay as they
 // stand too. Every line the layout writes itself ends right after its last
 // word, so it pulls in nothing.
-#include "tool/format.h"
+#include "tool/format/canonical_layout.h"
 
 #include <algorithm>
 #include <span>
@@ -32,9 +32,9 @@
 #include "source/observer.h"
 #include "source/scanner.h"
 #include "tables/statement_table.h"
-#include "tool/compilation.h"
-#include "tool/format_layout.h"
-#include "tool/format_pieces.h"
+#include "tool/format/statement_lines.h"
+#include "tool/format/statement_pieces.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::tool {
 

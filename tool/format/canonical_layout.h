@@ -45,7 +45,7 @@
 #include <string_view>
 
 #include "common/source_span.h"
-#include "tool/compilation.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::tool {
 

@@ -1,4 +1,4 @@
-#include "tool/format_layout.h"
+#include "tool/format/statement_lines.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "tool/format_pieces.h"
+#include "tool/format/statement_pieces.h"
 
 #include <algorithm>
 #include <vector>

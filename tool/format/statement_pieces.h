@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "common/source_span.h"
-#include "tool/compilation.h"
-#include "tool/format_layout.h"
+#include "tool/format/statement_lines.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::tool::format {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tool/compilation.h"
-#include "tool/findings.h"
+#include "tool/script/compilation.h"
+#include "tool/script/findings.h"
 
 namespace veldor::tool {
 

@@ -1,4 +1,4 @@
-#include "tool/compilation.h"
+#include "tool/script/compilation.h"
 
 #include <algorithm>
 #include <cstring>

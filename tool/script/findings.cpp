@@ -1,4 +1,4 @@
-#include "tool/findings.h"
+#include "tool/script/findings.h"
 
 namespace veldor::tool {
 

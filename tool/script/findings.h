@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/source_span.h"
-#include "tool/compilation.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::tool {
 

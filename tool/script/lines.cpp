@@ -1,4 +1,4 @@
-#include "tool/script_lines.h"
+#include "tool/script/lines.h"
 
 #include <algorithm>
 #include <cstring>

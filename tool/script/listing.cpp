@@ -1,4 +1,4 @@
-#include "tool/listing.h"
+#include "tool/script/listing.h"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +12,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "tool/findings.h"
-#include "tool/script_lines.h"
+#include "tool/script/findings.h"
+#include "tool/script/lines.h"
 
 namespace veldor::tool {
 

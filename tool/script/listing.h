@@ -19,7 +19,7 @@
 #include <string_view>
 
 #include "common/text_sink.h"
-#include "tool/compilation.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::tool {
 

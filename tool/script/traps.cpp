@@ -1,4 +1,4 @@
-#include "tool/traps.h"
+#include "tool/script/traps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The scripts that decompile writes: their form (labels, blocks, operands,
 // line layout) for small files, checked whole, and the line limit on large
 // ones. Every script here is also compiled back to the same bytes.
-#include "tool/decompile.h"
+#include "tool/adventure/decompile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "test_support.h"
-#include "tool/round_trip_check.h"
+#include "tool/adventure/round_trip_check.h"
 
 namespace veldor::tool {
 namespace {

@@ -1,6 +1,6 @@
 // What dump prints: the golden dump of the bundled example, checked by eye
 // against its records once and kept, and the records shown before a refusal.
-#include "tool/dump.h"
+#include "tool/adventure/dump.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The texts that decoded values are written back as: each must be read by
 // veldor to the very same bytes, and the rules pick one text among many.
-#include "tool/operand_text.h"
+#include "tool/adventure/operand_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "codegen/adventure_writer.h"
 #include "codegen/conditions.h"
 #include "source/numbers.h"
-#include "tool/adventure_reader.h"
+#include "tool/adventure/reader.h"
 
 namespace veldor::tool {
 namespace {

@@ -1,7 +1,7 @@
 // The AdventureFile reader: what it decodes from each record, how it reads
 // the blocks back, and every kind of file it refuses because no script
 // compiles to it.
-#include "tool/adventure_reader.h"
+#include "tool/adventure/reader.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "driver/in_process.h"
-#include "tool/adventure_reader.h"
-#include "tool/decompile.h"
+#include "tool/adventure/decompile.h"
+#include "tool/adventure/reader.h"
 
 namespace veldor::testing {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "test_support.h"
-#include "tool/round_trip_check.h"
+#include "tool/adventure/round_trip_check.h"
 #include "tool/script_excerpt.h"
 
 namespace {

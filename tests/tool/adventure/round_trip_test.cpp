@@ -10,9 +10,9 @@
 
 #include "tables/condition_table.h"
 #include "test_support.h"
+#include "tool/adventure/reader.h"
+#include "tool/adventure/round_trip_check.h"
 #include "tool/file_contents.h"
-#include "tool/adventure_reader.h"
-#include "tool/round_trip_check.h"
 
 namespace veldor::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tool/cli.h"
+#include "tool/cli/run.h"
 
 namespace veldor {
 namespace {

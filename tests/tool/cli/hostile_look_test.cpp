@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "source/editor_lines.h"
-#include "tool/check.h"
-#include "tool/compilation.h"
-#include "tool/flow_graph.h"
-#include "tool/listing.h"
-#include "tool/script_flow.h"
-#include "tool_run.h"
+#include "tool/flow/from_script.h"
+#include "tool/flow/graph.h"
+#include "tool/script/check.h"
+#include "tool/script/compilation.h"
+#include "tool/script/listing.h"
+#include "tool/tool_run.h"
 
 namespace veldor::tool {
 namespace {

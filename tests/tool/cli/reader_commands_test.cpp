@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tool/cli/run.h"
 #include "tool/file_contents.h"
-#include "tool/cli.h"
 
 namespace veldor::tool {
 namespace {

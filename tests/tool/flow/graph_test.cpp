@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "tool/compilation.h"
-#include "tool/flow_graph.h"
-#include "tool/script_flow.h"
-#include "tool_run.h"
+#include "tool/flow/from_script.h"
+#include "tool/flow/graph.h"
+#include "tool/script/compilation.h"
+#include "tool/tool_run.h"
 
 namespace veldor::tool {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "format_contract.h"
 #include "test_support.h"
-#include "script_excerpt.h"
+#include "tool/format/format_contract.h"
+#include "tool/script_excerpt.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "tool/compilation.h"
-#include "tool/format.h"
+#include "tool/format/canonical_layout.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::testing {
 

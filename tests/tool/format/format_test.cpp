@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "format_contract.h"
 #include "test_support.h"
-#include "tool/format.h"
+#include "tool/format/canonical_layout.h"
+#include "tool/format/format_contract.h"
 
 namespace veldor {
 namespace {

@@ -4,8 +4,8 @@
 -- answer.
 -- Exits non-zero on the first mismatch.
 --
---   VELDOR_TOOL=build/tool/veldor-tool VELDOR_FIXTURE=tests/lsp/neovim_fixture.txt \
---     nvim --headless --clean -c "luafile tests/lsp/neovim_test.lua"
+--   VELDOR_TOOL=build/veldor-tool VELDOR_FIXTURE=tests/tool/lsp/neovim_fixture.txt \
+--     nvim --headless --clean -c "luafile tests/tool/lsp/neovim_test.lua"
 
 local function fail(message)
   io.stderr:write('neovim test: ' .. message .. '\n')

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "lsp_session.h"
+#include "tool/lsp/lsp_session.h"
 
 namespace veldor::tool::lsp::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "lsp_session.h"
+#include "tool/lsp/lsp_session.h"
 #include "tool/lsp/server.h"
 #include "tool/lsp/transport.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tool/check.h"
-#include "tool_run.h"
+#include "tool/script/check.h"
+#include "tool/tool_run.h"
 
 namespace veldor::tool {
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tool/compilation.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::tool {
 namespace {

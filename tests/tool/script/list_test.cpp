@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tool/compilation.h"
-#include "tool/listing.h"
-#include "tool_run.h"
+#include "tool/script/compilation.h"
+#include "tool/script/listing.h"
+#include "tool/tool_run.h"
 
 namespace veldor::tool {
 namespace {
