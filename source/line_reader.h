@@ -321,14 +321,18 @@ class LineReader {
     std::size_t step = next / kScanWidth * kScanWidth;
     std::uint64_t starts = std::uint64_t{1} << (next - step);  // of lines, and carried
     std::uint64_t lineStarts = starts;                          // of lines alone
+    std::uint64_t fromNext = kAll << (next - step);             // the bytes of the run in its first step
     std::size_t lineStart = next;
     std::size_t lastKind = static_cast<std::size_t>(RunEnd::kNothing);
     bool remarkGoesOn = false;  // the line that runs on into the step is a remark
+    std::size_t lastStep = 0;
+    std::uint64_t lastPassed = 0;   // the CRs passed in that step
+    std::size_t lastStepStart = 0;  // where the first line passed there began
     while (step < lastCarriageReturn) {
       const ScanMasks masks = MasksAt(block + step);
       const std::size_t whole = lastCarriageReturn - step;
-      const std::uint64_t inRun = (kAll << (next > step ? next - step : 0)) &
-                                  (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+      const std::uint64_t inRun = fromNext & (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+      fromNext = kAll;
       const std::uint64_t carriageReturns = masks.carriageReturns & inRun;
       // Bit i: the byte after byte i is an LF (the byte after the step is in
       // the block, since a CR before `lastCarriageReturn` has one after it).
@@ -367,11 +371,11 @@ class LineReader {
       // greater holds the later.
       const std::size_t last = remarks > blanks ? static_cast<std::size_t>(RunEnd::kRemark) : static_cast<std::size_t>(RunEnd::kBlanks);
       lastKind = Select((remarks | blanks) != 0, last, lastKind);
-      const std::uint64_t earlier = passed & ~(std::uint64_t{1} << lastEnd);
-      const std::size_t lastBegin =
-          Select(earlier != 0, step + 65 - static_cast<std::size_t>(__builtin_clzll(earlier | 1)), lineStart);
-      run.begin = Select(passed != 0, lastBegin, run.begin);
-      run.end = Select(passed != 0, step + lastEnd, run.end);
+      // The step of the last line passed, with the line before it, are
+      // found again once the run has ended.
+      lastStep = Select(passed != 0, step, lastStep);
+      lastPassed = Select(passed != 0, passed, lastPassed);
+      lastStepStart = Select(passed != 0, lineStart, lastStepStart);
       lineStart = Select(passed != 0, step + lastEnd + 2, lineStart);
       if (stops != 0) break;
       // What runs on into the next step: a line that starts there, or one of
@@ -386,6 +390,13 @@ class LineReader {
     }
     run.next = lineStart;
     run.last = static_cast<RunEnd>(lastKind);
+    if (lastPassed != 0) {
+      const auto lastEnd = static_cast<std::size_t>(63 - std::countl_zero(lastPassed));
+      const std::uint64_t earlier = lastPassed & ~(std::uint64_t{1} << lastEnd);
+      run.begin = earlier == 0 ? lastStepStart
+                               : lastStep + 65 - static_cast<std::size_t>(std::countl_zero(earlier));
+      run.end = lastStep + lastEnd;
+    }
     return run;
   }
 
