@@ -297,7 +297,8 @@ class LineReader {
     return masks;
   }
 
-  // Where a run of remarks and empty lines ends, and what it held.
+  // Where a run of remarks, empty lines and lines of blanks ends, and what
+  // it held.
   struct RemarkRun {
     std::size_t next = 0;   // the start of the first line after it
     std::size_t begin = 0;  // the last line of the run: its start
@@ -305,97 +306,83 @@ class LineReader {
     RunEnd last = RunEnd::kNothing;
   };
 
-  // Passes over the remarks and empty lines from `next`, the start of a
-  // line, as far as lines end in CR LF before `lastCarriageReturn` and keep
-  // within kMaxLineLength, a scan step at a time and without a branch per
+  // Passes over the remarks, empty lines and lines of blanks from `next`,
+  // the start of a line, as far as lines end in CR LF before
+  // `lastCarriageReturn`, a scan step at a time and without a branch per
   // line. Each step finds the first non-blank byte of each line starting in
   // it at once: a line's start carries through the blanks after it, as a
   // binary addition does, and lands on that byte, or runs on into the next
-  // step. A line whose first non-blank byte is neither a ';' nor its CR
-  // stops the run, and so does one that does not end in CR LF or runs past
-  // kMaxLineLength, and a line of a single blank that runs on from the last
-  // step; the caller reads those one at a time.
+  // step. The run stops at a line whose first non-blank byte is neither a
+  // ';' nor its CR, at a CR without an LF, and before a line that may run
+  // past kMaxLineLength: one that three whole steps in a row hold no end of
+  // (a line of at most kMaxLineLength characters spans no more than two).
+  // The caller reads those one at a time.
   static RemarkRun PassRemarks(const char* block, std::size_t next, std::size_t lastCarriageReturn) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
-    RemarkRun run{next, next, next, RunEnd::kNothing};
     std::size_t step = next / kScanWidth * kScanWidth;
     std::uint64_t starts = std::uint64_t{1} << (next - step);  // of lines, and carried
-    std::uint64_t lineStarts = starts;                          // of lines alone
-    std::uint64_t fromNext = kAll << (next - step);             // the bytes of the run in its first step
-    std::size_t lineStart = next;
-    std::size_t lastKind = static_cast<std::size_t>(RunEnd::kNothing);
-    bool remarkGoesOn = false;  // the line that runs on into the step is a remark
-    std::size_t lastStep = 0;
-    std::uint64_t lastPassed = 0;   // the CRs passed in that step
-    std::size_t lastStepStart = 0;  // where the first line passed there began
+    std::uint64_t fromNext = kAll << (next - step);             // the run's bytes in its first step
+    std::size_t runEnd = next;  // the start of the line after the last one passed
+    int stepsWithoutEnd = 0;
     while (step < lastCarriageReturn) {
       const ScanMasks masks = MasksAt(block + step);
       const std::size_t whole = lastCarriageReturn - step;
-      const std::uint64_t inRun = fromNext & (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+      const std::uint64_t carriageReturns =
+          masks.carriageReturns & fromNext & (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
       fromNext = kAll;
-      const std::uint64_t carriageReturns = masks.carriageReturns & inRun;
       // Bit i: the byte after byte i is an LF (the byte after the step is in
       // the block, since a CR before `lastCarriageReturn` has one after it).
       const std::uint64_t lineFeedNext =
           (masks.lineFeeds >> 1) | (std::uint64_t{block[step + kScanWidth] == '\n'} << 63);
-      const std::uint64_t lineFeeds = (carriageReturns << 1) & masks.lineFeeds;
+      const std::uint64_t lineFeeds = (carriageReturns << 1) & masks.lineFeeds;  // of CR LFs
       starts |= lineFeeds << 1;
-      lineStarts |= lineFeeds << 1;
       std::uint64_t sum = 0;
       const bool carried = __builtin_add_overflow(masks.blanks, starts, &sum);
       const std::uint64_t firsts = sum & ~masks.blanks;
-      // Lines of blanks alone end where their first non-blank byte is their CR.
-      const std::uint64_t blanksAlone = firsts & masks.carriageReturns & ~lineStarts;
-      const std::uint64_t oneBlank = blanksAlone & ((lineStarts << 1) | (starts & ~lineStarts & 1));
-      std::uint64_t stops = (firsts & ~masks.carriageReturns & ~masks.semicolons) | oneBlank |
-                            (carriageReturns & ~lineFeedNext);
-      // Only the first line to end in the step may have begun long before.
-      // (The bit past the step stands for a line that does not end in it:
-      // bit counts of no bits at all would take a branch.)
-      const std::size_t firstEnd =
-          step + static_cast<std::size_t>(__builtin_ctzll(carriageReturns | (std::uint64_t{1} << 63)));
-      const std::size_t reach = carriageReturns != 0 ? firstEnd : step + kScanWidth;
-      stops |= std::uint64_t{reach - lineStart > kMaxLineLength} << (firstEnd - step);
-      const std::uint64_t before = stops == 0 ? kAll : (stops & -stops) - 1;
-      const std::uint64_t passed = carriageReturns & before;
-      // Of the lines passed that matter, the remark's first character or
-      // the CR of the blanks that stands last; a remark that began in an
-      // earlier step stands before them all.
-      const auto lastEnd = static_cast<std::size_t>(63 - __builtin_clzll(passed | 1));
-      const std::uint64_t remarkFirsts = firsts & masks.semicolons;
-      const std::uint64_t remarks = (remarkFirsts & ((std::uint64_t{1} << lastEnd) - 1)) |
-                                    std::uint64_t{remarkGoesOn && passed != 0};
-      const std::uint64_t blanks = blanksAlone & passed & ~oneBlank;
-      // Selections by masks rather than branches, as which way they go
-      // varies from step to step; the two masks share no bit, so the
-      // greater holds the later.
-      const std::size_t last = remarks > blanks ? static_cast<std::size_t>(RunEnd::kRemark) : static_cast<std::size_t>(RunEnd::kBlanks);
-      lastKind = Select((remarks | blanks) != 0, last, lastKind);
-      // The step of the last line passed, with the line before it, are
-      // found again once the run has ended.
-      lastStep = Select(passed != 0, step, lastStep);
-      lastPassed = Select(passed != 0, passed, lastPassed);
-      lastStepStart = Select(passed != 0, lineStart, lastStepStart);
-      lineStart = Select(passed != 0, step + lastEnd + 2, lineStart);
-      if (stops != 0) break;
+      const std::uint64_t stops =
+          (firsts & ~masks.carriageReturns & ~masks.semicolons) | (carriageReturns & ~lineFeedNext);
+      stepsWithoutEnd = carriageReturns != 0 ? 0 : stepsWithoutEnd + 1;
+      if (stops != 0 || stepsWithoutEnd == 3) [[unlikely]] {
+        const std::uint64_t passed = carriageReturns & ((stops & -stops) - 1) & -std::uint64_t{stops != 0};
+        if (passed != 0) runEnd = step + 65 - static_cast<std::size_t>(std::countl_zero(passed));
+        break;
+      }
+      // A selection by masks rather than a branch, as which way it goes
+      // varies from step to step.
+      runEnd = Select(carriageReturns != 0,
+                      step + 65 - static_cast<std::size_t>(__builtin_clzll(carriageReturns | 1)), runEnd);
       // What runs on into the next step: a line that starts there, or one of
       // blanks so far.
-      starts = (lineFeeds >> 63) | ((carriageReturns >> 63) << 1);
-      lineStarts = starts;
-      starts |= std::uint64_t{carried};
-      const auto lastAny = static_cast<std::size_t>(63 - __builtin_clzll(carriageReturns | 1));
-      remarkGoesOn = carriageReturns != 0 ? ((remarkFirsts >> lastAny) >> 1) != 0
-                                          : remarkGoesOn || remarkFirsts != 0;
+      starts = (lineFeeds >> 63) | ((carriageReturns >> 63) << 1) | std::uint64_t{carried};
       step += kScanWidth;
     }
-    run.next = lineStart;
-    run.last = static_cast<RunEnd>(lastKind);
-    if (lastPassed != 0) {
-      const auto lastEnd = static_cast<std::size_t>(63 - std::countl_zero(lastPassed));
-      const std::uint64_t earlier = lastPassed & ~(std::uint64_t{1} << lastEnd);
-      run.begin = earlier == 0 ? lastStepStart
-                               : lastStep + 65 - static_cast<std::size_t>(std::countl_zero(earlier));
-      run.end = lastStep + lastEnd;
+    return Ended(block, next, runEnd);
+  }
+
+  // The run from `begin` to `next`, every line of it ending in CR LF: its
+  // last line, and of its lines the last that a rule is told of. It is
+  // looked for from the end, once per run.
+  static RemarkRun Ended(const char* block, std::size_t begin, std::size_t next) {
+    RemarkRun run{next, begin, begin, RunEnd::kNothing};
+    if (next == begin) return run;
+    for (std::size_t lineEnd = next - 2; run.last == RunEnd::kNothing;) {
+      std::size_t lineBegin = lineEnd;
+      // Within the run, a line begins after a CR LF; a lone LF is a character.
+      while (lineBegin > begin &&
+             !(lineBegin >= begin + 2 && block[lineBegin - 1] == '\n' && block[lineBegin - 2] == '\r'))
+        --lineBegin;
+      if (lineEnd == next - 2) {
+        run.begin = lineBegin;
+        run.end = lineEnd;
+      }
+      const std::string_view line(block + lineBegin, lineEnd - lineBegin);
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first != std::string_view::npos)
+        run.last = RunEnd::kRemark;  // a line of the run that is not blank is a remark
+      else if (line.size() >= 2)
+        run.last = RunEnd::kBlanks;
+      if (lineBegin == begin) break;
+      lineEnd = lineBegin - 2;
     }
     return run;
   }
