@@ -4,6 +4,8 @@
  * in whole 16-byte stores, and writes 64 KiB at a time.
  *
  *   echo_floor FILE */
+#define _POSIX_C_SOURCE 200809L  /* O_CLOEXEC */
+
 #include <emmintrin.h>
 #include <fcntl.h>
 #include <stdint.h>

@@ -12,6 +12,8 @@
  * script's lines through one 64 KiB buffer instead, with LF line ends, and
  * prints the summary. The script is read as `veldor` reads it: 16 KiB at a
  * time for its first 128 KiB, then 64 KiB. */
+#define _POSIX_C_SOURCE 200809L  /* O_CLOEXEC, futimens */
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>

@@ -5,6 +5,8 @@
  * first non-blank byte is ';'), so that none of the work can be left out.
  *
  *   line_floor FILE */
+#define _POSIX_C_SOURCE 200809L  /* O_CLOEXEC */
+
 #include <emmintrin.h>
 #include <fcntl.h>
 #include <stdint.h>
