@@ -210,8 +210,11 @@ class Mix {
   }
 
   std::string Assignment() {
-    const std::uint64_t shape = random_.Below(5);
-    Count(histogram_.operands, "assignment shape " + std::to_string(shape));
+    constexpr std::array<std::string_view, 5> kShapes = {
+        "assignment: plain", "assignment: onto a memory reference", "assignment: colon and equals sign apart",
+        "assignment: carried onto the next line", "assignment: operators touching operands"};
+    const std::uint64_t shape = random_.Below(kShapes.size());
+    Count(histogram_.operands, kShapes[shape]);
     std::string text = (shape == 1 ? Memory() : Name()) + (shape == 2 ? " : = " : " := ") + Operand();
     const std::uint64_t operators = random_.Below(5);
     for (std::uint64_t i = 0; i < operators; ++i) {
