@@ -50,6 +50,14 @@ function(veldor_program program)
   if(VELDOR_RELEASE_LINK)
     target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
+  # In WebAssembly, a Node program (program.js beside program.wasm) on the
+  # host's real files, standard streams and exit status, as the native one.
+  # Compiled at once rather than in the background, so that no fetch of the
+  # module is tried.
+  if(EMSCRIPTEN)
+    target_link_options(${program} PRIVATE
+      -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+  endif()
 endfunction()
 
 # A layer: the static library veldor_<name> built from the sources given,
