@@ -6,13 +6,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "driver/in_process.h"
+#include "tool/lsp/server.h"
+#include "tool/lsp/transport.h"
 
 namespace {
 
@@ -45,6 +50,20 @@ std::string_view Bytes(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// The editor server of the page, with what it logs. Once `exit` has ended
+// it, the next message finds a new one, as a client that starts the server
+// again would.
+struct EditorServer {
+  std::ostringstream log;
+  veldor::tool::lsp::Server server{log};
+};
+
+std::unique_ptr<EditorServer>& TheEditorServer() {
+  static std::unique_ptr<EditorServer> server;
+  if (!server) server = std::make_unique<EditorServer>();
+  return server;
+}
+
 }  // namespace
 
 extern "C" {
@@ -53,6 +72,24 @@ VeldorResult* veldor_compile(const unsigned char* script, unsigned size, int int
   const auto run = RunInProcess(Text(script, size),
                                 InProcessOptions{.mode = integrated ? Mode::kIntegrated : Mode::kStandalone});
   return Result(run.exitStatus, {Bytes(run.adventure), Bytes(run.resultRecord), run.console});
+}
+
+VeldorResult* veldor_lsp(const unsigned char* message, unsigned size) {
+  namespace lsp = veldor::tool::lsp;
+  std::unique_ptr<EditorServer>& editor = TheEditorServer();
+  std::vector<nlohmann::json> outgoing;
+  editor->server.Handle(lsp::ParseBody(Text(message, size), editor->log), outgoing);
+  std::string answers = "[";
+  for (const nlohmann::json& answer : outgoing) {
+    if (answers.size() > 1) answers += ',';
+    answers += lsp::MessageBody(answer);
+  }
+  answers += ']';
+  const std::string log = editor->log.str();
+  editor->log.str({});
+  const int status = editor->server.ExitStatus().value_or(0);
+  if (editor->server.ExitStatus()) editor.reset();
+  return Result(status, {answers, log});
 }
 
 void veldor_free(VeldorResult* result) { std::free(result); }
