@@ -38,6 +38,7 @@ function wrap(module) {
   // status, count, then four parts of (data, size).
   const read = (pointer) => {
     const words = new Uint32Array(module.HEAPU8.buffer, pointer, 2 + 2 * 4);
+    const status = words[0] | 0;
     const parts = [];
     for (let part = 0; part < words[1]; ++part) {
       const data = words[2 + 2 * part];
@@ -45,7 +46,7 @@ function wrap(module) {
       parts.push(module.HEAPU8.slice(data, data + size));
     }
     module._veldor_free(pointer);
-    return { status: words[0] | 0, parts };
+    return { status, parts };
   };
   // Copies bytes (and a zero-terminated name) into the module for one call.
   const call = (entry, bytes, ...rest) => {
