@@ -35,16 +35,12 @@ void ReportRefusal(const std::string& path, const FormatRefusal& refusal, std::o
   err << FormatFinding(path, {Severity::kError, std::move(message), refusal.place, {}, {}}) << '\n';
 }
 
-// Lays out one script; false when it was refused or could not be read or
-// written, or (checking) is not laid out already.
-bool FormatScript(const std::string& path, Action action, std::ostream& out, std::ostream& err) {
+// Lays out one script read from `path`; false when it was refused or could
+// not be written, or (checking) is not laid out already.
+bool LayOut(const std::string& path, std::string_view script, Action action, std::ostream& out,
+            std::ostream& err) {
   std::string error;
-  const auto script = ReadWholeFile(path, kScriptLimit, error);
-  if (!script) {
-    err << "veldor-tool fmt: " << error << '\n';
-    return false;
-  }
-  const FormatResult laid = Format(*script);
+  const FormatResult laid = Format(script);
   if (laid.refusal) {
     ReportRefusal(path, *laid.refusal, err);
     return false;
@@ -54,21 +50,37 @@ bool FormatScript(const std::string& path, Action action, std::ostream& out, std
       out << laid.text;
       return true;
     case Action::kRewrite:
-      if (laid.text == *script) return true;
+      if (laid.text == script) return true;
       if (!WriteFileAtomically(FileNamedBy(path), laid.text, error)) {
         err << "veldor-tool fmt: " << error << '\n';
         return false;
       }
       return true;
     case Action::kCheck:
-      if (laid.text == *script) return true;
+      if (laid.text == script) return true;
       err << path << ": not in the canonical layout\n";
       return false;
   }
   return false;
 }
 
+// Lays out one script; false when it could not be read, or as LayOut.
+bool FormatScript(const std::string& path, Action action, std::ostream& out, std::ostream& err) {
+  std::string error;
+  const auto script = ReadWholeFile(path, kScriptLimit, error);
+  if (!script) {
+    err << "veldor-tool fmt: " << error << '\n';
+    return false;
+  }
+  return LayOut(path, *script, action, out, err);
+}
+
 }  // namespace
+
+int FormatScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                      std::ostream& err) {
+  return LayOut(std::string(name), script, Action::kPrint, out, err) ? kExitDone : kExitRefused;
+}
 
 int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
   const Arguments parsed = ParseArguments(arguments, {"-i", "--check"}, {});

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "driver/in_process.h"
+#include "tool/cli/command_mains.h"
 #include "tool/lsp/server.h"
 #include "tool/lsp/transport.h"
 
@@ -50,6 +51,18 @@ std::string_view Bytes(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// A subcommand on bytes, with what it prints to each stream as parts 0 and 1.
+template <typename Command>
+VeldorResult* Streams(Command command) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = command(out, err);
+  return Result(status, {out.str(), err.str()});
+}
+
+// A name given by the page; none reads as empty.
+std::string_view Name(const char* name) { return name == nullptr ? std::string_view() : name; }
+
 // The editor server of the page, with what it logs. Once `exit` has ended
 // it, the next message finds a new one, as a client that starts the server
 // again would.
@@ -72,6 +85,43 @@ VeldorResult* veldor_compile(const unsigned char* script, unsigned size, int int
   const auto run = RunInProcess(Text(script, size),
                                 InProcessOptions{.mode = integrated ? Mode::kIntegrated : Mode::kStandalone});
   return Result(run.exitStatus, {Bytes(run.adventure), Bytes(run.resultRecord), run.console});
+}
+
+VeldorResult* veldor_check(const unsigned char* script, unsigned size, const char* name) {
+  return Streams([&](std::ostream& out, std::ostream&) {
+    return veldor::tool::CheckScriptBytes(Name(name), Text(script, size), false,
+                                          veldor::tool::FindingsFormat::kJson, out);
+  });
+}
+
+VeldorResult* veldor_list(const unsigned char* script, unsigned size, const char* name) {
+  return Streams([&](std::ostream& out, std::ostream& err) {
+    return veldor::tool::ListScriptBytes(Name(name), Text(script, size), out, err);
+  });
+}
+
+VeldorResult* veldor_fmt(const unsigned char* script, unsigned size, const char* name) {
+  return Streams([&](std::ostream& out, std::ostream& err) {
+    return veldor::tool::FormatScriptBytes(Name(name), Text(script, size), out, err);
+  });
+}
+
+VeldorResult* veldor_graph(const unsigned char* script, unsigned size, const char* name) {
+  return Streams([&](std::ostream& out, std::ostream& err) {
+    return veldor::tool::GraphScriptBytes(Name(name), Text(script, size), out, err);
+  });
+}
+
+VeldorResult* veldor_dump(const unsigned char* adventure, unsigned size, const char* name) {
+  return Streams([&](std::ostream& out, std::ostream& err) {
+    return veldor::tool::DumpAdventureBytes(Name(name), Text(adventure, size), out, err);
+  });
+}
+
+VeldorResult* veldor_decompile(const unsigned char* adventure, unsigned size, const char* name) {
+  return Streams([&](std::ostream& out, std::ostream& err) {
+    return veldor::tool::DecompileAdventureBytes(Name(name), Text(adventure, size), out, err);
+  });
 }
 
 VeldorResult* veldor_lsp(const unsigned char* message, unsigned size) {
