@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds VELDOR and passes every test: a short fuzz run, the suite (with the
 # docs' examples and the editor highlighting), the WebAssembly build against
-# the native one, the packages and the manual
-# pages, and the suite again under the address and undefined-behaviour
-# sanitizers, whose summary line closes the run. The fuzz, package and lint
+# the native one, the packages and the manual pages, and the suite again
+# under the address and undefined-behaviour sanitizers, whose summary line
+# closes the run. The fuzz, package and lint
 # steps print one line each.
 #   VELDOR_FUZZ_SECONDS=N        fuzz the compiler for N seconds (default 90)
 #   VELDOR_TOOL_FUZZ_SECONDS=N   fuzz each of veldor-tool's targets for N
