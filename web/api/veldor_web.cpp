@@ -3,6 +3,7 @@
 // result and the bytes after it, which veldor_free releases.
 #include "veldor_web.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -51,17 +52,23 @@ std::string_view Bytes(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-// A subcommand on bytes, with what it prints to each stream as parts 0 and 1.
-template <typename Command>
-VeldorResult* Streams(Command command) {
+// A name given by the page; none reads as empty.
+std::string_view Name(const char* name) { return name == nullptr ? std::string_view() : name; }
+
+// A subcommand on the bytes, with what it prints to each stream as parts 0 and 1.
+using Subcommand = int (*)(std::string_view name, std::string_view bytes, std::ostream& out,
+                           std::ostream& err);
+VeldorResult* RunSubcommand(Subcommand subcommand, const unsigned char* bytes, unsigned size,
+                            const char* name) {
   std::ostringstream out;
   std::ostringstream err;
-  const int status = command(out, err);
+  const int status = subcommand(Name(name), Text(bytes, size), out, err);
   return Result(status, {out.str(), err.str()});
 }
 
-// A name given by the page; none reads as empty.
-std::string_view Name(const char* name) { return name == nullptr ? std::string_view() : name; }
+int CheckAsJson(std::string_view name, std::string_view script, std::ostream& out, std::ostream&) {
+  return veldor::tool::CheckScriptBytes(name, script, false, veldor::tool::FindingsFormat::kJson, out);
+}
 
 // The editor server of the page, with what it logs. Once `exit` has ended
 // it, the next message finds a new one, as a client that starts the server
@@ -88,40 +95,27 @@ VeldorResult* veldor_compile(const unsigned char* script, unsigned size, int int
 }
 
 VeldorResult* veldor_check(const unsigned char* script, unsigned size, const char* name) {
-  return Streams([&](std::ostream& out, std::ostream&) {
-    return veldor::tool::CheckScriptBytes(Name(name), Text(script, size), false,
-                                          veldor::tool::FindingsFormat::kJson, out);
-  });
+  return RunSubcommand(CheckAsJson, script, size, name);
 }
 
 VeldorResult* veldor_list(const unsigned char* script, unsigned size, const char* name) {
-  return Streams([&](std::ostream& out, std::ostream& err) {
-    return veldor::tool::ListScriptBytes(Name(name), Text(script, size), out, err);
-  });
+  return RunSubcommand(veldor::tool::ListScriptBytes, script, size, name);
 }
 
 VeldorResult* veldor_fmt(const unsigned char* script, unsigned size, const char* name) {
-  return Streams([&](std::ostream& out, std::ostream& err) {
-    return veldor::tool::FormatScriptBytes(Name(name), Text(script, size), out, err);
-  });
+  return RunSubcommand(veldor::tool::FormatScriptBytes, script, size, name);
 }
 
 VeldorResult* veldor_graph(const unsigned char* script, unsigned size, const char* name) {
-  return Streams([&](std::ostream& out, std::ostream& err) {
-    return veldor::tool::GraphScriptBytes(Name(name), Text(script, size), out, err);
-  });
+  return RunSubcommand(veldor::tool::GraphScriptBytes, script, size, name);
 }
 
 VeldorResult* veldor_dump(const unsigned char* adventure, unsigned size, const char* name) {
-  return Streams([&](std::ostream& out, std::ostream& err) {
-    return veldor::tool::DumpAdventureBytes(Name(name), Text(adventure, size), out, err);
-  });
+  return RunSubcommand(veldor::tool::DumpAdventureBytes, adventure, size, name);
 }
 
 VeldorResult* veldor_decompile(const unsigned char* adventure, unsigned size, const char* name) {
-  return Streams([&](std::ostream& out, std::ostream& err) {
-    return veldor::tool::DecompileAdventureBytes(Name(name), Text(adventure, size), out, err);
-  });
+  return RunSubcommand(veldor::tool::DecompileAdventureBytes, adventure, size, name);
 }
 
 VeldorResult* veldor_lsp(const unsigned char* message, unsigned size) {
