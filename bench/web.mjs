@@ -11,10 +11,11 @@
 import { spawn, spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 
-const here = new URL(".", import.meta.url).pathname;
+const here = dirname(fileURLToPath(import.meta.url));
 const nativeDir = resolve(process.argv[2] ?? join(here, "../build"));
 const webDir = resolve(process.argv[3] ?? join(here, "../build-web"));
 const resultsFile = process.argv[4];
@@ -52,7 +53,7 @@ rmSync(join(work, "remarks.txt"));
 const largest = readFileSync(join(work, "largest.txt"));
 const sixty = largest.subarray(0, largest.lastIndexOf("\r\n", 60_000) + 2);
 
-const { loadVeldor } = await import(join(webDir, "veldor-api.mjs"));
+const { loadVeldor } = await import(pathToFileURL(join(webDir, "veldor-api.mjs")).href);
 const veldor = await loadVeldor();
 
 const rows = [];

@@ -3,9 +3,10 @@
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync, existsSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
 
-const here = new URL(".", import.meta.url).pathname;
+const here = dirname(fileURLToPath(import.meta.url));
 export const sourceDir = resolve(here, "../..");
 export const nativeDir = resolve(process.env.VELDOR_NATIVE_DIR ?? join(sourceDir, "build"));
 export const webDir = resolve(process.env.VELDOR_WEB_DIR ?? join(sourceDir, "build-web"));
@@ -78,7 +79,7 @@ export const nodeVeldor = [process.execPath, "--no-experimental-fetch", join(web
 export const nodeTool = [process.execPath, "--no-experimental-fetch", join(webDir, "veldor-tool.js")];
 
 export async function loadModule() {
-  const { loadVeldor } = await import(join(webDir, "veldor-api.mjs"));
+  const { loadVeldor } = await import(pathToFileURL(join(webDir, "veldor-api.mjs")).href);
   return loadVeldor();
 }
 
