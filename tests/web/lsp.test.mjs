@@ -87,3 +87,27 @@ test("the module's server answers a message that is no JSON as the native server
   const veldor = await loadModule();
   assert.deepEqual(veldor.lsp(body).messages, bodiesOf(native.stdout));
 });
+
+test("the module's server ends with the native server's exit status, and the next message starts a new one", async () => {
+  const veldor = await loadModule();
+  const initialize = request(1, "initialize", { processId: null, capabilities: {} });
+  const endings = [
+    [notification("exit", null)],
+    [initialize, notification("exit", null)],
+    [initialize, request(2, "shutdown", null), notification("exit", null)],
+  ];
+  for (const ending of endings) {
+    const framed = ending.map((message) => {
+      const body = JSON.stringify(message);
+      return `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`;
+    }).join("");
+    const native = run(nativeTool[0], ["lsp"], scratch(), Buffer.from(framed));
+    const statuses = ending.map((message) => veldor.lsp(JSON.stringify(message)).status);
+    assert.deepEqual(statuses, [...Array(ending.length - 1).fill(0), native.status],
+                     ending.map(({ method }) => method).join(", "));
+    // A new server: initialize is answered, not refused as a second one.
+    const restarted = JSON.parse(veldor.lsp(JSON.stringify(initialize)).messages[0]);
+    assert.ok(restarted.result?.capabilities, JSON.stringify(restarted));
+    veldor.lsp(JSON.stringify(notification("exit", null)));
+  }
+});
