@@ -11,11 +11,14 @@ export const sourceDir = resolve(here, "../..");
 export const nativeDir = resolve(process.env.VELDOR_NATIVE_DIR ?? join(sourceDir, "build"));
 export const webDir = resolve(process.env.VELDOR_WEB_DIR ?? join(sourceDir, "build-web"));
 
-// A scratch folder, removed when the process ends.
+// A new scratch folder; all of them are removed when the process ends.
+let scratchRoot;
 export function scratch() {
-  const folder = mkdtempSync(join(tmpdir(), "veldor-web-"));
-  process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
-  return folder;
+  if (!scratchRoot) {
+    scratchRoot = mkdtempSync(join(tmpdir(), "veldor-web-"));
+    process.on("exit", () => rmSync(scratchRoot, { recursive: true, force: true }));
+  }
+  return mkdtempSync(join(scratchRoot, "run-"));
 }
 
 function filesOf(folder) {

@@ -3,6 +3,8 @@
 // module's interface, and as the Node program on real files.
 import { test } from "node:test";
 import assert from "node:assert/strict";
+import { lstatSync, readdirSync, readFileSync, readlinkSync, symlinkSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 
 import {
   compileWith, excerpt, loadModule, nativeVeldor, nodeVeldor, run, scratch, testScripts,
@@ -36,12 +38,40 @@ test("veldor.js under Node runs as the native veldor on files", () => {
                         compileWith(nativeVeldor, bytes, mode.integrated, folder), `${name} (${mode.name})`);
 });
 
-test("veldor.js under Node answers a wrong command line as the native veldor", () => {
-  const folder = scratch();
-  for (const args of [[], ["script"], ["missing.txt", "out.adv"], ["missing", "out", "KoTvz"], ["a", "b", "c", "d"]]) {
-    const expected = run(nativeVeldor[0], args, folder);
-    const actual = run(nodeVeldor[0], [...nodeVeldor.slice(1), ...args], folder);
-    assert.equal(actual.status, expected.status, `exit status for ${JSON.stringify(args)}`);
-    assert.deepEqual(actual.stdout, expected.stdout, `console for ${JSON.stringify(args)}`);
+// The folder's files and their bytes (a link as where it leads).
+function contentsOf(folder) {
+  return Object.fromEntries(readdirSync(folder).sort().map((name) => {
+    const path = join(folder, name);
+    return [name, lstatSync(path).isSymbolicLink() ? `-> ${readlinkSync(path)}` : readFileSync(path)];
+  }));
+}
+
+test("veldor.js under Node refuses what the native veldor refuses, and leaves the same files", () => {
+  const lesson = scripts.find(({ name }) => name.startsWith("examples-")).bytes;
+  // Each case: the files there before, and the arguments.
+  const cases = [
+    { files: {}, args: [] },
+    { files: {}, args: ["script"] },
+    { files: {}, args: ["a", "b", "c", "d"] },
+    { files: {}, args: ["missing.txt", "out.adv"] },
+    { files: {}, args: ["missing", "out", "KoTvz"] },
+    { files: { "s.txt": lesson }, args: ["s", "out"] },
+    { files: { "s.txt": lesson }, args: ["s.txt", "s.txt"] },
+    { files: { "s.txt": lesson, "link.txt": "s.txt" }, args: ["s.txt", "link.txt"] },
+    { files: { "RES.TMP": lesson }, args: ["RES.TMP", "out", "KoTvz"] },
+    { files: { "s.txt": lesson }, args: ["s.txt", "RES.TMP", "KoTvz"] },
+    { files: { "s.txt": lesson, "out.adv": "an earlier run's longer output" }, args: ["s.txt", "out.adv"] },
+    { files: { "s.txt": lesson }, args: ["s.txt", "no-folder/out.adv"] },
+  ];
+  for (const { files, args } of cases) {
+    const outcome = (command) => {
+      const folder = scratch();
+      for (const [name, bytes] of Object.entries(files))
+        if (name.startsWith("link")) symlinkSync(bytes, join(folder, name));
+        else writeFileSync(join(folder, name), bytes);
+      const { status, stdout } = run(command[0], [...command.slice(1), ...args], folder);
+      return { status, stdout, files: contentsOf(folder) };
+    };
+    assert.deepEqual(outcome(nodeVeldor), outcome(nativeVeldor), `veldor ${args.join(" ")}`);
   }
 });
