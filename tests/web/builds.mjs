@@ -86,6 +86,15 @@ export async function loadModule() {
   return loadVeldor();
 }
 
+// Messages for the editor server's standard input, each framed by its
+// Content-Length header.
+export function framed(messages) {
+  return messages.map((message) => {
+    const body = JSON.stringify(message);
+    return `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`;
+  }).join("");
+}
+
 // The bytes as text for a failure message, cut short.
 export function excerpt(bytes) {
   const text = Buffer.from(bytes).toString("latin1");

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
-import { loadModule, nativeTool, run, scratch, sourceDir } from "./builds.mjs";
+import { framed, loadModule, nativeTool, run, scratch, sourceDir } from "./builds.mjs";
 
 const lesson = readFileSync(join(sourceDir, "examples/lesson.txt"), "latin1");
 const broken = "        PRINT \"start\"\r\n        GOTO NOWHERE\r\n        WAIT(\r\n";
@@ -60,11 +60,7 @@ function bodiesOf(stream) {
 }
 
 test("the module's server answers a session as the native server does", async () => {
-  const framed = Buffer.concat(session.map((message) => {
-    const body = Buffer.from(JSON.stringify(message));
-    return Buffer.concat([Buffer.from(`Content-Length: ${body.length}\r\n\r\n`), body]);
-  }));
-  const native = run(nativeTool[0], ["lsp"], scratch(), framed);
+  const native = run(nativeTool[0], ["lsp"], scratch(), framed(session));
   const expected = bodiesOf(native.stdout);
 
   const veldor = await loadModule();
@@ -97,11 +93,7 @@ test("the module's server ends with the native server's exit status, and the nex
     [initialize, request(2, "shutdown", null), notification("exit", null)],
   ];
   for (const ending of endings) {
-    const framed = ending.map((message) => {
-      const body = JSON.stringify(message);
-      return `Content-Length: ${Buffer.byteLength(body)}\r\n\r\n${body}`;
-    }).join("");
-    const native = run(nativeTool[0], ["lsp"], scratch(), Buffer.from(framed));
+    const native = run(nativeTool[0], ["lsp"], scratch(), framed(ending));
     const statuses = ending.map((message) => veldor.lsp(JSON.stringify(message)).status);
     assert.deepEqual(statuses, [...Array(ending.length - 1).fill(0), native.status],
                      ending.map(({ method }) => method).join(", "));

@@ -8,7 +8,7 @@ import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 
 import {
-  corpusAdventures, excerpt, loadModule, nativeTool, nodeTool, run, scratch, testScripts,
+  corpusAdventures, excerpt, framed, loadModule, nativeTool, nodeTool, run, scratch, testScripts,
 } from "./builds.mjs";
 
 const scripts = testScripts();
@@ -81,11 +81,18 @@ test("veldor-tool.js under Node runs as the native veldor-tool on files", async 
     { args: ["--version"] },
     { args: ["help", "check"] },
     { args: ["no-such-command"] },
+    { args: ["lsp"], input: framed([
+      { jsonrpc: "2.0", id: 1, method: "initialize", params: { capabilities: {} } },
+      { jsonrpc: "2.0", method: "textDocument/didOpen", params: { textDocument:
+        { uri: "file:///lesson.txt", languageId: "veldor", version: 1, text: "        GOTO X\r\n" } } },
+      { jsonrpc: "2.0", id: 2, method: "shutdown", params: null },
+      { jsonrpc: "2.0", method: "exit", params: null },
+    ]) },
   ];
-  for (const { args, file, bytes } of cases) {
+  for (const { args, file, bytes, input } of cases) {
     if (bytes !== undefined) writeFileSync(join(folder, file), bytes);
     const fullArgs = file === undefined ? args : [...args, file];
-    assertSameStreams(run(nodeTool[0], [...nodeTool.slice(1), ...fullArgs], folder),
-                      run(nativeTool[0], fullArgs, folder), fullArgs.join(" "));
+    assertSameStreams(run(nodeTool[0], [...nodeTool.slice(1), ...fullArgs], folder, input),
+                      run(nativeTool[0], fullArgs, folder, input), fullArgs.join(" "));
   }
 });
