@@ -18,8 +18,8 @@ function positionOf(text, context, word) {
   return { line, character: lines[line].indexOf(word, lines[line].indexOf(context)) + 1 };
 }
 
-const lessonUri = "file:///work/lesson.txt";
-const brokenUri = "file:///work/broken.txt";
+const lessonUri = "file:///scripts/lesson.txt";
+const brokenUri = "file:///scripts/broken.txt";
 const request = (id, method, params) => ({ jsonrpc: "2.0", id, method, params });
 const notification = (method, params) => ({ jsonrpc: "2.0", method, params });
 const at = (uri, position) => ({ textDocument: { uri }, position });
