@@ -81,13 +81,13 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 1, "source": "veldor", "message": "Unknown statement"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
-      // The LF is no delimiter either, so the word after the text runs on.
-      {"LF line ends: one line for the compiler, several for the editor", "PRINT \"a\"\nWAIT(x)\n",
-       json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 0}},
+      // The compiler refuses a script of LF-only lines before its first line.
+      {"LF line ends: refused by the compiler", "PRINT \"a\"\nWAIT(x)\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 0}},
+          "severity": 1, "source": "veldor", "message": "Line ends are LF only: save the script with CR LF line ends"},
+          {"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 0}},
           "severity": 2, "source": "veldor", "code": "lf-only",
-          "message": "line ends are LF only: the script reads as one line"},
-          {"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"}])js")},
+          "message": "line ends are LF only: the script reads as one line"}])js")},
       // A lone LF within a text is a character of it and warns of nothing.
       {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
        json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
