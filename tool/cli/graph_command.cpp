@@ -19,6 +19,7 @@ int GraphScriptBytes(std::string_view name, std::string_view script, std::ostrea
   const Compilation compilation = Compile(script);
   if (const auto failure = ErrorOf(compilation)) {
     err << FormatFinding(name, *failure) << '\n';
+    if (const auto fix = FixOf(compilation)) err << FormatFinding(name, *fix) << '\n';
     return kExitRefused;
   }
   const FlowInput flow = FlowOfScript(script, compilation);
