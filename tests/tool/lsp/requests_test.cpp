@@ -399,13 +399,14 @@ TEST(LspRequests, FormattingReplacesTheDocumentWithItsLayoutOrAnswersWithNoEdits
   } cases[] = {
       {"a script laid out", false, "reset\r\nif gearup()\r\nprint \"x\" ; done\r\n\r\n\r\n    endif\r\n",
        json::array({{{"range", RangeOf(0, 0, 6, 0)},
-                     {"newText", "RESET\r\nIF GEARUP()\r\n  PRINT \"x\" ; done\r\n\r\nENDIF\r\n"}}})},
+                     {"newText", "        RESET\r\n        IF GEARUP()\r\n          PRINT \"x\"                   ; done\r\n\r\n        ENDIF\r\n"}}})},
       // The edit ends where the text does, in the negotiated encoding.
       {"a last line without its line end, counted in UTF-16 units", false, "print \"\xC3\xA9\"",
-       json::array({{{"range", RangeOf(0, 0, 0, 9)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+       json::array({{{"range", RangeOf(0, 0, 0, 9)}, {"newText", "        PRINT \"\xC3\xA9\"\r\n"}}})},
       {"the same, counted in bytes", true, "print \"\xC3\xA9\"",
-       json::array({{{"range", RangeOf(0, 0, 0, 10)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
-      {"a script laid out already", false, "RESET\r\nIF GEARUP()\r\n  PRINT \"x\"\r\nENDIF\r\n", json::array()},
+       json::array({{{"range", RangeOf(0, 0, 0, 10)}, {"newText", "        PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"a script laid out already", false, "        RESET\r\n        IF GEARUP()\r\n          PRINT \"x\"\r\n        ENDIF\r\n",
+       json::array()},
       {"a script that does not compile", false, "SETVAR(A, FOO)\r\n", json::array()},
       {"a script that fails only at its end", false, "goto x\r\n", json::array()},
   };
