@@ -347,12 +347,13 @@ std::optional<ScriptLayout::Lines> ScriptLayout::LayOutUnit(
   std::optional<std::vector<std::string>> texts;
   std::optional<format::Pieces> pieces;
   if (unit.body == unit.end) {
-    // A label alone, from the first column; the empty label, which there
-    // would be a line of one character that the compiler passes over, at
-    // the statements' column.
+    // Labels alone, from the first column (those that do not fit on one
+    // line on the next ones); the empty label, which there would be a line
+    // of one character that the compiler passes over, at the statements'
+    // column.
     pieces = PiecesOf(unit.labels, unit.body, remark);
     if (!pieces) return std::nullopt;
-    texts = format::LayOut(*pieces, {});
+    texts = format::LayOut(*pieces, {.labels = {}, .column = 0, .continuationIndent = 0});
     if (texts && texts->size() == 1 && texts->front().size() == 1)
       texts = format::LayOut(*pieces, {.labels = {}, .column = column});
   } else {

@@ -36,7 +36,7 @@ LineLead FirstLineLead(const Lead& lead) {
 }
 
 LineLead ContinuationLead(const Lead& lead) {
-  return {{}, FirstLineLead(lead).Width() + kContinuationIndent, 0};
+  return {{}, FirstLineLead(lead).Width() + lead.continuationIndent, 0};
 }
 
 bool BlankBetween(const Joint& joint, Spacing spacing) {

@@ -29,16 +29,17 @@ struct Pieces {
   std::vector<Joint> joints;  // joints[i] stands between texts[i] and texts[i + 1]
 };
 
-// Where a statement's first line begins: the label definitions that stand
-// before it from the first column, if any, and the column of its first
-// piece (counted from 0), at least one blank after the labels.
+// Where a statement's lines begin: the label definitions that stand before
+// it from the first column, if any; the column of its first piece (counted
+// from 0), at least one blank after the labels; and how much further in its
+// continuation lines start.
 struct Lead {
   std::string labels;
   std::size_t column = 0;
+  std::size_t continuationIndent = kContinuationIndent;
 };
 
-// The statement's lines, without their line ends; the continuation lines
-// start kContinuationIndent further in than the statement. Where the joints
+// The statement's lines, without their line ends. Where the joints
 // leave the line ends free, the pieces share one line if they can, else they
 // are wrapped. A line that would pass 255 characters loses blanks until it
 // fits: first those of the label column (down to one), then those of the

@@ -62,6 +62,8 @@ TEST(Format, PutsLabelsInTheFirstColumnAndStatementsAtColumnNine) {
        Script({At(0, "IF GEARUP()"), "loop:     RESET", "again:", At(0, "ENDIF")})},
       {"a label after a statement begins a line",
        Script({"reset done: return"}), Script({At(0, "RESET"), "done:   RETURN"})},
+      {"labels that do not fit on one line go on the next, from the first column",
+       Script({"a: " + std::string(249, 'b') + ":;r"}), Script({"a:", std::string(249, 'b') + ": ;r"})},
       {"two labels on one line stay on it, one blank apart",
        Script({"a:  b: reset", "c:   d:"}), Script({"a: b:   RESET", "c: d:"})},
       {"the empty label alone stands at the statements' column, not on a line of one character",
