@@ -4,9 +4,12 @@
 //
 // Lines are gathered into blocks. A block of statements is the run of lines
 // that a group of statements spans, each statement sharing a line with the
-// next; it is laid out statement by statement. The other blocks are a remark
-// line, a blank line, or a line kept as it stands (a line of one character,
-// a line longer than 255 characters).
+// next; it is laid out unit by unit, a unit being what begins a line of the
+// layout: the labels at the start of a line of the script, and the statement
+// after them there, or the IF block written there whole. The other blocks
+// are a remark line, a blank line, or a line kept as it stands (a line of one
+// character, a line longer than 255 characters). Trailing remarks are
+// aligned once every line is laid out.
 //
 // A block of statements is kept as it stands instead where moving it could
 // change what the compiler reads: when it holds a byte that is no token, no
@@ -145,6 +148,8 @@ class ScriptLayout {
                    Lines& laid) const;
   std::optional<Lines> LayOutUnit(const Unit& unit, std::size_t column,
                                   std::optional<SourceSpan> remark) const;
+  std::optional<std::vector<std::string>> UnitStatements(const Unit& unit, std::size_t column,
+                                                         const format::Pieces& pieces) const;
   std::optional<format::Pieces> PiecesOf(std::size_t first, std::size_t end,
                                          std::optional<SourceSpan> remark) const;
   void AppendAsItStands(const Block& block, Lines& laid) const;
@@ -341,38 +346,41 @@ std::optional<format::Pieces> ScriptLayout::PiecesOf(std::size_t first, std::siz
   return format::StatementPieces(script_, sources, remark);
 }
 
-// The unit's lines, its first statement at `column` (counted from 0).
+// Labels alone, from the first column (those that do not fit on one line
+// on the next ones); the empty label, which there would be a line of one
+// character that the compiler passes over, at the statements' column.
+std::optional<std::vector<std::string>> LabelsAlone(const format::Pieces& pieces,
+                                                    std::size_t column) {
+  auto texts = format::LayOut(pieces, {.labels = {}, .column = 0, .continuationIndent = 0});
+  if (texts && texts->size() == 1 && texts->front().size() == 1)
+    texts = format::LayOut(pieces, {.labels = {}, .column = column});
+  return texts;
+}
+
+// The unit's statements after its labels, the first at `column`.
+std::optional<std::vector<std::string>> ScriptLayout::UnitStatements(
+    const Unit& unit, std::size_t column, const format::Pieces& pieces) const {
+  format::Lead lead{.labels = {}, .column = column};
+  for (std::size_t s = unit.labels; s < unit.body; ++s) {
+    const SourceSpan label = SpanOf(statements_[s].tokens.front().range);
+    if (!lead.labels.empty()) lead.labels += ' ';
+    lead.labels += script_.substr(label.begin, label.end - label.begin);
+  }
+  if (!unit.oneLineBlock) return format::LayOut(pieces, lead);
+  auto line = format::LayOutOnOneLine(pieces, lead);
+  if (!line) return std::nullopt;
+  return std::vector<std::string>{std::move(*line)};
+}
+
+// The unit's lines, its first statement at `column` (counted from 0), and
+// where the remark after it stands.
 std::optional<ScriptLayout::Lines> ScriptLayout::LayOutUnit(
     const Unit& unit, std::size_t column, std::optional<SourceSpan> remark) const {
-  std::optional<std::vector<std::string>> texts;
-  std::optional<format::Pieces> pieces;
-  if (unit.body == unit.end) {
-    // Labels alone, from the first column (those that do not fit on one
-    // line on the next ones); the empty label, which there would be a line
-    // of one character that the compiler passes over, at the statements'
-    // column.
-    pieces = PiecesOf(unit.labels, unit.body, remark);
-    if (!pieces) return std::nullopt;
-    texts = format::LayOut(*pieces, {.labels = {}, .column = 0, .continuationIndent = 0});
-    if (texts && texts->size() == 1 && texts->front().size() == 1)
-      texts = format::LayOut(*pieces, {.labels = {}, .column = column});
-  } else {
-    format::Lead lead{.labels = {}, .column = column};
-    for (std::size_t s = unit.labels; s < unit.body; ++s) {
-      const SourceSpan label = SpanOf(statements_[s].tokens.front().range);
-      if (!lead.labels.empty()) lead.labels += ' ';
-      lead.labels += script_.substr(label.begin, label.end - label.begin);
-    }
-    pieces = PiecesOf(unit.body, unit.end, remark);
-    if (!pieces) return std::nullopt;
-    if (unit.oneLineBlock) {
-      auto line = format::LayOutOnOneLine(*pieces, lead);
-      if (!line) return std::nullopt;
-      texts = std::vector<std::string>{std::move(*line)};
-    } else {
-      texts = format::LayOut(*pieces, lead);
-    }
-  }
+  const bool labelsAlone = unit.body == unit.end;
+  const auto pieces = labelsAlone ? PiecesOf(unit.labels, unit.body, remark)
+                                  : PiecesOf(unit.body, unit.end, remark);
+  if (!pieces) return std::nullopt;
+  auto texts = labelsAlone ? LabelsAlone(*pieces, column) : UnitStatements(unit, column, *pieces);
   // The compiler passes over a line of one character unread.
   if (!texts || texts->empty() ||
       std::any_of(texts->begin(), texts->end(), [](const std::string& t) { return t.size() == 1; }))

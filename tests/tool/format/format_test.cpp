@@ -262,6 +262,15 @@ TEST(Format, HoldsItsContractOnEveryExampleAndFuzzSeed) {
   EXPECT_GT(scripts, 80u);
 }
 
+TEST(Format, FindsTheExamplesLaidOutAlready) {
+  for (const auto& entry : std::filesystem::directory_iterator(VELDOR_EXAMPLES_DIR)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream file(entry.path(), std::ios::binary);
+    const std::string script{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_EQ(tool::Format(script).text, script);
+  }
+}
+
 TEST(Format, RefusesAScriptThatDoesNotCompileWithItsDiagnostic) {
   const struct {
     std::string script;
