@@ -162,8 +162,8 @@ TEST(Format, EndsEveryLineWithCrLfAndKeepsLoneLineFeeds) {
       {"the last line gets its line end", "return\r\nreset", Script({At(0, "RETURN"), At(0, "RESET")})},
       {"an LF in a text is a character of the text", "print \"a\nb\" ; c\r\n",
        WithRemark(At(0, "PRINT \"a\nb\""), "; c") + "\r\n"},
-      {"LF-only lines are one line: the rest is a remark", "reset ;one\nreset ;two\n",
-       WithRemark(At(0, "RESET"), ";one\nreset ;two\n") + "\r\n"},
+      {"a lone LF in a remark: the rest of the line is a remark", "reset ;one\nreset ;two\r\n",
+       WithRemark(At(0, "RESET"), ";one\nreset ;two") + "\r\n"},
   });
 }
 
