@@ -21,6 +21,18 @@ constexpr std::uint16_t kNotFoundPattern = 0xFFFF;
 constexpr auto kVariableNames = tables::IndexNames<1024>(
     tables::NamesOf(tables::kVariableTable, [](const tables::Variable& v) { return v.name; }));
 
+// True when `word` begins with MEM[ in either case. Its four bytes are
+// compared as one number: setting 0x20 in the bytes of M, E and M leaves
+// 'm', 'e' and 'm' only where they were one of those letters in either case,
+// and '[' is compared as it stands.
+bool StartsWithMemoryPrefix(std::string_view word) {
+  static_assert(kMemoryPrefix.size() == 4);
+  if (word.size() < kMemoryPrefix.size()) return false;
+  constexpr std::uint64_t kLowerCaseBits = 0x00202020;
+  constexpr std::uint64_t kLowerCasePrefix = LittleEndianBytes<4>("mem[");
+  return (LittleEndianBytes<4>(word.data()) | kLowerCaseBits) == kLowerCasePrefix;
+}
+
 std::optional<std::uint16_t> AddressAt(int row) {
   if (row == tables::kNameNotFound) return std::nullopt;
   return tables::kVariableTable[static_cast<std::size_t>(row)].address;
@@ -63,7 +75,7 @@ std::optional<std::uint16_t> LookupVariableUpperCased(std::string_view word) {
 
 ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word,
                                  SourceSpan wordSpan) {
-  if (!EqualsUpperCase(word.substr(0, kMemoryPrefix.size()), kMemoryPrefix))
+  if (!StartsWithMemoryPrefix(word))
     return {LookupVariableUpperCased(word), wordSpan, false};
   std::string kept;
   const std::string_view index = CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()), kept);
