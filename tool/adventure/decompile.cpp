@@ -16,6 +16,7 @@ constexpr std::size_t kStatementColumn = 8;  // column 9, counted from 0
 constexpr std::size_t kIndentStep = 2;
 constexpr std::size_t kContinuationIndent = 4;
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBlanks = "                                ";
 
 // Writes the script statement by statement, each piece straight into the
 // script. The pieces of a statement form units that must share a line, led
@@ -99,7 +100,12 @@ class ScriptWriter final : public PieceSink {
   void BeginLine() {
     lineIndent_ = kStatementColumn + depth_ * kIndentStep + (linesWritten_ == 0 ? 0 : kContinuationIndent);
     lineIndentAt_ = script_.size();
-    script_.append(lineIndent_, ' ');
+    // Copied from a row of blanks, which costs less than filling them in,
+    // as the indentations of a statement line almost always fit in it.
+    if (lineIndent_ <= kBlanks.size())
+      script_.append(kBlanks.data(), lineIndent_);
+    else
+      script_.append(lineIndent_, ' ');
     lineTextAt_ = script_.size();
     inLine_ = true;
   }
@@ -111,7 +117,7 @@ class ScriptWriter final : public PieceSink {
     ++linesWritten_;
     const std::size_t width = script_.size() - lineTextAt_;
     const std::size_t indent = std::min(lineIndent_, kLineLimit - width);
-    script_.erase(lineIndentAt_, lineIndent_ - indent);
+    if (indent < lineIndent_) script_.erase(lineIndentAt_, lineIndent_ - indent);
     script_ += kLineEnd;
   }
 
