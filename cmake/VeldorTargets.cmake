@@ -8,6 +8,14 @@ if(VELDOR_RELEASE_LINK)
   if(NOT veldor_ipo_supported)
     message(FATAL_ERROR "VELDOR_RELEASE_LINK needs link-time optimisation: ${veldor_ipo_output}")
   endif()
+  # The static programs load at the address they were linked for, so none
+  # of the code needs to be position-independent: a look-up in a constant
+  # table then names the table's address in the instruction itself rather
+  # than working it out first, which takes the largest script 2.6 % fewer
+  # instructions. Every program of this build is linked the same way, as
+  # such code cannot go into a position-independent executable.
+  add_compile_options(-fno-pie)
+  add_link_options(-no-pie)
 endif()
 
 # Warnings, and the instrumentation of the sanitizer and fuzz builds, for one
