@@ -1,9 +1,12 @@
 #include "codegen/operand_statements.h"
 
-#include <string>
+#include <array>
+#include <cstring>
+#include <string_view>
 
 #include "codegen/context.h"
 #include "codegen/operands.h"
+#include "source/line_reader.h"
 #include "tables/record_layouts.h"
 
 namespace veldor::codegen {
@@ -29,6 +32,21 @@ void CompileVariableAndWord(Context& context, ReadOperand readOperand) {
   context.writer.WriteWord(address);
   context.writer.WriteWord(operand);
 }
+
+// A quoted text kept while its statement reads on: the ')' after it may
+// stand on a later line, which replaces the line that the text views. A text
+// lies within one line, so it fits, and no memory is taken for it.
+class KeptText {
+ public:
+  explicit KeptText(std::string_view text) : size_(text.size()) {
+    std::memcpy(bytes_.data(), text.data(), size_);
+  }
+  std::string_view View() const { return {bytes_.data(), size_}; }
+
+ private:
+  std::size_t size_;
+  std::array<char, source::kMaxLineLength> bytes_;
+};
 
 std::uint16_t ReadIntegerWord(Context& context) {
   const Operand<std::int16_t> integer = ReadInteger(context);
@@ -82,8 +100,9 @@ void CompileVariableText(Context& context) {
   Expect(context, '(');
   const std::uint16_t address = ReadVariable(context);
   Expect(context, ',');
-  const std::string text(ReadText(context));
+  const KeptText kept(ReadText(context));
   Expect(context, ')');
+  const std::string_view text = kept.View();
   context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   context.writer.WriteWord(address);
   context.writer.WriteText(text, true);
@@ -95,8 +114,9 @@ void CompileNumberText(Context& context) {
   Expect(context, '(');
   const Operand<double> number = ReadNumber(context);
   Expect(context, ',');
-  const std::string text(ReadText(context));
+  const KeptText kept(ReadText(context));
   Expect(context, ')');
+  const std::string_view text = kept.View();
   context.writer.WriteNextLink(LinkLength(context, TextLength(text)));
   WriteNumber(context, number);
   context.writer.WriteText(text, true);
