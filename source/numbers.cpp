@@ -20,11 +20,23 @@ constexpr std::uint64_t kMaxHexMagnitude = 0xFFFFFFFF;
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
+// Each byte's value as a hexadecimal digit, in either case; 16 for a byte
+// that is none.
+constexpr std::uint8_t kNoHexDigit = 16;
+constexpr std::array<std::uint8_t, 256> kHexDigitValues = [] {
+  std::array<std::uint8_t, 256> values{};
+  values.fill(kNoHexDigit);
+  for (int digit = 0; digit < 10; ++digit) values['0' + digit] = static_cast<std::uint8_t>(digit);
+  for (int digit = 0; digit < 6; ++digit) {
+    values['A' + digit] = static_cast<std::uint8_t>(10 + digit);
+    values['a' + digit] = static_cast<std::uint8_t>(10 + digit);
+  }
+  return values;
+}();
+
 int HexDigitValue(char ch) {
-  if (IsDigit(ch)) return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
+  const std::uint8_t value = kHexDigitValues[static_cast<unsigned char>(ch)];
+  return value == kNoHexDigit ? -1 : value;
 }
 
 void SkipLeadingSpaces(std::string_view& text) {
@@ -208,14 +220,53 @@ std::optional<double> ParsePlainReal(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Decimal digits to the end of the text, at most kShortDigits of them, read
+// in one pass: a magnitude of that many is never beyond the limit, so no
+// digit is checked against it. Nothing when the text holds anything else,
+// or more digits, which the general path then decides.
+constexpr std::size_t kShortDigits = 9;
+std::optional<std::uint64_t> ShortDecimal(std::string_view digits) {
+  if (digits.empty() || digits.size() > kShortDigits) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  for (const char ch : digits) {
+    const unsigned digit = static_cast<unsigned char>(ch) - unsigned{'0'};
+    if (digit > 9) return std::nullopt;
+    magnitude = magnitude * 10 + digit;
+  }
+  return magnitude;
+}
+
+// Hexadecimal digits to the end of the text, at most eight of them, which
+// always fit in 32 bits, read in one pass as `ShortDecimal` reads decimal
+// ones.
+constexpr std::size_t kShortHexDigits = 8;
+std::optional<std::uint64_t> ShortHex(std::string_view digits) {
+  if (digits.empty() || digits.size() > kShortHexDigits) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  for (const char ch : digits) {
+    const unsigned digit = kHexDigitValues[static_cast<unsigned char>(ch)];
+    if (digit == kNoHexDigit) return std::nullopt;
+    magnitude = magnitude * 16 + digit;
+  }
+  return magnitude;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> ParseWrittenInteger(std::string_view text) {
   SkipLeadingSpaces(text);
   const bool negative = TakeSign(text);
   std::optional<std::uint64_t> magnitude;
-  if (!text.empty() && text.front() == '$')
-    magnitude = ParseMagnitude(text.substr(1), 16, kMaxHexMagnitude);
-  else
-    magnitude = ParseMagnitude(text, 10, kMaxDecimalMagnitude);
+  if (!text.empty() && text.front() == '$') {
+    const std::string_view digits = text.substr(1);
+    magnitude = ShortHex(digits);
+    if (!magnitude) magnitude = ParseMagnitude(digits, 16, kMaxHexMagnitude);
+  } else {
+    magnitude = ShortDecimal(text);
+    if (!magnitude) magnitude = ParseMagnitude(text, 10, kMaxDecimalMagnitude);
+  }
   if (!magnitude) return std::nullopt;
   const auto value = static_cast<std::int64_t>(*magnitude);
   return negative ? -value : value;
