@@ -1,0 +1,78 @@
+// Builds the playground into a folder of static files:
+//   node build.mjs OUT_DIR MODULE_DIR [API_DIR]
+// OUT_DIR gets the page; MODULE_DIR holds the WebAssembly module
+// (veldor-web.js and veldor-web.wasm) and API_DIR its interface,
+// veldor-api.mjs (web/api by default).
+import { build } from "esbuild";
+import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync } from "node:fs";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const source = resolve(here, "../..");
+const [out, moduleDir, apiDir = join(source, "web/api")] = process.argv.slice(2);
+if (!out || !moduleDir) {
+  console.error("usage: node build.mjs OUT_DIR MODULE_DIR [API_DIR]");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+// The examples and the tutorial's steps, each a script's bytes.
+function scripts() {
+  const found = [];
+  const tutorial = join(source, "docs/tutorial.md");
+  if (existsSync(tutorial)) found.push(...tutorialSteps(readFileSync(tutorial, "latin1")));
+  for (const name of readdirSync(join(source, "examples")).sort()) {
+    const bytes = readFileSync(join(source, "examples", name));
+    const remark = bytes.toString("latin1").match(/^;\s*(.*?)\s*$/m);
+    found.push({ title: remark ? `${name}: ${remark[1]}` : name, name, bytes });
+  }
+  return found;
+}
+
+// Each fenced script of the tutorial, named by the heading above it.
+function tutorialSteps(text) {
+  const steps = [];
+  let heading = "Tutorial";
+  const fence = /^(#+)\s+(.*)$|^```(\w*)\r?\n([\s\S]*?)^```/gm;
+  for (const [, hashes, title, language, body] of text.matchAll(fence)) {
+    if (hashes) heading = title.trim();
+    else if (!language || language === "veldor")
+      steps.push({ title: `Tutorial ${steps.length + 1}: ${heading}`, name: `step${steps.length + 1}.txt`,
+        bytes: Buffer.from(body.replace(/\r?\n/g, "\r\n"), "latin1") });
+  }
+  return steps;
+}
+
+const examplesPlugin = {
+  name: "examples",
+  setup(context) {
+    context.onResolve({ filter: /^\.\/examples\.js$/ }, () => ({ path: "examples", namespace: "examples" }));
+    context.onLoad({ filter: /.*/, namespace: "examples" }, () => ({
+      contents: "const bytes = (b) => Uint8Array.from(atob(b), (c) => c.charCodeAt(0));\n" +
+        "export const examples = [\n" +
+        scripts().map(({ title, name, bytes }) =>
+          `  { title: ${JSON.stringify(title)}, name: ${JSON.stringify(name)}, bytes: bytes("${bytes.toString("base64")}") },\n`).join("") +
+        "];\n",
+      loader: "js",
+    }));
+  },
+};
+
+await build({
+  entryPoints: ["src/playground.js", "src/veldor-worker.js", "src/graph-worker.js"].map((f) => join(here, f)),
+  outdir: out,
+  bundle: true,
+  format: "esm",
+  minify: true,
+  target: "es2022",
+  external: ["./veldor-api.mjs"],
+  plugins: [examplesPlugin],
+  logLevel: "warning",
+});
+copyFileSync(join(here, "index.html"), join(out, "index.html"));
+copyFileSync(join(here, "playground.css"), join(out, "playground.css"));
+copyFileSync(join(apiDir, "veldor-api.mjs"), join(out, "veldor-api.mjs"));
+for (const name of ["veldor-web.js", "veldor-web.wasm"])
+  if (existsSync(join(moduleDir, name))) copyFileSync(join(moduleDir, name), join(out, name));
+console.log(`Built the playground into ${out}`);
