@@ -74,5 +74,5 @@ export function editorTextOfScript(text) {
 export function typedText(text) {
   return text
     .replace(/\r\n|\r|\n/g, LINE_BREAK)
-    .replace(/[^\u0000-\u00ff\u240a\u240d]/g, NO_BYTE);
+    .replace(/[^\u0000-\u00ff\u240a\u240d]/gu, NO_BYTE);
 }
