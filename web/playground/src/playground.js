@@ -23,6 +23,15 @@ function say(message) {
   $("status").textContent = message;
 }
 
+// A button's action, whose failure is told rather than lost.
+const guarded = (action) => async (...args) => {
+  try {
+    await action(...args);
+  } catch (error) {
+    say(`Failed: ${error.message.split("\n")[0]}`);
+  }
+};
+
 // --- The module in its worker ------------------------------------------
 const worker = new Worker(new URL("veldor-worker.js", import.meta.url), { type: "module" });
 const pending = new Map();
@@ -90,7 +99,7 @@ function editorState(bytes) {
       highlightSpecialChars({ addSpecialChars: /[\u240a\u240d]/ }),
       veldorLanguage,
       syntaxHighlighting(highlight),
-      keymap.of([{ key: "Mod-Enter", run: () => (compile(), true) }, ...defaultKeymap,
+      keymap.of([{ key: "Mod-Enter", run: () => (guarded(compile)(), true) }, ...defaultKeymap,
         ...historyKeymap, ...searchKeymap, indentWithTab]),
       EditorView.contentAttributes.of({ "aria-label": "Script", "aria-multiline": "true" }),
       client.plugin(`file:///${++opened}/${encodeURIComponent(scriptName)}`, "veldor"),
@@ -124,8 +133,8 @@ function showPanel(tab) {
     other.tabIndex = selected ? 0 : -1;
     $(other.getAttribute("aria-controls")).hidden = !selected;
   }
-  if (tab.id === "tab-listing") showListing();
-  if (tab.id === "tab-graph") showGraph();
+  if (tab.id === "tab-listing") guarded(showListing)();
+  if (tab.id === "tab-graph") guarded(showGraph)();
 }
 for (const tab of tabs) {
   tab.addEventListener("click", () => showPanel(tab));
@@ -207,16 +216,16 @@ $("script-file").onchange = async () => {
   if (file) openScript(file.bytes, file.name);
 };
 $("save-script").onclick = () => download(scriptBytes(), scriptName, "text/plain");
-$("compile").onclick = compile;
+$("compile").onclick = guarded(compile);
 $("download").onclick = () => download(lastAdventure, adventureName(), "application/octet-stream");
 $("open-adv").onclick = () => $("adv-file").click();
-$("adv-file").onchange = async () => {
+$("adv-file").onchange = guarded(async () => {
   const file = await readChosen($("adv-file"));
   if (!file) return;
   await showDump(file.bytes, true);
   showPanel($("tab-dump"));
   say(`Opened ${file.name}: its dump and decompiled script are in the Dump panel`);
-};
+});
 $("edit-decompiled").onclick = () => openScript(decompiledBytes, adventureName().replace(/\.ADV$/, ".txt"));
 
 for (const [index, example] of examples.entries())
@@ -280,7 +289,7 @@ $("graph-stop").onclick = () => {
 };
 
 // --- Sharing ----------------------------------------------------------------
-$("share").onclick = async () => {
+$("share").onclick = guarded(async () => {
   const shared = await fragmentOfScript(scriptBytes());
   if (shared.error) return say(shared.error);
   history.replaceState(null, "", `#${shared.fragment}`);
@@ -290,7 +299,7 @@ $("share").onclick = async () => {
   } catch {
     say("The share link is in the address bar");
   }
-};
+});
 
 async function openShared() {
   if (!location.hash) return;

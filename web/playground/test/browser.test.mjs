@@ -1,0 +1,147 @@
+// The playground end to end in headless Chromium, served on 127.0.0.1 as
+// any static host would: a script typed with a fault shows its diagnostic in
+// place, is mended and compiled; the AdventureFile downloaded holds the
+// native compiler's bytes, opens again as the native decompiler's script, and
+// its graph is drawn; a share link opens the same script.
+//
+//   VELDOR_SITE       the built page (build-web/site)
+//   VELDOR_NATIVE     the native build's folder (veldor, veldor-tool)
+//   CHROMIUM          the browser (/usr/bin/chromium by default)
+//   VELDOR_SCREENSHOT where to save a picture of the page
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { createServer } from "node:http";
+import { mkdtempSync, readFileSync, readdirSync, existsSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join, normalize } from "node:path";
+import puppeteer from "puppeteer-core";
+
+const site = process.env.VELDOR_SITE;
+const native = process.env.VELDOR_NATIVE;
+const downloads = mkdtempSync(join(tmpdir(), "veldor-playground-"));
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
+  ".css": "text/css", ".wasm": "application/wasm" };
+
+let server, browser, page, address, adventurePath;
+
+before(async () => {
+  server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    const file = join(site, path.endsWith("/") ? `${path}index.html` : path);
+    if (!existsSync(file)) return response.writeHead(404).end();
+    response.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream" });
+    response.end(readFileSync(file));
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  address = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: process.getuid?.() === 0 ? ["--no-sandbox"] : [],
+  });
+  page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  const session = await page.createCDPSession();
+  await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+  page.on("pageerror", (error) => console.error("page:", error.message));
+  await page.goto(address);
+  await page.waitForSelector(".cm-content");
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// The text of the editor's lines as shown.
+const editorLines = () => page.$$eval(".cm-line", (lines) => lines.map((line) => line.textContent));
+
+async function typeScript(lines) {
+  await page.click(".cm-content");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("Delete");
+  // Each line replaces whatever indentation Enter carried over to it.
+  const selectIndentation = async () => {
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Home");
+    await page.keyboard.up("Shift");
+  };
+  for (const line of lines) {
+    await selectIndentation();
+    await page.keyboard.type(line);
+    await page.keyboard.press("Enter");
+  }
+  await selectIndentation();
+  await page.keyboard.press("Delete");
+}
+
+// Clicks a button and waits for the file it downloads: its path.
+async function download(button) {
+  const before = new Set(readdirSync(downloads));
+  await page.click(button);
+  for (let tries = 0; tries < 100; ++tries) {
+    const added = readdirSync(downloads).filter((name) => !before.has(name) && !name.endsWith(".crdownload"));
+    if (added.length) return join(downloads, added[0]);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error(`${button} downloaded nothing`);
+}
+
+const faulty = ["START:  PRINT \"Hello\"", "        GOTO NOWHERE"];
+const mended = ["START:  PRINT \"Hello\"", "        GOTO START"];
+
+test("a fault shows where it is as one types, and goes once mended", async () => {
+  await typeScript(faulty);
+  const marked = await page.waitForSelector(".cm-lintRange-error", { timeout: 10000 });
+  assert.equal(await marked.evaluate((range) => range.textContent), "NOWHERE");
+  const line = await marked.evaluate((range) => range.closest(".cm-line").textContent);
+  assert.equal(line, faulty[1]);
+  await typeScript(mended);
+  await page.waitForFunction(() => !document.querySelector(".cm-lintRange-error"), { timeout: 10000 });
+  assert.deepEqual(await editorLines(), [...mended, ""]);
+});
+
+test("the AdventureFile downloaded holds the native compiler's bytes", async () => {
+  await page.click("#compile");
+  await page.waitForFunction(() => document.querySelector("#console pre").textContent.includes("Compilation Successful"));
+  const scriptPath = await download("#save-script");
+  assert.deepEqual(readFileSync(scriptPath), Buffer.from(mended.map((line) => `${line}\r\n`).join(""), "latin1"));
+  adventurePath = await download("#download");
+  assert.match(adventurePath, /\.ADV$/);
+  execFileSync(join(native, "veldor"), [scriptPath, join(downloads, "native.adv")]);
+  assert.deepEqual(readFileSync(adventurePath), readFileSync(join(downloads, "native.adv")));
+});
+
+test("an opened AdventureFile shows the native decompiler's script", async () => {
+  const path = adventurePath;
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open-adv")]);
+  await chooser.accept([path]);
+  await page.waitForSelector("#decompiled:not([hidden])");
+  await page.waitForFunction(() => document.querySelector("#decompiled-text").textContent.length > 0);
+  const shown = await page.$eval("#decompiled-text", (pre) => pre.textContent);
+  const expected = execFileSync(join(native, "veldor-tool"), ["decompile", path]).toString("latin1");
+  assert.equal(shown, expected);
+});
+
+test("the graph is drawn", async () => {
+  await page.click("#tab-graph");
+  await page.waitForSelector("#graph-picture svg", { timeout: 30000 });
+  const nodes = await page.$$eval("#graph-picture svg g.node text", (texts) => texts.map((t) => t.textContent));
+  assert.ok(nodes.some((text) => text.includes("START:")), nodes.join(" | "));
+  if (process.env.VELDOR_SCREENSHOT) await page.screenshot({ path: process.env.VELDOR_SCREENSHOT });
+});
+
+test("a share link opens the same script", async () => {
+  await page.click("#share");
+  await page.waitForFunction(() => location.hash.length > 1);
+  const link = await page.evaluate(() => location.href);
+  const other = await browser.newPage();
+  await other.goto(link);
+  await other.waitForFunction((text) => document.querySelector(".cm-content")?.textContent.includes(text), {}, "GOTO START");
+  const lines = await other.$$eval(".cm-line", (shown) => shown.map((line) => line.textContent));
+  assert.deepEqual(lines, [...mended, ""]);
+  await other.close();
+});
