@@ -5,7 +5,7 @@
 // its graph is drawn; a share link opens the same script.
 //
 //   VELDOR_SITE       the built page (build-web/site)
-//   VELDOR_NATIVE     the native build's folder (veldor, veldor-tool)
+//   VELDOR_NATIVE_DIR     the native build's folder (veldor, veldor-tool)
 //   CHROMIUM          the browser (/usr/bin/chromium by default)
 //   VELDOR_SCREENSHOT where to save a picture of the page
 import { test, before, after } from "node:test";
@@ -18,7 +18,7 @@ import { extname, join, normalize } from "node:path";
 import puppeteer from "puppeteer-core";
 
 const site = process.env.VELDOR_SITE;
-const native = process.env.VELDOR_NATIVE;
+const native = process.env.VELDOR_NATIVE_DIR;
 const downloads = mkdtempSync(join(tmpdir(), "veldor-playground-"));
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
   ".css": "text/css", ".wasm": "application/wasm" };
