@@ -96,6 +96,7 @@ function editorState(bytes) {
       undoHistory(),
       drawSelection(),
       highlightActiveLine(),
+      EditorView.lineWrapping,
       highlightSpecialChars({ addSpecialChars: /[\u240a\u240d]/ }),
       veldorLanguage,
       syntaxHighlighting(highlight),
