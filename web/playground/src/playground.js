@@ -2,7 +2,7 @@
 // beside it, and buttons that run the compiler and its tools, all in the
 // WebAssembly module in a worker.
 import { EditorState, EditorSelection, ChangeSet } from "@codemirror/state";
-import { EditorView, keymap, lineNumbers, highlightActiveLine, highlightSpecialChars, drawSelection } from "@codemirror/view";
+import { EditorView, ViewPlugin, keymap, lineNumbers, highlightActiveLine, highlightSpecialChars, drawSelection } from "@codemirror/view";
 import { defaultKeymap, history as undoHistory, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { searchKeymap } from "@codemirror/search";
 import { syntaxHighlighting, HighlightStyle } from "@codemirror/language";
@@ -82,9 +82,23 @@ const bytesOnly = EditorState.transactionFilter.of((tr) => {
     userEvent: "input" };
 });
 
+// The document sent to the server a moment after typing stops, sooner than
+// the client's own half second: the server answers in milliseconds.
+const SYNC_PAUSE = 150;
+const quickSync = ViewPlugin.fromClass(class {
+  update(update) {
+    if (!update.docChanged) return;
+    clearTimeout(this.pending);
+    this.pending = setTimeout(() => client.sync(), SYNC_PAUSE);
+  }
+  destroy() { clearTimeout(this.pending); }
+});
+
 const transport = new WorkerTransport(call);
 const client = new LSPClient({ rootUri: "file:///", extensions: languageServerExtensions(), timeout: 10000 })
   .connect(transport);
+client.initializing.then(() => say("Ready: the language server is running"),
+  (error) => say(`The language server did not start: ${error.message}`));
 
 function editorState(bytes) {
   return EditorState.create({
@@ -103,6 +117,7 @@ function editorState(bytes) {
       keymap.of([{ key: "Mod-Enter", run: () => (guarded(compile)(), true) }, ...defaultKeymap,
         ...historyKeymap, ...searchKeymap, indentWithTab]),
       EditorView.contentAttributes.of({ "aria-label": "Script", "aria-multiline": "true" }),
+      quickSync,
       client.plugin(`file:///${++opened}/${encodeURIComponent(scriptName)}`, "veldor"),
     ],
   });
