@@ -14,13 +14,16 @@ const NO_BYTE = "?";
 // The editor's text of a script: lines joined by LINE_BREAK, as
 // EditorState.toText splits them.
 export function textOfBytes(bytes) {
-  let text = "";
-  for (let start = 0; start < bytes.length; start += 0x8000) {
-    const chunk = bytes.subarray(start, start + 0x8000);
-    text += String.fromCharCode.apply(null, chunk);
-  }
-  return text.replace(/\r\n|\r|\n/g, (end) =>
+  return latin1Text(bytes).replace(/\r\n|\r|\n/g, (end) =>
     end === "\r" ? LONE_CR : end === "\n" ? LONE_LF : end);
+}
+
+// Bytes as text to show, one character per byte.
+export function latin1Text(bytes) {
+  let text = "";
+  for (let start = 0; start < bytes.length; start += 0x8000)
+    text += String.fromCharCode.apply(null, bytes.subarray(start, start + 0x8000));
+  return text;
 }
 
 // The script's bytes of the editor's lines, joined by `separator`: what

@@ -7,7 +7,11 @@ const viz = instance();
 
 self.onmessage = async ({ data: { id, dot } }) => {
   try {
-    const svg = (await viz).renderString(dot, { format: "svg" });
+    // Graphviz here has no fonts to measure text with, only the metrics of
+    // the PostScript fonts: Courier's are those of a monospace font, while
+    // an unknown name is measured as Times and its text overflows its box.
+    const measured = dot.replaceAll('fontname="monospace"', 'fontname="Courier"');
+    const svg = (await viz).renderString(measured, { format: "svg" });
     self.postMessage({ id, svg });
   } catch (error) {
     self.postMessage({ id, error: String(error) });

@@ -4,16 +4,17 @@
 
 // Graphviz lays out a few hundred runs in seconds; thousands take minutes.
 export const GRAPH_LIMIT = 400;
+export const RADIUS = 2; // steps from the label's run that its neighbourhood takes in
 const NODE = /^  (n\d+) \[label="(.*)"\];$/;
 const EDGE = /^  (n\d+) -> (n\d+)\b/;
-const RADIUS = 2; // steps from the label's run that its neighbourhood takes in
 
 export function graphSize(dot) {
   return dot.split("\n").filter((line) => NODE.test(line)).length;
 }
 
 // The graph of the runs within RADIUS steps of the last label defined in
-// `above` (the script up to the cursor's line), or null when it names none.
+// `above` (the script up to the cursor's line) as { label, dot }, or null
+// when it defines none that the graph holds.
 export function neighbourhood(dot, above) {
   const labels = [...above.matchAll(/(?:^|[\s])([^\t "(),;\r\n]+):(?=[\s;]|$)/gm)];
   const label = labels.at(-1)?.[1];
@@ -32,10 +33,11 @@ export function neighbourhood(dot, above) {
     }
     for (const node of reached) near.add(node);
   }
-  return lines.filter((line) => {
+  const kept = lines.filter((line) => {
     const node = line.match(NODE), edge = line.match(EDGE);
     if (node) return near.has(node[1]);
     if (edge) return near.has(edge[1]) && near.has(edge[2]);
     return true;
-  }).join("\n");
+  });
+  return { label, dot: kept.join("\n") };
 }

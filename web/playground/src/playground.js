@@ -9,14 +9,14 @@ import { syntaxHighlighting, HighlightStyle } from "@codemirror/language";
 import { tags } from "@lezer/highlight";
 import { LSPClient, languageServerExtensions } from "@codemirror/lsp-client";
 import { veldorLanguage } from "./language.js";
-import { LINE_BREAK, textOfBytes, bytesOfText, typedText } from "./bytes.js";
+import { LINE_BREAK, latin1Text, textOfBytes, bytesOfText, typedText } from "./bytes.js";
 import { WorkerTransport } from "./lsp-transport.js";
 import { examples } from "./examples.js";
 import { scriptOfFragment, fragmentOfScript } from "./share.js";
-import { graphSize, neighbourhood, GRAPH_LIMIT } from "./graph.js";
+import { graphSize, neighbourhood, GRAPH_LIMIT, RADIUS } from "./graph.js";
 
 const $ = (id) => document.getElementById(id);
-const latin1 = (bytes) => typeof bytes === "string" ? bytes : textOfBytes(bytes);
+const latin1 = (bytes) => typeof bytes === "string" ? bytes : latin1Text(bytes);
 const utf8 = (bytes) => typeof bytes === "string" ? bytes : new TextDecoder().decode(bytes);
 
 function say(message) {
@@ -176,13 +176,27 @@ function hex(bytes) {
   return rows.join("\n");
 }
 
+// The ResultRecord of integrated mode: the message's length and text, then
+// the offending line's two offsets in its last four bytes.
+function resultRecord(bytes) {
+  if (bytes.length < 5) return `${bytes.length} bytes`;
+  const words = new DataView(bytes.buffer, bytes.byteOffset + bytes.length - 4, 4);
+  return [
+    `${bytes.length} bytes`,
+    `message: ${latin1(bytes.subarray(1, 1 + bytes[0]))}`,
+    `line from offset ${words.getUint16(0, true)} to ${words.getUint16(2, true)}`,
+    "",
+    hex(bytes),
+  ].join("\n");
+}
+
 async function compile() {
   const bytes = scriptBytes();
   say("Compiling…");
   const standalone = await call("compile", bytes, false);
   const integrated = await call("compile", bytes, true);
   panelText("console", latin1(standalone.console) + `\n(exit status ${standalone.status})`);
-  panelText("restmp", `${integrated.resTmp.length} bytes\n${hex(integrated.resTmp)}`);
+  panelText("restmp", resultRecord(integrated.resTmp));
   lastAdventure = standalone.status === 0 ? standalone.adventure : null;
   $("download").disabled = !lastAdventure;
   if (lastAdventure) await showDump(lastAdventure, false);
@@ -260,14 +274,14 @@ function stopGraph() {
   $("graph-stop").hidden = true;
 }
 
-function draw(dot) {
+function draw(dot, note = "") {
   stopGraph();
   graphWorker = new Worker(new URL("graph-worker.js", import.meta.url), { type: "module" });
   $("graph-stop").hidden = false;
   $("graph-note").textContent = "Drawing…";
   graphWorker.onmessage = ({ data }) => {
     stopGraph();
-    $("graph-note").textContent = data.error ? `Graphviz: ${data.error}` : "";
+    $("graph-note").textContent = data.error ? `Graphviz: ${data.error}` : note;
     if (data.svg) $("graph-picture").innerHTML = data.svg;
   };
   graphWorker.postMessage({ id: 1, dot });
@@ -297,7 +311,7 @@ $("graph-around").onclick = () => {
   const line = view.state.doc.lineAt(view.state.selection.main.head);
   const part = neighbourhood(graphDot, view.state.doc.sliceString(0, line.to, LINE_BREAK));
   if (!part) $("graph-note").textContent = "No label at or above the cursor.";
-  else draw(part);
+  else draw(part.dot, `The runs within ${RADIUS} steps of ${part.label}:`);
 };
 $("graph-stop").onclick = () => {
   stopGraph();

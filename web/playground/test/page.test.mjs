@@ -185,7 +185,8 @@ test("the neighbourhood of a label takes in the runs two steps from it", () => {
     "  n12 -> n16;",
     "}",
   ].join("\n");
-  const part = neighbourhood(dot, "        GOTO A\r\nA:      GOTO B\r\n");
+  const { label, dot: part } = neighbourhood(dot, "        GOTO A\r\nA:      GOTO B\r\n");
+  assert.equal(label, "A");
   assert.deepEqual(part.match(/^  n\d+ \[/gm), ["  n0 [", "  n4 [", "  n8 [", "  n12 ["]);
   assert.deepEqual(part.match(/^  n\d+ -> n\d+/gm), ["  n0 -> n4", "  n4 -> n8", "  n8 -> n12"]);
   assert.equal(neighbourhood(dot, "        GOTO A\r\n"), null);
