@@ -13,6 +13,7 @@ import { LINE_BREAK, latin1Text, textOfBytes, bytesOfText, typedText } from "./b
 import { WorkerTransport } from "./lsp-transport.js";
 import { examples } from "./examples.js";
 import { scriptOfFragment, fragmentOfScript } from "./share.js";
+import { sanitizeHTML } from "./sanitize.js";
 import { graphSize, neighbourhood, GRAPH_LIMIT, RADIUS } from "./graph.js";
 
 const $ = (id) => document.getElementById(id);
@@ -95,10 +96,22 @@ const quickSync = ViewPlugin.fromClass(class {
 });
 
 const transport = new WorkerTransport(call);
-const client = new LSPClient({ rootUri: "file:///", extensions: languageServerExtensions(), timeout: 10000 })
+const client = new LSPClient({ rootUri: "file:///", extensions: languageServerExtensions(), sanitizeHTML, timeout: 10000 })
   .connect(transport);
 client.initializing.then(() => say("Ready: the language server is running"),
   (error) => say(`The language server did not start: ${error.message}`));
+
+// A control character as its placeholder, and a lone CR or LF as its
+// stand-in, each named for a screen reader.
+const LONE = { 0x240d: "lone CR", 0x240a: "lone LF" };
+function specialChar(code, description, placeholder) {
+  const span = document.createElement("span");
+  span.className = "cm-specialChar";
+  span.textContent = LONE[code] ? String.fromCharCode(code) : placeholder;
+  span.title = LONE[code] ?? description;
+  span.setAttribute("aria-label", span.title);
+  return span;
+}
 
 function editorState(bytes) {
   return EditorState.create({
@@ -111,7 +124,7 @@ function editorState(bytes) {
       drawSelection(),
       highlightActiveLine(),
       EditorView.lineWrapping,
-      highlightSpecialChars({ addSpecialChars: /[\u240a\u240d]/ }),
+      highlightSpecialChars({ addSpecialChars: /[\u240a\u240d]/, render: specialChar }),
       veldorLanguage,
       syntaxHighlighting(highlight),
       keymap.of([{ key: "Mod-Enter", run: () => (guarded(compile)(), true) }, ...defaultKeymap,

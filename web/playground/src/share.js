@@ -1,16 +1,27 @@
 // A share link: the script's bytes, deflated by the browser and written in
 // base64url into the URL's fragment, which never reaches a server.
 export const SHARE_LIMIT = 24 * 1024; // deflated bytes that a link carries at most
+// A link's script inflates to this at most: a few bytes can inflate to
+// gigabytes, and a link can come from anyone.
+const SCRIPT_LIMIT = 4 * 1024 * 1024;
 const PREFIX = "script=";
 
-async function through(bytes, stream) {
+async function through(bytes, stream, limit = Infinity) {
   const writer = stream.writable.getWriter();
   writer.write(bytes).catch(() => {}); // a fault shows on the reading side
   writer.close().catch(() => {});
   const reader = stream.readable.getReader();
   const chunks = [];
-  for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) chunks.push(chunk.value);
-  const out = new Uint8Array(chunks.reduce((size, chunk) => size + chunk.length, 0));
+  let size = 0;
+  for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
+    size += chunk.value.length;
+    if (size > limit) {
+      reader.cancel();
+      throw new Error(`more than ${limit} bytes`);
+    }
+    chunks.push(chunk.value);
+  }
+  const out = new Uint8Array(size);
   let at = 0;
   for (const chunk of chunks) {
     out.set(chunk, at);
@@ -33,5 +44,5 @@ export async function scriptOfFragment(fragment) {
   if (!fragment.startsWith(PREFIX)) return null;
   const binary = atob(fragment.slice(PREFIX.length).replace(/-/g, "+").replace(/_/g, "/"));
   const deflated = Uint8Array.from(binary, (ch) => ch.charCodeAt(0));
-  return through(deflated, new DecompressionStream("deflate-raw"));
+  return through(deflated, new DecompressionStream("deflate-raw"), SCRIPT_LIMIT);
 }

@@ -12,7 +12,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, readdirSync, existsSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, renameSync, existsSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import puppeteer from "puppeteer-core";
@@ -20,6 +20,7 @@ import puppeteer from "puppeteer-core";
 const site = process.env.VELDOR_SITE;
 const native = process.env.VELDOR_NATIVE_DIR;
 const downloads = mkdtempSync(join(tmpdir(), "veldor-playground-"));
+const files = mkdtempSync(join(tmpdir(), "veldor-playground-files-")); // what the test makes
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
   ".css": "text/css", ".wasm": "application/wasm" };
 
@@ -78,13 +79,18 @@ async function typeScript(lines) {
   await page.keyboard.press("Delete");
 }
 
-// Clicks a button and waits for the file it downloads: its path.
+// Clicks a button and waits for the file it downloads; the file is moved
+// out of the way of the next download of the same name: its new path.
+let downloaded = 0;
 async function download(button) {
-  const before = new Set(readdirSync(downloads));
   await page.click(button);
   for (let tries = 0; tries < 100; ++tries) {
-    const added = readdirSync(downloads).filter((name) => !before.has(name) && !name.endsWith(".crdownload"));
-    if (added.length) return join(downloads, added[0]);
+    const [name] = readdirSync(downloads).filter((file) => !file.endsWith(".crdownload"));
+    if (name) {
+      const path = join(files, `${++downloaded}-${name}`);
+      renameSync(join(downloads, name), path);
+      return path;
+    }
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
   throw new Error(`${button} downloaded nothing`);
@@ -111,8 +117,8 @@ test("the AdventureFile downloaded holds the native compiler's bytes", async () 
   assert.deepEqual(readFileSync(scriptPath), Buffer.from(mended.map((line) => `${line}\r\n`).join(""), "latin1"));
   adventurePath = await download("#download");
   assert.match(adventurePath, /\.ADV$/);
-  execFileSync(join(native, "veldor"), [scriptPath, join(downloads, "native.adv")]);
-  assert.deepEqual(readFileSync(adventurePath), readFileSync(join(downloads, "native.adv")));
+  execFileSync(join(native, "veldor"), [scriptPath, join(files, "native.adv")]);
+  assert.deepEqual(readFileSync(adventurePath), readFileSync(join(files, "native.adv")));
 });
 
 test("an opened AdventureFile shows the native decompiler's script", async () => {
@@ -144,4 +150,32 @@ test("a share link opens the same script", async () => {
   const lines = await other.$$eval(".cm-line", (shown) => shown.map((line) => line.textContent));
   assert.deepEqual(lines, [...mended, ""]);
   await other.close();
+});
+
+test("an opened script keeps its bytes through editing, saving and compiling", async () => {
+  // A lone CR ends the compiler's first line inside the editor's; a lone LF,
+  // bytes 0x80-0xFF (0x80-0x9F shown as dots, and where windows-1252 would
+  // read them otherwise) and a Ctrl-Z with no line end after it.
+  const opened = Buffer.from("START:  PRINT \"caf\xe9 \xff\x80\x9f\"\r        GOTO NOWHERE\r\n; a\nb\r\n\x1a", "latin1");
+  const path = join(files, "bytes.txt");
+  writeFileSync(path, opened);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open-script")]);
+  await chooser.accept([path]);
+  const marked = await page.waitForSelector(".cm-lintRange-error", { timeout: 10000 });
+  assert.equal(await marked.evaluate((range) => range.textContent), "NOWHERE");
+  assert.deepEqual(await editorLines(), ["START:  PRINT \"caf\xe9 \xff\u2022\u2022\"\u240d        GOTO NOWHERE", "; a\u240ab", "\u241a"]);
+  assert.deepEqual(readFileSync(await download("#save-script")), opened);
+
+  await marked.click({ count: 2 });
+  await page.keyboard.type("START");
+  await page.waitForFunction(() => !document.querySelector(".cm-lintRange-error"), { timeout: 10000 });
+  const saved = readFileSync(await download("#save-script"));
+  assert.deepEqual(saved, Buffer.from(opened.toString("latin1").replace("NOWHERE", "START"), "latin1"));
+  await page.click("#compile");
+  await page.waitForFunction(() => !document.getElementById("download").disabled);
+  const adventure = readFileSync(await download("#download"));
+  const savedPath = join(files, "saved.txt");
+  writeFileSync(savedPath, saved);
+  execFileSync(join(native, "veldor"), [savedPath, join(files, "saved.adv")]);
+  assert.deepEqual(adventure, readFileSync(join(files, "saved.adv")));
 });

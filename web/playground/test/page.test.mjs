@@ -169,6 +169,8 @@ test("a share link carries the script's bytes, up to its limit", async () => {
     return seed & 0xff;
   });
   assert.match((await fragmentOfScript(noise)).error, /share link carries/);
+  const bomb = await fragmentOfScript(new Uint8Array(16 * 1024 * 1024));
+  await assert.rejects(scriptOfFragment(bomb.fragment), /more than/);
 });
 
 test("the neighbourhood of a label takes in the runs two steps from it", () => {
