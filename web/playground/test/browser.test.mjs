@@ -179,3 +179,31 @@ test("an opened script keeps its bytes through editing, saving and compiling", a
   execFileSync(join(native, "veldor"), [savedPath, join(files, "saved.adv")]);
   assert.deepEqual(adventure, readFileSync(join(files, "saved.adv")));
 });
+
+test("rename and format go through the server", async () => {
+  const path = join(files, "layout.txt");
+  writeFileSync(path, Buffer.from("start: print \"a\"\r\ngoto   start\r\n", "latin1"));
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open-script")]);
+  await chooser.accept([path]);
+  await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Opened"));
+  await page.focus(".cm-content");
+  await page.keyboard.down("Shift");
+  await page.keyboard.down("Alt");
+  await page.keyboard.press("KeyF");
+  await page.keyboard.up("Alt");
+  await page.keyboard.up("Shift");
+  await page.waitForFunction(() => document.querySelector(".cm-line").textContent === "start:");
+  assert.deepEqual(await editorLines(), ["start:", "PRINT \"a\"", "GOTO start", ""]);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Home");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("F2");
+  await page.waitForSelector(".cm-lsp-rename-panel input");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+  await page.keyboard.type("BEGIN");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.querySelector(".cm-line").textContent === "BEGIN:");
+  assert.deepEqual(await editorLines(), ["BEGIN:", "PRINT \"a\"", "GOTO BEGIN", ""]);
+});
