@@ -1,7 +1,7 @@
 // The playground page: an editor on the script's bytes, the language server
 // beside it, and buttons that run the compiler and its tools, all in the
 // WebAssembly module in a worker.
-import { EditorState, EditorSelection, ChangeSet } from "@codemirror/state";
+import { EditorState, ChangeSet } from "@codemirror/state";
 import { EditorView, ViewPlugin, keymap, lineNumbers, highlightActiveLine, highlightSpecialChars, drawSelection } from "@codemirror/view";
 import { defaultKeymap, history as undoHistory, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { searchKeymap } from "@codemirror/search";
@@ -17,8 +17,8 @@ import { sanitizeHTML } from "./sanitize.js";
 import { graphSize, neighbourhood, GRAPH_LIMIT, RADIUS } from "./graph.js";
 
 const $ = (id) => document.getElementById(id);
-const latin1 = (bytes) => typeof bytes === "string" ? bytes : latin1Text(bytes);
-const utf8 = (bytes) => typeof bytes === "string" ? bytes : new TextDecoder().decode(bytes);
+const latin1 = latin1Text; // what the tools print about a script: its bytes
+const utf8 = (bytes) => new TextDecoder().decode(bytes); // DOT is UTF-8
 
 function say(message) {
   $("status").textContent = message;
@@ -51,7 +51,7 @@ function call(name, ...args) {
 }
 
 // --- The editor ----------------------------------------------------------
-let scriptName = "script.txt";
+let scriptName = examples[0].name;
 let opened = 0; // each script opened is a document of its own to the server
 
 const highlight = HighlightStyle.define([
@@ -137,7 +137,6 @@ function editorState(bytes) {
 }
 
 const view = new EditorView({ parent: $("editor"), state: editorState(examples[0].bytes) });
-scriptName = examples[0].name;
 
 function scriptBytes() {
   return bytesOfText(view.state.doc.toString());
@@ -309,13 +308,13 @@ async function showGraph() {
   const result = await call("graph", bytes, scriptName);
   graphDot = utf8(result.stdout);
   $("graph-choices").hidden = true;
+  $("graph-picture").textContent = "";
   if (result.status !== 0) {
     $("graph-note").textContent = utf8(result.stderr);
     return;
   }
   const size = graphSize(graphDot);
   if (size <= GRAPH_LIMIT) return draw(graphDot);
-  $("graph-picture").textContent = "";
   $("graph-note").textContent = `This flow has ${size} runs of statements; Graphviz may take minutes to lay out more than ${GRAPH_LIMIT}.`;
   $("graph-choices").hidden = false;
 }
