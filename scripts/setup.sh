@@ -6,8 +6,10 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages; Chromium runs the
-#                               playground's page in its test
+#                               check the manual pages; emscripten builds
+#                               the WebAssembly module, which headless
+#                               chromium loads, in a test of its own and in
+#                               the playground's
 #   scripts/setup.sh --web      what building and serving the playground
 #                               needs: Emscripten, Node and the page's tools
 #                               from the npm registry (npm ci in web/playground)
@@ -21,7 +23,9 @@ packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
     packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
-    packages+=(chromium)
+    # The WebAssembly build: Emscripten, acorn for its optimiser, and a
+    # browser that loads the page's module.
+    packages+=(emscripten node-acorn chromium)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)
