@@ -1,8 +1,8 @@
 // Builds the playground into a folder of static files:
-//   node build.mjs OUT_DIR MODULE_DIR [API_DIR]
-// OUT_DIR gets the page; MODULE_DIR holds the WebAssembly module
-// (veldor-web.js and veldor-web.wasm) and API_DIR its interface,
-// veldor-api.mjs (web/api by default).
+//   node build.mjs OUT_DIR MODULE_DIR
+// OUT_DIR gets the page; MODULE_DIR is the web build's folder, which holds
+// the WebAssembly module (veldor-web.js and veldor-web.wasm) and the loader
+// of its interface (veldor-api.mjs).
 import { build } from "esbuild";
 import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -10,9 +10,9 @@ import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const source = resolve(here, "../..");
-const [out, moduleDir, apiDir = join(source, "web/api")] = process.argv.slice(2);
+const [out, moduleDir] = process.argv.slice(2);
 if (!out || !moduleDir) {
-  console.error("usage: node build.mjs OUT_DIR MODULE_DIR [API_DIR]");
+  console.error("usage: node build.mjs OUT_DIR MODULE_DIR");
   process.exit(2);
 }
 mkdirSync(out, { recursive: true });
@@ -72,7 +72,6 @@ await build({
 });
 copyFileSync(join(here, "index.html"), join(out, "index.html"));
 copyFileSync(join(here, "playground.css"), join(out, "playground.css"));
-copyFileSync(join(apiDir, "veldor-api.mjs"), join(out, "veldor-api.mjs"));
-for (const name of ["veldor-web.js", "veldor-web.wasm"])
-  if (existsSync(join(moduleDir, name))) copyFileSync(join(moduleDir, name), join(out, name));
+for (const name of ["veldor-api.mjs", "veldor-web.js", "veldor-web.wasm"])
+  copyFileSync(join(moduleDir, name), join(out, name));
 console.log(`Built the playground into ${out}`);
