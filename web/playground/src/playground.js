@@ -9,7 +9,7 @@ import { syntaxHighlighting, HighlightStyle } from "@codemirror/language";
 import { tags } from "@lezer/highlight";
 import { LSPClient, languageServerExtensions } from "@codemirror/lsp-client";
 import { veldorLanguage } from "./language.js";
-import { LINE_BREAK, latin1Text, textOfBytes, bytesOfText, typedText } from "./bytes.js";
+import { LINE_BREAK, LONE_LF, latin1Text, textOfBytes, bytesOfText, typedText } from "./bytes.js";
 import { WorkerTransport } from "./lsp-transport.js";
 import { examples } from "./examples.js";
 import { scriptOfFragment, fragmentOfScript } from "./share.js";
@@ -101,14 +101,14 @@ const client = new LSPClient({ rootUri: "file:///", extensions: languageServerEx
 client.initializing.then(() => say("Ready: the language server is running"),
   (error) => say(`The language server did not start: ${error.message}`));
 
-// A control character as its placeholder, and a lone CR or LF as its
-// stand-in, each named for a screen reader.
-const LONE = { 0x240d: "lone CR", 0x240a: "lone LF" };
+// A control character as its placeholder, and a lone CR or LF as a badge
+// that every font can show, each named for a screen reader.
+const LONE = { 0x240d: "CR", 0x240a: "LF" };
 function specialChar(code, description, placeholder) {
   const span = document.createElement("span");
-  span.className = "cm-specialChar";
-  span.textContent = LONE[code] ? String.fromCharCode(code) : placeholder;
-  span.title = LONE[code] ?? description;
+  span.className = LONE[code] ? "cm-specialChar cm-loneEnd" : "cm-specialChar";
+  span.textContent = LONE[code] ?? placeholder;
+  span.title = LONE[code] ? `lone ${LONE[code]}` : description;
   span.setAttribute("aria-label", span.title);
   return span;
 }
@@ -147,8 +147,30 @@ function openScript(bytes, name) {
   view.setState(editorState(bytes));
   lastAdventure = null;
   $("download").disabled = true;
-  say(`Opened ${name}`);
+  const lfOnly = lfOnlyEnds(bytes);
+  $("convert-lf").hidden = !lfOnly;
+  say(lfOnly ? `Opened ${name}: its lines end with LF alone, which the compiler refuses` : `Opened ${name}`);
 }
+
+// A script saved with LF line ends: an LF, and no CR before its first Ctrl-Z.
+function lfOnlyEnds(bytes) {
+  const end = bytes.indexOf(0x1a) < 0 ? bytes.length : bytes.indexOf(0x1a);
+  const text = bytes.subarray(0, end);
+  return text.includes(10) && !text.includes(13);
+}
+
+// Each lone LF before the first Ctrl-Z made a line break, in one undoable step.
+$("convert-lf").onclick = () => {
+  const text = view.state.doc.toString();
+  const end = text.indexOf("\x1a") < 0 ? text.length : text.indexOf("\x1a");
+  const changes = [];
+  for (let at = text.indexOf(LONE_LF); at >= 0 && at < end; at = text.indexOf(LONE_LF, at + 1))
+    changes.push({ from: at, to: at + 1, insert: LINE_BREAK });
+  view.dispatch({ changes });
+  $("convert-lf").hidden = true;
+  view.focus();
+  say("Its lines now end with CR LF");
+};
 
 // --- Panels ----------------------------------------------------------------
 const tabs = [...document.querySelectorAll('[role="tab"]')];

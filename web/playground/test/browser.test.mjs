@@ -155,7 +155,8 @@ test("a share link opens the same script", async () => {
 test("an opened script keeps its bytes through editing, saving and compiling", async () => {
   // A lone CR ends the compiler's first line inside the editor's; a lone LF,
   // bytes 0x80-0xFF (0x80-0x9F shown as dots, and where windows-1252 would
-  // read them otherwise) and a Ctrl-Z with no line end after it.
+  // read them otherwise) and a Ctrl-Z with no line end after it. The lone
+  // line ends show as CR and LF badges.
   const opened = Buffer.from("START:  PRINT \"caf\xe9 \xff\x80\x9f\"\r        GOTO NOWHERE\r\n; a\nb\r\n\x1a", "latin1");
   const path = join(files, "bytes.txt");
   writeFileSync(path, opened);
@@ -163,7 +164,7 @@ test("an opened script keeps its bytes through editing, saving and compiling", a
   await chooser.accept([path]);
   const marked = await page.waitForSelector(".cm-lintRange-error", { timeout: 10000 });
   assert.equal(await marked.evaluate((range) => range.textContent), "NOWHERE");
-  assert.deepEqual(await editorLines(), ["START:  PRINT \"caf\xe9 \xff\u2022\u2022\"\u240d        GOTO NOWHERE", "; a\u240ab", "\u241a"]);
+  assert.deepEqual(await editorLines(), ["START:  PRINT \"caf\xe9 \xff\u2022\u2022\"CR        GOTO NOWHERE", "; aLFb", "\u241a"]);
   assert.deepEqual(readFileSync(await download("#save-script")), opened);
 
   await marked.click({ count: 2 });
@@ -206,4 +207,15 @@ test("rename and format go through the server", async () => {
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.querySelector(".cm-line").textContent === "BEGIN:");
   assert.deepEqual(await editorLines(), ["BEGIN:", "PRINT \"a\"", "GOTO BEGIN", ""]);
+});
+
+test("a script saved with LF line ends is offered CR LF", async () => {
+  const path = join(files, "unix.txt");
+  writeFileSync(path, Buffer.from("START:  PRINT \"a\"\n        GOTO START\n\x1a\n", "latin1"));
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open-script")]);
+  await chooser.accept([path]);
+  await page.waitForSelector("#convert-lf:not([hidden])");
+  await page.click("#convert-lf");
+  const saved = readFileSync(await download("#save-script"));
+  assert.deepEqual(saved, Buffer.from("START:  PRINT \"a\"\r\n        GOTO START\r\n\x1a\n", "latin1"));
 });
