@@ -219,3 +219,27 @@ test("a script saved with LF line ends is offered CR LF", async () => {
   const saved = readFileSync(await download("#save-script"));
   assert.deepEqual(saved, Buffer.from("START:  PRINT \"a\"\r\n        GOTO START\r\n\x1a\n", "latin1"));
 });
+
+test("a large flow is drawn on request, around the cursor's label or whole", async () => {
+  let script = "";
+  for (let n = 0; n < 800; ++n) script += `L${n}:    PRINT "step ${n}"\r\n        IF ALTITUDE(1000, 1500) ENDIF\r\n`;
+  const path = join(files, "large.txt");
+  writeFileSync(path, script + "        EOF\r\n");
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open-script")]);
+  await chooser.accept([path]);
+  await page.click("#tab-graph");
+  await page.waitForSelector("#graph-choices:not([hidden])");
+  assert.match(await page.$eval("#graph-note", (note) => note.textContent), /801 runs/); // EOF's run too
+  await page.click(".cm-line");
+  await page.click("#graph-around");
+  await page.waitForSelector("#graph-picture svg", { timeout: 30000 });
+  const drawn = await page.$$eval("#graph-picture svg g.node", (nodes) => nodes.length);
+  assert.ok(drawn > 1 && drawn <= 5, `${drawn} runs drawn`);
+  // The whole graph is laid out off the page's thread: the page answers,
+  // and the drawing can be stopped.
+  await page.click("#graph-anyway");
+  await page.waitForSelector("#graph-stop:not([hidden])");
+  assert.equal(await page.evaluate(() => document.getElementById("graph-note").textContent), "Drawing…");
+  await page.click("#graph-stop");
+  assert.equal(await page.$eval("#graph-note", (note) => note.textContent), "Stopped.");
+});
