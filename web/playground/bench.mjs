@@ -4,30 +4,17 @@
 // the bytes the page transfers at its start, compressed as a server would
 // (gzip -9); the time to an editor that answers, and the time from a
 // keystroke to its diagnostic on a 60 KB script, medians of five.
-import { createServer } from "node:http";
-import { readFileSync, existsSync, writeFileSync, mkdtempSync } from "node:fs";
-import { extname, join } from "node:path";
+import { writeFileSync, mkdtempSync } from "node:fs";
+import { join } from "node:path";
 import { tmpdir } from "node:os";
 import { gzipSync } from "node:zlib";
-import puppeteer from "puppeteer-core";
+import { serveSite, launchChromium } from "./test/harness.mjs";
 
 const site = process.argv[2];
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
-  ".css": "text/css", ".wasm": "application/wasm" };
 const served = new Map(); // file -> its gzip -9 size
-const server = createServer((request, response) => {
-  const path = new URL(request.url, "http://x").pathname.replace(/\.\./g, "");
-  const file = join(site, path.endsWith("/") ? `${path}index.html` : path);
-  if (!existsSync(file)) return response.writeHead(404).end();
-  const body = readFileSync(file);
-  served.set(path, gzipSync(body, { level: 9 }).length);
-  response.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream" });
-  response.end(body);
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true, args: process.getuid?.() === 0 ? ["--no-sandbox"] : [] });
+const server = await serveSite(site, (path, body) => served.set(path, gzipSync(body, { level: 9 }).length));
+const address = server.address;
+const browser = await launchChromium();
 const median = (values) => values.sort((a, b) => a - b)[values.length >> 1];
 
 // A script of 60 KB whose last line is right until a key is typed at its end.

@@ -6,47 +6,31 @@
 //
 //   VELDOR_SITE       the built page (build-web/site)
 //   VELDOR_NATIVE_DIR     the native build's folder (veldor, veldor-tool)
-//   CHROMIUM          the browser (/usr/bin/chromium by default)
+//   CHROMIUM          the browser (chromium on the PATH by default)
 //   VELDOR_SCREENSHOT where to save a picture of the page
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { createServer } from "node:http";
-import { mkdtempSync, readFileSync, readdirSync, renameSync, existsSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, renameSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join, normalize } from "node:path";
-import puppeteer from "puppeteer-core";
+import { join } from "node:path";
+import { serveSite, launchChromium } from "./harness.mjs";
 
 const site = process.env.VELDOR_SITE;
 const native = process.env.VELDOR_NATIVE_DIR;
 const downloads = mkdtempSync(join(tmpdir(), "veldor-playground-"));
 const files = mkdtempSync(join(tmpdir(), "veldor-playground-files-")); // what the test makes
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".mjs": "text/javascript",
-  ".css": "text/css", ".wasm": "application/wasm" };
-
-let server, browser, page, address, adventurePath;
+let server, browser, page, adventurePath;
 
 before(async () => {
-  server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
-    const file = join(site, path.endsWith("/") ? `${path}index.html` : path);
-    if (!existsSync(file)) return response.writeHead(404).end();
-    response.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream" });
-    response.end(readFileSync(file));
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-  address = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: process.getuid?.() === 0 ? ["--no-sandbox"] : [],
-  });
+  server = await serveSite(site);
+  browser = await launchChromium();
   page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 900 });
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
   page.on("pageerror", (error) => console.error("page:", error.message));
-  await page.goto(address);
+  await page.goto(server.address);
   await page.waitForSelector(".cm-content");
 });
 
