@@ -14,8 +14,7 @@ const NO_BYTE = "?";
 // The editor's text of a script: lines joined by LINE_BREAK, as
 // EditorState.toText splits them.
 export function textOfBytes(bytes) {
-  return latin1Text(bytes).replace(/\r\n|\r|\n/g, (end) =>
-    end === "\r" ? LONE_CR : end === "\n" ? LONE_LF : end);
+  return editorTextOfScript(latin1Text(bytes));
 }
 
 // Bytes as text to show, one character per byte.
@@ -26,34 +25,16 @@ export function latin1Text(bytes) {
   return text;
 }
 
-// The script's bytes of the editor's lines, joined by `separator`: what
-// Text.toString gives joins them with LF, Text.sliceString with its
-// argument.
-export function bytesOfText(text, separator = "\n") {
-  const bytes = new Uint8Array(text.length + countOf(text, separator));
+// The script's bytes of the editor's text as Text.toString gives it: its
+// lines joined by LF, each of which stands for CR LF.
+export function bytesOfText(text) {
+  const bytes = new Uint8Array(2 * text.length);
   let at = 0;
-  for (let i = 0; i < text.length; ++i) {
-    const ch = text[i];
-    if (text.startsWith(separator, i)) {
-      bytes[at++] = 13;
-      bytes[at++] = 10;
-      i += separator.length - 1;
-    } else if (ch === LONE_CR) {
-      bytes[at++] = 13;
-    } else if (ch === LONE_LF) {
-      bytes[at++] = 10;
-    } else {
-      bytes[at++] = ch.charCodeAt(0) & 0xff;
-    }
+  for (const ch of text) {
+    if (ch === "\n") bytes[at++] = 13;
+    bytes[at++] = ch === LONE_CR ? 13 : ch === LONE_LF ? 10 : ch.charCodeAt(0) & 0xff;
   }
-  return bytes.subarray(0, at);
-}
-
-function countOf(text, separator) {
-  let count = 0;
-  for (let at = text.indexOf(separator); at >= 0; at = text.indexOf(separator, at + separator.length))
-    ++count;
-  return count;
+  return bytes.slice(0, at);
 }
 
 // The script text that a JS string of the editor's lines (joined by LF)
@@ -64,8 +45,8 @@ export function scriptOfEditorText(text) {
     ch === "\n" ? LINE_BREAK : ch === LONE_CR ? "\r" : "\n");
 }
 
-// The editor's text (lines joined by LINE_BREAK) of script text from the
-// language server, as a replacement to insert.
+// The editor's text (lines joined by LINE_BREAK) of script text: a file's,
+// or a replacement from the language server.
 export function editorTextOfScript(text) {
   return text.replace(/\r\n|\r|\n/g, (end) =>
     end === "\r" ? LONE_CR : end === "\n" ? LONE_LF : end);
