@@ -165,9 +165,10 @@ test("an opened script keeps its bytes through editing, saving and compiling", a
   assert.deepEqual(adventure, readFileSync(join(files, "saved.adv")));
 });
 
-test("rename and format go through the server", async () => {
+test("format and rename go through the server", async () => {
   const path = join(files, "layout.txt");
   writeFileSync(path, Buffer.from("start: print \"a\"\r\ngoto   start\r\n", "latin1"));
+  const laidOut = execFileSync(join(native, "veldor-tool"), ["fmt", path]).toString("latin1").split("\r\n");
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open-script")]);
   await chooser.accept([path]);
   await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Opened"));
@@ -177,8 +178,10 @@ test("rename and format go through the server", async () => {
   await page.keyboard.press("KeyF");
   await page.keyboard.up("Alt");
   await page.keyboard.up("Shift");
-  await page.waitForFunction(() => document.querySelector(".cm-line").textContent === "start:");
-  assert.deepEqual(await editorLines(), ["start:", "PRINT \"a\"", "GOTO start", ""]);
+  const shows = (lines) => page.waitForFunction((expected) =>
+    JSON.stringify([...document.querySelectorAll(".cm-line")].map((line) => line.textContent)) === expected,
+  { timeout: 10000 }, JSON.stringify(lines));
+  await shows(laidOut);
   await page.keyboard.down("Control");
   await page.keyboard.press("Home");
   await page.keyboard.up("Control");
@@ -189,8 +192,7 @@ test("rename and format go through the server", async () => {
   await page.keyboard.up("Control");
   await page.keyboard.type("BEGIN");
   await page.keyboard.press("Enter");
-  await page.waitForFunction(() => document.querySelector(".cm-line").textContent === "BEGIN:");
-  assert.deepEqual(await editorLines(), ["BEGIN:", "PRINT \"a\"", "GOTO BEGIN", ""]);
+  await shows(laidOut.map((line) => line.replace(/\bstart\b/, "BEGIN")));
 });
 
 test("a script saved with LF line ends is offered CR LF", async () => {
