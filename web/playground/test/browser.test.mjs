@@ -21,11 +21,14 @@ const native = process.env.VELDOR_NATIVE_DIR;
 const downloads = mkdtempSync(join(tmpdir(), "veldor-playground-"));
 const files = mkdtempSync(join(tmpdir(), "veldor-playground-files-")); // what the test makes
 let server, browser, page, adventurePath;
+const requested = []; // every URL that a page of the test asked for
 
 before(async () => {
   server = await serveSite(site);
   browser = await launchChromium();
+  browser.on("targetcreated", async (target) => (await target.page())?.on("request", (r) => requested.push(r.url())));
   page = await browser.newPage();
+  page.on("request", (request) => requested.push(request.url()));
   await page.setViewport({ width: 1280, height: 900 });
   const session = await page.createCDPSession();
   await session.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
@@ -228,4 +231,10 @@ test("a large flow is drawn on request, around the cursor's label or whole", asy
   assert.equal(await page.evaluate(() => document.getElementById("graph-note").textContent), "Drawing…");
   await page.click("#graph-stop");
   assert.equal(await page.$eval("#graph-note", (note) => note.textContent), "Stopped.");
+});
+
+test("nothing is loaded from another host", () => {
+  const elsewhere = requested.filter((url) => !url.startsWith(server.address) && !/^(blob|data):/.test(url));
+  assert.deepEqual(elsewhere, []);
+  assert.ok(requested.some((url) => url.endsWith("/veldor-web.wasm")), requested.join(" "));
 });
