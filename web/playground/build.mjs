@@ -4,7 +4,7 @@
 // the WebAssembly module (veldor-web.js and veldor-web.wasm) and the loader
 // of its interface (veldor-api.mjs).
 import { build } from "esbuild";
-import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync } from "node:fs";
+import { copyFileSync, mkdirSync, readFileSync, readdirSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -17,31 +17,13 @@ if (!out || !moduleDir) {
 }
 mkdirSync(out, { recursive: true });
 
-// The examples and the tutorial's steps, each a script's bytes.
+// The examples, each a script's bytes, titled by its first remark.
 function scripts() {
-  const found = [];
-  const tutorial = join(source, "docs/tutorial.md");
-  if (existsSync(tutorial)) found.push(...tutorialSteps(readFileSync(tutorial, "latin1")));
-  for (const name of readdirSync(join(source, "examples")).sort()) {
+  return readdirSync(join(source, "examples")).sort().map((name) => {
     const bytes = readFileSync(join(source, "examples", name));
     const remark = bytes.toString("latin1").match(/^;\s*(.*?)\s*$/m);
-    found.push({ title: remark ? `${name}: ${remark[1]}` : name, name, bytes });
-  }
-  return found;
-}
-
-// Each fenced script of the tutorial, named by the heading above it.
-function tutorialSteps(text) {
-  const steps = [];
-  let heading = "Tutorial";
-  const fence = /^(#+)\s+(.*)$|^```(\w*)\r?\n([\s\S]*?)^```/gm;
-  for (const [, hashes, title, language, body] of text.matchAll(fence)) {
-    if (hashes) heading = title.trim();
-    else if (!language || language === "veldor")
-      steps.push({ title: `Tutorial ${steps.length + 1}: ${heading}`, name: `step${steps.length + 1}.txt`,
-        bytes: Buffer.from(body.replace(/\r?\n/g, "\r\n"), "latin1") });
-  }
-  return steps;
+    return { title: remark ? `${name}: ${remark[1]}` : name, name, bytes };
+  });
 }
 
 const examplesPlugin = {
