@@ -91,16 +91,18 @@ export class WorkerTransport {
   subscribe(handler) { this.handlers.push(handler); }
   unsubscribe(handler) { this.handlers = this.handlers.filter((h) => h !== handler); }
 
+  // Each message is converted in its turn, so that the answers to it are
+  // mapped over the text that the server had then.
   send(messageText) {
-    const message = this.toServer(JSON.parse(messageText));
-    const body = JSON.stringify(message);
     this.queue = this.queue.then(async () => {
+      const body = JSON.stringify(this.toServer(JSON.parse(messageText)));
+      const lines = this.lines;
       const answer = await this.call("lsp", body);
       for (const reply of answer.messages) {
-        const mapped = JSON.stringify(mapMessage(JSON.parse(reply), (p) => this.lines.toEditor(p), true));
+        const mapped = JSON.stringify(mapMessage(JSON.parse(reply), (p) => lines.toEditor(p), true));
         for (const handler of this.handlers) handler(mapped);
       }
-    });
+    }).catch((error) => console.error("language server:", error)); // the next message still goes
   }
 
   toServer(message) {
