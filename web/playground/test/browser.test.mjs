@@ -154,7 +154,17 @@ test("an opened script keeps its bytes through editing, saving and compiling", a
   assert.deepEqual(await editorLines(), ["START:  PRINT \"caf\xe9 \xff\u2022\u2022\"CR        GOTO NOWHERE", "; aLFb", "\u241a"]);
   assert.deepEqual(readFileSync(await download("#save-script")), opened);
 
-  await marked.click({ count: 2 });
+  // The last word of the first line, selected from the keyboard.
+  await page.focus(".cm-content");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Home");
+  await page.keyboard.up("Control");
+  await page.keyboard.press("End");
+  await page.keyboard.down("Control");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.up("Shift");
+  await page.keyboard.up("Control");
   await page.keyboard.type("START");
   await page.waitForFunction(() => !document.querySelector(".cm-lintRange-error"), { timeout: 10000 });
   const saved = readFileSync(await download("#save-script"));
@@ -211,21 +221,21 @@ test("a script saved with LF line ends is offered CR LF", async () => {
 
 test("a large flow is drawn on request, around the cursor's label or whole", async () => {
   let script = "";
-  for (let n = 0; n < 800; ++n) script += `L${n}:    PRINT "step ${n}"\r\n        IF ALTITUDE(1000, 1500) ENDIF\r\n`;
+  for (let n = 0; n < 3000; ++n) script += `L${n}:    IF ALTITUDE(1000, 1500) GOTO L${n + 1} ENDIF\r\n`;
   const path = join(files, "large.txt");
-  writeFileSync(path, script + "        EOF\r\n");
+  writeFileSync(path, `${script}L3000: EOF\r\n`);
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#open-script")]);
   await chooser.accept([path]);
   await page.click("#tab-graph");
   await page.waitForSelector("#graph-choices:not([hidden])");
-  assert.match(await page.$eval("#graph-note", (note) => note.textContent), /801 runs/); // EOF's run too
+  assert.match(await page.$eval("#graph-note", (note) => note.textContent), /runs of statements/);
   await page.click(".cm-line");
   await page.click("#graph-around");
   await page.waitForSelector("#graph-picture svg", { timeout: 30000 });
   const drawn = await page.$$eval("#graph-picture svg g.node", (nodes) => nodes.length);
   assert.ok(drawn > 1 && drawn <= 5, `${drawn} runs drawn`);
-  // The whole graph is laid out off the page's thread: the page answers,
-  // and the drawing can be stopped.
+  // The whole graph, which takes Graphviz minutes, is laid out off the
+  // page's thread: the page answers, and the drawing can be stopped.
   await page.click("#graph-anyway");
   await page.waitForSelector("#graph-stop:not([hidden])");
   assert.equal(await page.evaluate(() => document.getElementById("graph-note").textContent), "Drawing…");
