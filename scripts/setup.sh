@@ -36,7 +36,7 @@ case "${1:-}" in
     packages+=(emscripten node-acorn python3)
     command -v npm > /dev/null || packages+=(nodejs npm)
     ;;
-  --bench) packages+=(valgrind time) ;;
+  --bench) packages+=(valgrind time strace) ;;
 esac
 
 missing=()
