@@ -98,8 +98,7 @@ bool FormatScript(const std::string& path, Action action, bool crlf, std::ostrea
 
 }  // namespace
 
-int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  const Arguments parsed = ParseArguments(arguments, {"-i", "--check", "--crlf"}, {});
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   if (parsed.operands.empty()) throw UsageError{"no script given"};
   if (parsed.Has("-i") && parsed.Has("--check")) throw UsageError{"-i and --check exclude each other"};
   // A check changes nothing, and a conversion is a change.

@@ -14,8 +14,7 @@
 
 namespace veldor::tool {
 
-int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  const Arguments parsed = ParseArguments(arguments, {"--adv"}, {});
+int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
   const std::string_view path = parsed.operands[0];
   if (parsed.Has("--adv")) {
