@@ -11,6 +11,9 @@ if(TARGET veldor-tool)
 endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example under the name veldor looks for: `veldor lesson lesson` finds it.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/lesson.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        RENAME lesson.TXT)
 
 # Who answers for the package: its Maintainer field and changelog trailer.
 set(VELDOR_MAINTAINER "The VELDOR maintainers <maintainers@users.noreply.c-seed-af9aa535.example>"

@@ -15,6 +15,8 @@ int RunGraph(const Arguments& arguments, std::ostream& out, std::ostream& err);
 // The editor server, on standard input and output (out: its messages only).
 int RunLsp(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int RunFmt(const Arguments& arguments, std::ostream& out, std::ostream& err);
+// The completion script of a shell, made from the command table.
+int RunCompletion(const Arguments& arguments, std::ostream& out, std::ostream& err);
 // A new script to begin from, and the editor settings beside it.
 int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err);
 

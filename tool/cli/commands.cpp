@@ -43,7 +43,7 @@ constexpr Option kNewOptions[] = {
 };
 
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 8> kCommands{{
+constexpr std::array<Command, 9> kCommands{{
     {"new", "[--vscode] NAME", "start an adventure: write the script NAME.TXT to begin from",
      "Writes NAME.TXT (NAME as given when it has an extension of its own), a\n"
      "short commented lesson with CR LF line ends that veldor compiles as it\n"
@@ -128,6 +128,12 @@ constexpr std::array<Command, 8> kCommands{{
      "adventure scripts. Messages go to standard output only; what the client\n"
      "is not told goes to standard error.\n",
      kLspOptions, RunLsp},
+    {"completion", "bash|zsh|fish", "print the shell's completion script for veldor-tool",
+     "Prints the script with which bash, zsh or fish completes veldor-tool's\n"
+     "commands, their options and the options' values; the package installs\n"
+     "all three. To try one without installing it, in bash:\n"
+     "  source <(veldor-tool completion bash)\n",
+     {}, RunCompletion},
 }};
 
 const Option* FindOption(std::span<const Option> options, std::string_view name) {
