@@ -6,9 +6,10 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages; zsh and fish check
-#                               the shell completions, emacs-nox the Emacs
-#                               mode
+#                               check the manual pages; emscripten builds
+#                               the WebAssembly module, which headless
+#                               chromium loads; zsh and fish check the shell
+#                               completions, emacs-nox the Emacs mode
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +19,11 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
-    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip zsh fish emacs-nox)
+    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    packages+=(zsh fish emacs-nox)
+    # The WebAssembly build: Emscripten, acorn for its optimiser, and a
+    # browser that loads the page's module.
+    packages+=(emscripten node-acorn chromium)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)
