@@ -2,7 +2,7 @@
 # The speed benchmark: veldor beside the cost of merely reading the script
 # (wc -l), of reading and echoing it (cat through a pipe) and of starting a
 # process at all (/bin/true). Prints the results as a table and writes it to
-# bench/RESULTS.md, and into the README's Benchmark section.
+# bench/RESULTS.md, and into the Benchmark section of CONTRIBUTING.md.
 #
 #   bench/speed.sh [BUILD_DIR [RESULTS_FILE]]      (default: build, bench/RESULTS.md)
 #
@@ -174,8 +174,8 @@ cpu=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 } > "$results"
 cat "$results"
 
-# The README shows the latest results, between its two markers.
-readme=$here/../README.md
+# CONTRIBUTING.md shows the latest results, between its two markers.
+readme=$here/../CONTRIBUTING.md
 if [[ $results == "$here/RESULTS.md" ]] && grep -q '^<!-- BEGIN benchmark results' "$readme"; then
   awk -v results="$results" '
     /^<!-- BEGIN benchmark results/ {

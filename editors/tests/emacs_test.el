@@ -5,6 +5,10 @@
 (require 'ert)
 (require 'veldor-mode)
 
+(defconst veldor-test-readme
+  (expand-file-name "../../README.md" (file-name-directory load-file-name))
+  "The README, whose init.el lines are tried as they are.")
+
 (defmacro veldor-test-with-file (name bytes &rest body)
   "Run BODY in a buffer visiting the file NAME holding BYTES, in a scratch folder."
   (declare (indent 2))
@@ -87,5 +91,19 @@
   (defvar eglot-server-programs nil)
   (unless (featurep 'eglot) (provide 'eglot))
   (should (equal (assq 'veldor-mode eglot-server-programs) '(veldor-mode "veldor-tool" "lsp"))))
+
+(ert-deftest veldor-mode-readme-init-lines-start-eglot-for-a-script ()
+  (let ((lines (with-temp-buffer
+                 (insert-file-contents veldor-test-readme)
+                 (should (re-search-forward "^  ```elisp\n" nil t))
+                 (let ((start (point)))
+                   (should (re-search-forward "^  ```$" nil t))
+                   (buffer-substring start (match-beginning 0)))))
+        (started nil)
+        (veldor-mode-hook nil))
+    (cl-letf (((symbol-function 'eglot-ensure) (lambda () (setq started major-mode))))
+      (eval (car (read-from-string (concat "(progn " lines ")"))) t)
+      (veldor-test-with-file "lesson.TXT" "; vim: ft=veldor\r\nEOF\r\n"
+        (should (eq started 'veldor-mode))))))
 
 ;;; emacs_test.el ends here
