@@ -16,11 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The lesson, one line a row; "{NAME}" is the name veldor is given. Every
+// The lesson, one line a row; "{NAME} {NAME}" stands for what veldor is given. Every
 // statement is one an author meets first, each with a remark on what it does.
 constexpr std::string_view kStarterLines[] = {
     "; vim: ft=veldor",
-    "; A first adventure. Compile it into {NAME}.ADV with:  veldor {NAME} {NAME}",
+    "; A first adventure. Compile it with:  veldor {NAME} {NAME}",
     "; A semicolon starts a remark, which runs to the end of the line.",
     "",
     "        PRINT \"Welcome aboard. Climb to 1000 feet.\" ; a message on the screen",
@@ -42,13 +42,14 @@ constexpr std::string_view kVsCodeSettings =
     "  }\n"
     "}\n";
 
-std::string StarterScript(std::string_view name) {
+std::string StarterScript(std::string_view arguments) {
+  constexpr std::string_view kArguments = "{NAME} {NAME}";
   std::string script;
   for (std::string_view line : kStarterLines) {
-    for (std::size_t at; (at = line.find("{NAME}")) != std::string_view::npos;) {
+    if (const std::size_t at = line.find(kArguments); at != std::string_view::npos) {
       script += line.substr(0, at);
-      script += name;
-      line.remove_prefix(at + 6);
+      script += arguments;
+      line.remove_prefix(at + kArguments.size());
     }
     script += line;
     script += "\r\n";
@@ -63,9 +64,12 @@ fs::path ScriptPath(std::string_view name) {
   return path;
 }
 
-// What veldor is given for the script: the name without the .TXT it adds.
-std::string CompilerName(const fs::path& script) {
-  return script.extension() == ".TXT" ? fs::path(script).replace_extension().string() : script.string();
+// What veldor is given: the script without the .TXT it adds, and the
+// AdventureFile as the script's name without its extension, to which it
+// adds .ADV.
+std::string CompilerArguments(const fs::path& script) {
+  const std::string bare = fs::path(script).replace_extension().string();
+  return (script.extension() == ".TXT" ? bare : script.string()) + ' ' + bare;
 }
 
 }  // namespace
@@ -87,9 +91,9 @@ int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err) {
     err << "veldor-tool new: " << path.string() << ": exists; it is left as it is, and nothing is written\n";
     return kExitRefused;
   }
-  const std::string name = CompilerName(script);
+  const std::string compile = CompilerArguments(script);
   std::string error;
-  if (!WriteNewFile(script.string(), StarterScript(name), error)) {
+  if (!WriteNewFile(script.string(), StarterScript(compile), error)) {
     err << "veldor-tool new: " << error << '\n';
     return kExitRefused;
   }
@@ -102,7 +106,7 @@ int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err) {
     }
     out << "wrote " << settings.string() << '\n';
   }
-  out << "compile it with: veldor " << name << ' ' << name << '\n';
+  out << "compile it with: veldor " << compile << '\n';
   return kExitDone;
 }
 
