@@ -49,6 +49,25 @@ done
 
 if command -v zsh > /dev/null; then
   zsh -n "$dir/zsh/_veldor-tool" || { echo "FAIL zsh -n"; failures=$((failures + 1)); }
+  # What the function hands to zsh's completion system for the words typed
+  # so far: _describe and _arguments stand in, printing what they are given.
+  zsh_cases=(
+    'veldor-tool ch|_describe -t commands command commands'
+    'veldor-tool check --|_arguments --werror[count warnings as errors] --format=[text (the default), or one JSON array of findings, for tools]:text|json:(text json) --help[describe the command] *:file:_files'
+    'veldor-tool list -o les|_arguments -o[write the listing to LISTING instead (complete or not at all)]:LISTING:_files --help[describe the command] *:file:_files'
+    'veldor-tool help f|_describe -t commands command commands'
+  )
+  for row in "${zsh_cases[@]}"; do
+    IFS='|' read -r line expected <<< "$row"
+    got=$(zsh -f -c '
+      _describe() { print -r -- "_describe $*" }
+      _arguments() { [[ $1 == --help* ]] || print -r -- "_arguments $*" }
+      source "$1"
+      words=(${=2}); [[ $2 == *" " ]] && words+=("")
+      CURRENT=${#words}
+      _veldor-tool' zsh "$dir/zsh/_veldor-tool" "$line")
+    expect "zsh: $line" "$got" "$expected"
+  done
 else
   echo "zsh not found: its completion is not read (scripts/setup.sh --test installs it)"
 fi
