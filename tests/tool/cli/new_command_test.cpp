@@ -2,6 +2,7 @@
 // beside it, and the files it never replaces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,9 +87,11 @@ TEST_F(NewCommand, NeverReplacesAFile) {
     ExpectOutcome(Run(c.arguments), 1, "",
                   "veldor-tool new: " + c.refused + ": exists; it is left as it is, and nothing is written\n");
     for (const std::string& file : c.present) EXPECT_EQ(ReadFile(work_ / file), "kept\r\n");
-    for (const char* file : {"lesson.TXT", ".vscode/settings.json"})
-      if (std::find(c.present.begin(), c.present.end(), file) == c.present.end())
+    for (const char* file : {"lesson.TXT", ".vscode/settings.json"}) {
+      if (std::find(c.present.begin(), c.present.end(), file) == c.present.end()) {
         EXPECT_FALSE(fs::exists(work_ / file)) << file;
+      }
+    }
   }
   ExpectUsageError({"new"});
   ExpectUsageError({"new", "a", "b"});
