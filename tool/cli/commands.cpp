@@ -152,7 +152,15 @@ constexpr std::array<Command, 9> kCommands{{
 
 const Option* FindOption(std::span<const Option> options, std::string_view name) {
   for (const Option& option : options)
-    if (option.name == name) return &option;
+    if (option.name == name && !option.attached) return &option;
+  return nullptr;
+}
+
+// The attached option whose name begins the argument, with more after it.
+const Option* FindAttached(std::span<const Option> options, std::string_view argument) {
+  for (const Option& option : options)
+    if (option.attached && argument.size() > option.name.size() && argument.starts_with(option.name))
+      return &option;
   return nullptr;
 }
 
@@ -209,6 +217,10 @@ Arguments ParseArguments(std::span<const std::string_view> arguments, std::span<
     }
     if (argument.size() < 2 || argument.front() != '-') {
       parsed.operands.push_back(argument);
+      continue;
+    }
+    if (const Option* attached = FindAttached(options, argument)) {
+      parsed.options.emplace_back(attached->name, Checked(*attached, argument.substr(attached->name.size())));
       continue;
     }
     const std::size_t equals = argument.find('=');

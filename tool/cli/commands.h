@@ -17,6 +17,8 @@ struct Option {
   std::string_view value;  // "" for a flag; words apart by '|' ("text|json")
                            // for a choice; else the name of a file ("LISTING")
   std::string_view help;   // lines apart by '\n'
+  bool attached = false;   // the value follows the name in the same word,
+                           // as in -Wunused-label
 };
 
 // The words a choice allows: "text|json" gives "text" and "json"; nothing
@@ -54,9 +56,10 @@ struct UsageError {
 std::span<const Command> Commands();
 
 // Splits a command's arguments by its options: a flag takes no value
-// (--werror), any other option one (-o FILE, --format=json or --format json),
-// which must be one of a choice's words; "--" ends the options. Any other
-// argument that starts with '-' is a usage error.
+// (--werror), any other option one (-o FILE, --format=json or --format json;
+// an attached option's in the same word, -Wunused-label), which must be one
+// of a choice's words; "--" ends the options, and "-" is an operand. Any
+// other argument that starts with '-' is a usage error.
 Arguments ParseArguments(std::span<const std::string_view> arguments, std::span<const Option> options);
 
 // The row of a command, or null.

@@ -125,7 +125,9 @@ void WriteZsh(std::ostream& out) {
         for (const std::string_view choice : choices) words += (words.empty() ? "" : " ") + std::string(choice);
         spec = std::string(option.name) + "=" + help + ":" + std::string(option.value) + ":(" + words + ")";
       } else {
-        spec = std::string(option.name) + help + ":" + ZshText(option.value) + ":_files";
+        // An attached value follows the name in its word: "-W-".
+        spec = std::string(option.name) + (option.attached ? "-" : "") + help + ":" + ZshText(option.value) +
+               ":_files";
       }
       out << " \\\n        " << Quoted(spec);
     }

@@ -24,10 +24,12 @@ void PrintUsage(std::ostream& stream) {
   }
 }
 
-// "-o LISTING", "--format=text|json", "--werror".
+// "-o LISTING", "--format=text|json", "--werror", "-WNAME".
 std::string OptionForm(const Option& option) {
   std::string form(option.name);
-  if (!option.value.empty()) form += (option.name.starts_with("--") ? "=" : " ") + std::string(option.value);
+  if (option.value.empty()) return form;
+  if (!option.attached) form += option.name.starts_with("--") ? "=" : " ";
+  form += option.value;
   return form;
 }
 

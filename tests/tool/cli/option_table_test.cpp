@@ -78,6 +78,7 @@ TEST(OptionTable, TheParserTakesWhatTheTableSays) {
       {"--flag", "", "a flag"},
       {"--format", "text|json", "a choice"},
       {"-o", "FILE", "a file"},
+      {"-W", "NAME", "a word attached", true},
   };
   const struct {
     std::vector<std::string_view> arguments;
@@ -93,6 +94,8 @@ TEST(OptionTable, TheParserTakesWhatTheTableSays) {
       {{"--flag=1"}, {}, {}, "unknown option --flag=1"},
       {{"--other"}, {}, {}, "unknown option --other"},
       {{"-o"}, {}, {}, "option -o needs a value"},
+      {{"-Wunused-label", "-Werror=long-line", "x"}, {{"-W", "unused-label"}, {"-W", "error=long-line"}}, {"x"}, ""},
+      {{"-W"}, {}, {}, "unknown option -W"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refusal.empty() ? std::string(c.arguments.front()) : c.refusal);
