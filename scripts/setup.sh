@@ -9,7 +9,8 @@
 #                               check the manual pages; emscripten builds
 #                               the WebAssembly module, which headless
 #                               chromium loads, in a test of its own and in
-#                               the playground's
+#                               the playground's; zsh and fish check the shell
+#                               completions, emacs-nox the Emacs mode
 #   scripts/setup.sh --web      what building and serving the playground
 #                               needs: Emscripten, Node and the page's tools
 #                               from the npm registry (npm ci in web/playground)
@@ -23,6 +24,7 @@ packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
     packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    packages+=(zsh fish emacs-nox)
     # The WebAssembly build: Emscripten, acorn for its optimiser, and a
     # browser that loads the page's module.
     packages+=(emscripten node-acorn chromium)
