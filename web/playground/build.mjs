@@ -4,7 +4,9 @@
 // the WebAssembly module (veldor-web.js and veldor-web.wasm) and the loader
 // of its interface (veldor-api.mjs).
 import { build } from "esbuild";
-import { copyFileSync, mkdirSync, readFileSync, readdirSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -17,13 +19,55 @@ if (!out || !moduleDir) {
 }
 mkdirSync(out, { recursive: true });
 
-// The examples, each a script's bytes, titled by its first remark.
+// The examples, each a script's bytes, titled by its first remark, then
+// the walkthrough's steps.
 function scripts() {
-  return readdirSync(join(source, "examples")).sort().map((name) => {
+  const examples = readdirSync(join(source, "examples")).sort().map((name) => {
     const bytes = readFileSync(join(source, "examples", name));
     const remark = bytes.toString("latin1").match(/^;\s*(.*?)\s*$/m);
     return { title: remark ? `${name}: ${remark[1]}` : name, name, bytes };
   });
+  return [...examples, ...walkthroughSteps()];
+}
+
+// Each numbered section of the walkthrough (docs/tutorial.md) with its
+// script: the one that `veldor-tool new` writes (made here by the web
+// build's veldor-tool.js), changed by the `sed -i 's/OLD/NEW/'` commands
+// shown, as it stands after the section's first change, or as the section
+// finds it.
+function walkthroughSteps() {
+  const text = readFileSync(join(source, "docs/tutorial.md"), "latin1");
+  const steps = [];
+  let script = null;
+  let name = null;
+  for (const section of text.split(/^## /m).slice(1)) {
+    const title = section.slice(0, section.indexOf("\n")).trim();
+    let shown = null;
+    for (const [, command] of section.matchAll(/^\$ (.*)$/gm)) {
+      const started = command.match(/^veldor-tool new (\w+)$/);
+      if (started && script === null) [name, script] = [`${started[1]}.TXT`, starter(started[1])];
+      const edit = command.match(/^sed -i 's\/([^/]*)\/([^/]*)\/' \S+$/);
+      if (!edit || script === null) continue;
+      if (/[.*[\]^$\\]/.test(edit[1])) throw new Error(`docs/tutorial.md: a sed pattern this build cannot apply: ${command}`);
+      script = script.split("\r\n").map((line) => line.replace(edit[1], edit[2])).join("\r\n");
+      shown ??= script;
+    }
+    if (script !== null && /^\d+\./.test(title))
+      steps.push({ title: `Walkthrough ${title}`, name, bytes: Buffer.from(shown ?? script, "latin1") });
+  }
+  return steps;
+}
+
+// The script that `veldor-tool new NAME` writes.
+function starter(name) {
+  const folder = mkdtempSync(join(tmpdir(), "veldor-playground-"));
+  try {
+    execFileSync(process.execPath, ["--no-experimental-fetch", join(moduleDir, "veldor-tool.js"), "new", name],
+      { cwd: folder, stdio: "ignore" });
+    return readFileSync(join(folder, `${name}.TXT`), "latin1");
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 const examplesPlugin = {

@@ -248,3 +248,20 @@ test("nothing is loaded from another host", () => {
   assert.deepEqual(elsewhere, []);
   assert.ok(requested.some((url) => url.endsWith("/veldor-web.wasm")), requested.join(" "));
 });
+
+test("the menu opens the examples and the walkthrough's steps", async () => {
+  const choose = async (title) => {
+    const value = await page.$$eval("#examples option", (options, wanted) =>
+      options.find((option) => option.textContent.startsWith(wanted)).value, title);
+    await page.select("#examples", value);
+    await page.waitForFunction(() => document.getElementById("status").textContent.startsWith("Opened"));
+  };
+  await choose("lesson.txt");
+  assert.equal(readFileSync(await download("#save-script"), "latin1"),
+    readFileSync(join(import.meta.dirname, "../../../examples/lesson.txt"), "latin1"));
+  await choose("Walkthrough 3.");
+  const marked = await page.waitForSelector(".cm-lintRange-error", { timeout: 10000 });
+  assert.match(await marked.evaluate((range) => range.closest(".cm-line").textContent), /WAIT\(2 /);
+  await choose("Walkthrough 4.");
+  await page.waitForFunction(() => !document.querySelector(".cm-lintRange-error"), { timeout: 10000 });
+});
