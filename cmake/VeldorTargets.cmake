@@ -52,29 +52,51 @@ function(veldor_program program)
   endif()
 endfunction()
 
+# JSON is for the editor server and the command line alone. Every layer puts
+# a header of this name first on the include path of each target that links
+# it, which refuses to compile, so that any other target that includes
+# nlohmann-json fails to build; veldor_json lets a target speak it.
+set(veldor_json_refused ${PROJECT_BINARY_DIR}/include/json_refused)
+file(WRITE ${veldor_json_refused}/nlohmann/json.hpp
+  "#error \"nlohmann/json.hpp is not for this layer: only tool/lsp and tool/cli speak JSON\"\n")
+
+# A target that includes nlohmann-json: it links it and, alone, sees it.
+include(${CMAKE_CURRENT_LIST_DIR}/JsonHeaders.cmake)
+function(veldor_json target visibility)
+  target_link_libraries(${target} ${visibility} veldor_json_headers)
+  set_property(TARGET ${target} PROPERTY VELDOR_JSON ON)
+endfunction()
+
 # A layer: the static library veldor_<name> built from the sources given,
-# which links the layers named after LAYERS_BELOW.
+# which links the layers named after LAYERS_BELOW. Its folder is the one of
+# the calling CMakeLists.txt, included as FOLDER (the name by default): the
+# layer tool_script is the folder tool/script.
 #
-# Headers are included by their folder, as "source/scanner.h". Each layer gets
-# an include root of its own in the build tree that holds only its folder, so
-# a target sees its own layer and the ones it links, and an include that runs
-# upward does not compile.
+# Headers are included by their folder, as "source/scanner.h" or
+# "tool/script/check.h". Each layer gets an include root of its own in the
+# build tree that holds only its folder, so a target sees its own layer and
+# the ones it links, and an include that runs upward does not compile.
 function(veldor_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "SOURCES;LAYERS_BELOW")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "FOLDER" "SOURCES;LAYERS_BELOW")
+  if(NOT layer_FOLDER)
+    set(layer_FOLDER ${name})
+  endif()
   set(root ${PROJECT_BINARY_DIR}/include/${name})
-  file(MAKE_DIRECTORY ${root})
-  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
+  get_filename_component(parent ${root}/${layer_FOLDER} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${layer_FOLDER} SYMBOLIC)
 
   if(layer_SOURCES)
     add_library(veldor_${name} STATIC ${layer_SOURCES})
-    target_include_directories(veldor_${name} PUBLIC ${root})
     veldor_build_options(veldor_${name})
     set(scope PUBLIC)
   else()
     add_library(veldor_${name} INTERFACE)
-    target_include_directories(veldor_${name} INTERFACE ${root})
     set(scope INTERFACE)
   endif()
+  # The refusal of JSON is evaluated on the target that compiles.
+  target_include_directories(veldor_${name} ${scope} ${root}
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VELDOR_JSON>>>:${veldor_json_refused}>")
   foreach(below IN LISTS layer_LAYERS_BELOW)
     target_link_libraries(veldor_${name} ${scope} veldor_${below})
   endforeach()

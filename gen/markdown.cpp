@@ -12,8 +12,8 @@
 #include "tables/condition_table.h"
 #include "tables/key_table.h"
 #include "tables/operator_table.h"
+#include "tables/statement_reference.h"
 #include "tables/variable_table.h"
-#include "tool/statement_reference.h"
 
 namespace veldor::gen {
 
@@ -110,7 +110,7 @@ std::string Operators() {
 // pandoc's table wider than a manual page's line.
 std::string Statements() {
   std::string out;
-  for (const tool::StatementReference& row : tool::kStatementReference)
+  for (const tables::StatementReference& row : tables::kStatementReference)
     out += "- `" + std::string(row.form) + "`: " + std::string(row.meaning) + "\n";
   return out;
 }

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tool/cli.h"
+#include "tool/cli/run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tool/format_contract.h"
+#include "tool/format/format_contract.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);

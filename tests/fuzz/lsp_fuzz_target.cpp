@@ -25,9 +25,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tool/compilation.h"
 #include "tool/lsp/positions.h"
 #include "tool/lsp/server.h"
+#include "tool/script/compilation.h"
 
 namespace {
 

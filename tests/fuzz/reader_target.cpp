@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "tool/adventure_reader.h"
-#include "tool/dump.h"
-#include "tool/round_trip_check.h"
+#include "tool/adventure/dump.h"
+#include "tool/adventure/reader.h"
+#include "tool/adventure/round_trip_check.h"
 
 namespace {
 

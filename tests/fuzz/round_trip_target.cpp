@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "driver/in_process.h"
-#include "tool/round_trip_check.h"
+#include "tool/adventure/round_trip_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view script(reinterpret_cast<const char*>(data), size);

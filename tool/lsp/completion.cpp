@@ -4,9 +4,9 @@
 
 #include "common/text.h"
 #include "tables/condition_table.h"
+#include "tables/statement_reference.h"
 #include "tables/variable_table.h"
 #include "tool/lsp/features.h"
-#include "tool/statement_reference.h"
 
 namespace veldor::tool::lsp {
 
@@ -56,7 +56,7 @@ Context ContextAt(const Analysis& analysis, std::uint64_t offset) {
 
 std::vector<Suggestion> KeywordList() {
   std::vector<Suggestion> suggestions;
-  for (const StatementReference& row : kStatementReference) {
+  for (const tables::StatementReference& row : tables::kStatementReference) {
     if (row.keyword == ":=" || row.keyword.back() == ':') continue;
     suggestions.push_back({Kind::kKeyword, std::string(row.keyword), std::string(row.form),
                            std::string(row.meaning), ""});

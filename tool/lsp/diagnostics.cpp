@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "tool/check.h"
 #include "tool/lsp/features.h"
 #include "tool/lsp/positions.h"
+#include "tool/script/check.h"
 
 namespace veldor::tool::lsp {
 

@@ -14,8 +14,8 @@
 
 #include "common/source_span.h"
 #include "tables/condition_table.h"
-#include "tool/compilation.h"
-#include "tool/format.h"
+#include "tool/format/canonical_layout.h"
+#include "tool/script/compilation.h"
 
 namespace veldor::tool::lsp {
 

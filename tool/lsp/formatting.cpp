@@ -1,4 +1,4 @@
-#include "tool/format.h"
+#include "tool/format/canonical_layout.h"
 #include "tool/lsp/features.h"
 
 namespace veldor::tool::lsp {

@@ -7,10 +7,10 @@
 #include "tables/condition_table.h"
 #include "tables/operator_table.h"
 #include "tables/record_layouts.h"
+#include "tables/statement_reference.h"
 #include "tables/variable_table.h"
+#include "tool/adventure/operand_text.h"
 #include "tool/lsp/features.h"
-#include "tool/operand_text.h"
-#include "tool/statement_reference.h"
 
 namespace veldor::tool::lsp {
 
@@ -92,7 +92,7 @@ std::string WrapNote(std::string_view written) {
 }
 
 std::string KeywordHover(std::string_view upper) {
-  const StatementReference* row = FindStatementReference(upper);
+  const tables::StatementReference* row = tables::FindStatementReference(upper);
   if (row == nullptr) return "";
   return Code(row->form) + ": " + std::string(row->meaning);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "tool/findings.h"
 #include "tool/lsp/transport.h"
+#include "tool/script/findings.h"
 #include "tool/version.h"
 
 namespace veldor::tool::lsp {

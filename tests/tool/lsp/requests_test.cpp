@@ -1,0 +1,440 @@
+// The editor server's answers to the requests of a client, exact: each
+// table holds a request at a place in a small script and the answer it
+// must give.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tool/lsp/lsp_session.h"
+
+namespace veldor::tool::lsp::testing {
+namespace {
+
+// Lines from 0, as the protocol counts them.
+const std::string kScript =
+    "; fixture\r\n"                                      // 0
+    "START:  SETVAR(A, 70000)\r\n"                       // 1
+    "        IF ALTITUDE(1000, 2.5)\r\n"                 // 2
+    "          PRINT \"climb\"\r\n"                      // 3
+    "          GOSUB sub\r\n"                            // 4
+    "        ELSE\r\n"                                   // 5
+    "          GOTO START\r\n"                           // 6
+    "        ENDIF\r\n"                                  // 7
+    "        IF COM(121.75) ENDIF\r\n"                   // 8
+    "        IF XPNDR(12345) ENDIF\r\n"                  // 9
+    "        IF KEY(\"q\") IF KEY(57) ENDIF ENDIF\r\n"   // 10
+    "        CFPD := RESULT + MEM[4600]\r\n"             // 11
+    "SUB:    RETURN\r\n";                                // 12
+
+const json kDocument = {{"textDocument", {{"uri", kUri}}}};
+const json kMarkdown = {{"textDocument", {{"hover", {{"contentFormat", {"markdown", "plaintext"}}}}}}};
+
+json HoverOf(const std::string& text, std::uint64_t line, std::uint64_t from, std::uint64_t to) {
+  return {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", RangeOf(line, from, line, to)}};
+}
+
+TEST(LspRequests, InitializeSaysExactlyWhatIsServed) {
+  Session session;
+  const json expected = json::parse(R"js({"jsonrpc": "2.0", "id": 0, "result": {
+      "capabilities": {
+        "positionEncoding": "utf-16",
+        "textDocumentSync": {"openClose": true, "change": 2},
+        "hoverProvider": true, "definitionProvider": true, "referencesProvider": true,
+        "renameProvider": true, "documentSymbolProvider": true, "foldingRangeProvider": true,
+        "completionProvider": {"resolveProvider": false}, "documentFormattingProvider": true},
+      "serverInfo": {"name": "veldor-tool", "version": "1.1"}}})js");
+  EXPECT_EQ(session.initializeResult, expected);
+  Session utf8(json{{"general", {{"positionEncodings", {"utf-16", "utf-8"}}}},
+                {"textDocument", {{"rename", {{"prepareSupport", true}}}}}});
+  const json& capabilities = utf8.initializeResult.at("result").at("capabilities");
+  EXPECT_EQ(capabilities.at("positionEncoding"), "utf-8");
+  EXPECT_EQ(capabilities.at("renameProvider"), json({{"prepareProvider", true}}));
+}
+
+TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
+  const struct {
+    const char* name;
+    std::string script;
+    json diagnostics;
+  } cases[] = {
+      {"a clean script", "PRINT \"x\"\r\n", json::array()},
+      {"the word at fault", "RETURN\r\nSETVAR(A, FOO)\r\n", json::parse(R"js([{"range": {"start": {"line": 1,
+          "character": 10}, "end": {"line": 1, "character": 13}}, "severity": 1, "source": "veldor",
+          "message": "Error in constant"}])js")},
+      {"an error found at the end, at its cause, with the other causes related",
+       "GOTO ONE\r\nGOTO TWO\r\n", json::parse(R"js([{"range": {"start": {"line": 0, "character": 5},
+          "end": {"line": 0, "character": 8}}, "severity": 1, "source": "veldor", "message": "Label ONE not found",
+          "relatedInformation": [{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 1,
+          "character": 5}, "end": {"line": 1, "character": 8}}}, "message": "another jump to a label not defined"}]}])js")},
+      {"a character outside ASCII, counted in UTF-16 units", "PRINT \"\xF0\x9D\x84\x9E caf\xC3\xA9\"\r\nWAIT(x)\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 1, "character": 5}, "end": {"line": 1, "character": 6}},
+          "severity": 1, "source": "veldor", "message": "Error in constant"},
+          {"range": {"start": {"line": 0, "character": 7}, "end": {"line": 0, "character": 9}}, "severity": 3,
+          "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
+      // The byte-order mark is one UTF-16 unit of the first word; the
+      // warning, its cause, comes before the error at the same place.
+      {"a byte-order mark", "\xEF\xBB\xBFPRINT \"x\"\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}},
+          "severity": 2, "source": "veldor", "code": "byte-order-mark",
+          "message": "UTF-8 byte-order mark: its three bytes are read as script text"},
+          {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
+          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
+          "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
+      // The LF is no delimiter either, so the word after the text runs on.
+      {"LF line ends: one line for the compiler, several for the editor", "PRINT \"a\"\nWAIT(x)\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 0}},
+          "severity": 2, "source": "veldor", "code": "lf-only",
+          "message": "line ends are LF only: the script reads as one line"},
+          {"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
+          "severity": 1, "source": "veldor", "message": "Unknown statement"}])js")},
+      // A lone LF within a text is a character of it and warns of nothing.
+      {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
+          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 3, "character": 0}},
+          "severity": 2, "source": "veldor", "code": "lone-lf",
+          "message": "lone LF does not end a line: the next line belongs to this one"}])js")},
+      {"values stored other than written, and a label never used",
+       "START: SETVAR(A, 70000)\r\nIF XPNDR(12345) ENDIF\r\nWAIT(70000.5)\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
+          "severity": 2, "source": "veldor", "code": "unused-label", "message": "label START is never used"},
+          {"range": {"start": {"line": 0, "character": 17}, "end": {"line": 0, "character": 22}},
+          "severity": 2, "source": "veldor", "code": "stored-value", "message": "integer 70000 is stored as 4464"},
+          {"range": {"start": {"line": 1, "character": 9}, "end": {"line": 1, "character": 14}},
+          "severity": 2, "source": "veldor", "code": "stored-value", "message": "code 12345 is stored as 2345"},
+          {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 2, "character": 12}},
+          "severity": 2, "source": "veldor", "code": "stored-value",
+          "message": "number 70000.5 is stored with integer part 4464"}])js")},
+      // The rest of a long line is passed over, and the text it cuts short
+      // misses its closing quote where the line ends.
+      {"a line longer than 255 characters, from its first ignored byte",
+       "PRINT \"" + std::string(250, 'x') + "\" WAIT(1)\r\nRESET\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 0, "character": 255}, "end": {"line": 0, "character": 266}},
+          "severity": 2, "source": "veldor", "code": "long-line",
+          "message": "line longer than 255 characters: the rest is ignored"},
+          {"range": {"start": {"line": 0, "character": 255}, "end": {"line": 0, "character": 255}},
+          "severity": 1, "source": "veldor", "message": "'\"' expected"}])js")},
+      {"an IF never closed, with the other open IF related", "IF GEARUP()\r\nIF GEARUP()\r\n",
+       json::parse(R"js([{"range": {"start": {"line": 1, "character": 0}, "end": {"line": 1, "character": 11}},
+          "severity": 1, "source": "veldor", "message": "If without endif",
+          "relatedInformation": [{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 0,
+          "character": 0}, "end": {"line": 0, "character": 11}}}, "message": "another IF block still open"}]}])js")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    const json published = session.Open(c.script, 7);
+    EXPECT_EQ(published.at("uri"), kUri);
+    EXPECT_EQ(published.at("version"), 7);
+    EXPECT_EQ(published.at("diagnostics"), c.diagnostics);
+  }
+}
+
+TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
+  // The G clef takes two UTF-16 units and four bytes: the same edit is
+  // written at character 16 in one encoding and 18 in the other.
+  const std::string script = "PRINT \"\xF0\x9D\x84\x9E\" GOTO X\r\nY:\r\n";
+  for (const bool utf8 : {false, true}) {
+    SCOPED_TRACE(utf8 ? "utf-8" : "utf-16");
+    Session session(utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
+    EXPECT_EQ(session.Open(script).at("diagnostics").at(0).at("message"), "Label X not found");
+    const std::uint64_t x = utf8 ? 18 : 16;
+    json published = session.Change(2, {{{"range", RangeOf(0, x, 0, x + 1)}, {"text", "Y"}}});
+    EXPECT_EQ(published.at("version"), 2);
+    EXPECT_EQ(published.at("diagnostics").size(), 1u);  // only the note on the G clef
+    // Several changes in one message, each in the text the one before left.
+    published = session.Change(3, {{{"range", RangeOf(1, 0, 1, 1)}, {"text", "ZZ"}},
+                                    {{"range", RangeOf(0, x, 0, x + 1)}, {"text", "ZZ"}}});
+    EXPECT_EQ(published.at("version"), 3);
+    EXPECT_EQ(published.at("diagnostics").size(), 1u);
+    const json hover = session.Ask("textDocument/hover", At(0, x + 1));
+    EXPECT_EQ(hover.at("contents").at("value"), "`ZZ`: label defined on line 2");
+    EXPECT_EQ(hover.at("range"), RangeOf(0, x, 0, x + 2));
+    // A change without a range replaces the whole text.
+    published = session.Change(4, {{{"text", "GOTO Q\r\n"}}});
+    EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "Label Q not found");
+  }
+}
+
+TEST(LspRequests, ClosingADocumentClearsItsDiagnostics) {
+  Session session;
+  session.Open("GOTO Q\r\n");
+  const std::vector<json> cleared = session.Send(Notification("textDocument/didClose", kDocument));
+  ASSERT_EQ(cleared.size(), 1u);
+  EXPECT_EQ(cleared[0].at("params"), json({{"uri", kUri}, {"diagnostics", json::array()}}));
+  EXPECT_EQ(session.Ask("textDocument/hover", At(0, 0)).at("code"), -32602);
+}
+
+TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
+  Session session(kMarkdown);
+  session.Open(kScript);
+  const struct {
+    std::uint64_t line, character;
+    json answer;
+  } cases[] = {
+      {1, 2, HoverOf("`START:`: label at offset 0x0000 (0), named by 1 jump", 1, 0, 6)},
+      {1, 9, HoverOf("`SETVAR(variable, integer)`: sets a variable to an integer", 1, 8, 14)},
+      {1, 15, HoverOf("`A`: variable, address 0x0410 (1040)", 1, 15, 16)},
+      {1, 20, HoverOf("`70000`: integer, stored as the 16-bit word 0x1170 (bytes 70 11), which reads 4464; "
+                      "70000 does not fit in 16 bits and wraps", 1, 18, 23)},
+      {2, 8, HoverOf("`IF condition(arguments) ... [ELSE ...] ENDIF`: runs the then-part when the condition "
+                     "holds, otherwise the else-part", 2, 8, 10)},
+      {2, 13, HoverOf("`ALTITUDE(number, number)`: condition 2, its arguments stored in 8 bytes", 2, 11, 19)},
+      {2, 22, HoverOf("`1000`: number, stored as FixedPoint: the words 0x0000 0x03E8 (bytes 00 00 E8 03), which "
+                      "read back as 1000", 2, 20, 24)},
+      {2, 28, HoverOf("`2.5`: number, stored as FixedPoint: the words 0x7FFF 0x0002 (bytes FF 7F 02 00), which "
+                      "read back as 2.5", 2, 26, 29)},
+      {3, 18, HoverOf("text of 5 characters, stored with a closing zero byte in 6 bytes", 3, 17, 22)},
+      {4, 18, HoverOf("`SUB`: label defined on line 13", 4, 16, 19)},
+      {5, 9, HoverOf("`ELSE`: starts the else-part of the innermost open IF block", 5, 8, 12)},
+      {6, 18, HoverOf("`START`: label defined on line 2", 6, 15, 20)},
+      {8, 16, HoverOf("`121.75`: frequency, stored as the FrequencyWord 0x2175 (bytes 75 21), the digits 21.75; "
+                      "a value above 100 is stored less 100", 8, 15, 21)},
+      {9, 19, HoverOf("`12345`: code, stored as the DigitCode \"2345\" (bytes 32 33 34 35); only the last four "
+                      "digits are kept", 9, 17, 22)},
+      {10, 16, HoverOf("`q`: key, stored as its ScanCode 0x0010 (bytes 10 00)", 10, 16, 17)},
+      {10, 27, HoverOf("`57`: key given as an integer, stored as written: the 16-bit word 0x0039 (bytes 39 00)",
+                       10, 27, 29)},
+      {11, 9, HoverOf("`CFPD`: variable, address 0x07B6 (1974); also named `EFIS_ACTIVE_CYCL`", 11, 8, 12)},
+      {11, 14, HoverOf("`target := operand [operator operand]...`: sets a variable to an expression over "
+                       "variables, which the simulator works out in the order written", 11, 14, 15)},
+      {11, 19, HoverOf("`RESULT`: variable, address 0x0000 (0); also named `REMAINDER`", 11, 16, 22)},
+      {11, 23, HoverOf("`+`: operator, OperatorNumber 1", 11, 23, 24)},
+      {11, 29, HoverOf("`MEM[4600]`: address 0x11F8 (4600), the variable `AUTOP_MASTER`", 11, 25, 34)},
+      {0, 3, nullptr},   // a remark
+      {1, 16, nullptr},  // a comma
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.character));
+    EXPECT_EQ(session.Ask("textDocument/hover", At(c.line, c.character)), c.answer);
+  }
+}
+
+TEST(LspRequests, HoverShowsWhatANumberIsStoredAsWhereItDiffersFromTheText) {
+  Session session(kMarkdown);
+  session.Open("WAIT(70000.5)\r\nWAIT(-0.25)\r\nIF COM(121.996) ENDIF\r\nSETVAR(A, -1)\r\nIF KEY(\"5\") ENDIF\r\n"
+               "IF ADF(70000) ENDIF\r\nIF XPNDR(7) ENDIF\r\nWAIT(0.75003)\r\n");
+  const struct {
+    std::uint64_t line, character;
+    std::string text;
+  } cases[] = {
+      {0, 6, "`70000.5`: number, stored as FixedPoint: the words 0x7FFF 0x1170 (bytes FF 7F 70 11), which read "
+             "back as 4464.5; the integer part keeps only its low 16 bits"},
+      {1, 6, "`-0.25`: number, stored as FixedPoint: the words 0xC000 0x0000 (bytes 00 C0 00 00), which read "
+             "back as -0.25"},
+      {2, 8, "`121.996`: frequency, stored as the FrequencyWord 0x21A0 (bytes A0 21); a value above 100 is "
+             "stored less 100; hundredths that round to 100 are not carried"},
+      {3, 11, "`-1`: integer, stored as the 16-bit word 0xFFFF (bytes FF FF), which reads -1, or 65535 unsigned"},
+      {4, 8, "`5`: key, stored as its ScanCode 0x0006 (bytes 06 00)"},
+      {5, 8, "`70000`: code, stored as the DigitCode \"4464\" (bytes 34 34 36 34); 70000 does not fit in 16 bits "
+             "and wraps"},
+      {6, 9, "`7`: code, stored as the DigitCode \"0007\" (bytes 30 30 30 37)"},
+      // The words of -0.25 too, which dump writes as the shorter text.
+      {7, 6, "`0.75003`: number, stored as FixedPoint: the words 0xC000 0x0000 (bytes 00 C0 00 00), which read "
+             "back as -0.25"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(session.Ask("textDocument/hover", At(c.line, c.character)).at("contents").at("value"), c.text);
+  }
+}
+
+TEST(LspRequests, DefinitionAndReferencesOfLabels) {
+  Session session;
+  session.Open(kScript);
+  const json start = {{"uri", kUri}, {"range", RangeOf(1, 0, 1, 5)}};
+  const json jumpToStart = {{"uri", kUri}, {"range", RangeOf(6, 15, 6, 20)}};
+  EXPECT_EQ(session.Ask("textDocument/definition", At(6, 17)), start);
+  EXPECT_EQ(session.Ask("textDocument/definition", At(6, 20)), start);  // just after the name
+  EXPECT_EQ(session.Ask("textDocument/definition", At(4, 16)),
+            json({{"uri", kUri}, {"range", RangeOf(12, 0, 12, 3)}}));
+  EXPECT_EQ(session.Ask("textDocument/definition", At(1, 10)), nullptr);
+
+  json at = At(1, 3);
+  at["context"] = {{"includeDeclaration", true}};
+  EXPECT_EQ(session.Ask("textDocument/references", at), json::array({start, jumpToStart}));
+  at["context"]["includeDeclaration"] = false;
+  EXPECT_EQ(session.Ask("textDocument/references", at), json::array({jumpToStart}));
+}
+
+TEST(LspRequests, RenameEveryDefinitionAndReferenceOfALabel) {
+  Session session(json{{"textDocument", {{"rename", {{"prepareSupport", true}}}}}});
+  session.Open(kScript);
+  EXPECT_EQ(session.Ask("textDocument/prepareRename", At(4, 17)),
+            json({{"range", RangeOf(4, 16, 4, 19)}, {"placeholder", "sub"}}));
+  EXPECT_EQ(session.Ask("textDocument/prepareRename", At(12, 3)),  // on the colon
+            json({{"range", RangeOf(12, 0, 12, 3)}, {"placeholder", "SUB"}}));
+  EXPECT_EQ(session.Ask("textDocument/prepareRename", At(3, 12)), nullptr);
+
+  json rename = At(4, 17);
+  rename["newName"] = "Check_Ride";
+  EXPECT_EQ(session.Ask("textDocument/rename", rename),
+            json({{"changes", {{kUri, {{{"range", RangeOf(4, 16, 4, 19)}, {"newText", "Check_Ride"}},
+                                       {{"range", RangeOf(12, 0, 12, 3)}, {"newText", "Check_Ride"}}}}}}}));
+  rename["newName"] = "Sub";  // the same label in another letter case
+  EXPECT_EQ(session.Ask("textDocument/rename", rename).at("changes").at(kUri).size(), 2u);
+}
+
+TEST(LspRequests, RenameIsRefusedWhereItWouldChangeWhatCompiles) {
+  const std::string longLine = "START: GOTO START ;" + std::string(232, 'x') + "\r\nOTHER: GOTO OTHER\r\n";
+  const struct {
+    const char* name;
+    std::string script;
+    std::uint64_t line, character;
+    std::string newName;
+    std::string refusal;
+  } cases[] = {
+      {"a blank in the name", kScript, 1, 1, "TWO WORDS", "A label name is made of visible ASCII characters, without blanks"},
+      {"a delimiter in the name", kScript, 1, 1, "A(1)", "A label name cannot hold '('"},
+      {"no name", kScript, 1, 1, "", "A label needs a name"},
+      {"outside ASCII", kScript, 1, 1, "D\xC3\xA9PART", "A label name is made of visible ASCII characters, without blanks"},
+      {"too long", kScript, 1, 1, std::string(255, 'N'), "A label name holds at most 254 characters"},
+      {"another label's name in another case", kScript, 1, 1, "sub", "The script already has a label SUB"},
+      {"no label there", kScript, 1, 9, "X", "Only a label can be renamed"},
+      {"a line that would pass 255", longLine, 0, 1, "STARTING", "The rename would make a line longer than 255 characters"},
+      {"a line already past 255", "START: GOTO START ;" + std::string(240, 'x') + "\r\n", 0, 1, "GO",
+       "A line that the rename touches is longer than 255 characters"},
+      {"a script the compiler stops in", "START: GOTO START\r\nPRINT oops\r\n", 0, 1, "GO",
+       "The compiler stops on line 2 before the end of the script, so a rename could miss later uses of START: "
+       "mend that line first"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.Open(c.script);
+    json rename = At(c.line, c.character);
+    rename["newName"] = c.newName;
+    EXPECT_EQ(session.Ask("textDocument/rename", rename), json({{"code", -32803}, {"message", c.refusal}}));
+  }
+  // Shorter names always fit, and a label left undefined at the end still renames.
+  Session session;
+  session.Open(longLine + "GOTO NOWHERE\r\n");
+  json rename = At(0, 1);
+  rename["newName"] = "S";
+  EXPECT_EQ(session.Ask("textDocument/rename", rename).at("changes").at(kUri).size(), 2u);
+}
+
+TEST(LspRequests, SymbolsNestLabelsInTheirIfBlocksAndFoldingFollowsTheBlocks) {
+  Session session;
+  session.Open("TOP: IF GEARUP()\r\n  INNER: IF  ALTITUDE(\r\n1, 2)\r\n  ENDIF\r\nELSE\r\n  RESET\r\nENDIF\r\nEND:\r\n");
+  const json symbols = session.Ask("textDocument/documentSymbol", kDocument);
+  const json expected = json::parse(R"js([
+      {"name": "TOP", "detail": "label", "kind": 12,
+       "range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 4}},
+       "selectionRange": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 3}}},
+      {"name": "IF GEARUP()", "detail": "IF block", "kind": 3,
+       "range": {"start": {"line": 0, "character": 5}, "end": {"line": 6, "character": 5}},
+       "selectionRange": {"start": {"line": 0, "character": 5}, "end": {"line": 0, "character": 16}},
+       "children": [
+         {"name": "INNER", "detail": "label", "kind": 12,
+          "range": {"start": {"line": 1, "character": 2}, "end": {"line": 1, "character": 8}},
+          "selectionRange": {"start": {"line": 1, "character": 2}, "end": {"line": 1, "character": 7}}},
+         {"name": "IF ALTITUDE( 1, 2)", "detail": "IF block", "kind": 3,
+          "range": {"start": {"line": 1, "character": 9}, "end": {"line": 3, "character": 7}},
+          "selectionRange": {"start": {"line": 1, "character": 9}, "end": {"line": 2, "character": 5}}}]},
+      {"name": "END", "detail": "label", "kind": 12,
+       "range": {"start": {"line": 7, "character": 0}, "end": {"line": 7, "character": 4}},
+       "selectionRange": {"start": {"line": 7, "character": 0}, "end": {"line": 7, "character": 3}}}])js");
+  EXPECT_EQ(symbols, expected);
+  const json folds = session.Ask("textDocument/foldingRange", kDocument);
+  EXPECT_EQ(folds, json::parse(R"js([{"startLine": 0, "endLine": 5}, {"startLine": 1, "endLine": 2}])js"));
+}
+
+TEST(LspRequests, CompletionOffersWhatMayStandThere) {
+  const json snippets = {{"textDocument", {{"completion", {{"completionItem", {{"snippetSupport", true}}}}}}}};
+  // The GOTO being typed takes the next line's first word for its label, so
+  // the compiler stops there; LATER is still offered.
+  Session jump(snippets);
+  jump.Open("START: GOTO \r\nPRINT \"x\"\r\nLATER: RESET\r\n");
+  const json labels = jump.Ask("textDocument/completion", At(0, 12));
+  const json both = json::parse(R"js([
+      {"label": "START", "kind": 18, "detail": "label, line 1"},
+      {"label": "LATER", "kind": 18, "detail": "label, line 3"}])js");
+  EXPECT_EQ(labels, both);
+
+  Session session(snippets);
+  session.Open("IF AL\r\n  SETVAR(\r\n; GOTO\r\nPRINT \"GOTO \"\r\n");
+  const json conditions = session.Ask("textDocument/completion", At(0, 5));
+  ASSERT_EQ(conditions.size(), 27u);
+  const json altitude = json::parse(R"js({"label": "ALTITUDE", "kind": 3, "detail": "ALTITUDE(number, number)",
+      "insertText": "ALTITUDE(${1:number}, ${2:number})", "insertTextFormat": 2})js");
+  EXPECT_EQ(conditions[2], altitude);
+  EXPECT_EQ(conditions[14].at("insertText"), "GEARUP()");
+
+  const json operands = session.Ask("textDocument/completion", At(1, 9));
+  ASSERT_EQ(operands.size(), 199u);
+  const json a = json::parse(R"js({"label": "A", "kind": 6, "detail": "address 0x0410"})js");
+  EXPECT_EQ(operands[2], a);
+
+  const json statements = session.Ask("textDocument/completion", At(0, 0));
+  ASSERT_EQ(statements.size(), 22u + 199u);
+  const json print = json::parse(R"js({"label": "PRINT", "kind": 14, "detail": "PRINT \"text\"",
+      "documentation": "shows a message"})js");
+  EXPECT_EQ(statements[4], print);
+  EXPECT_EQ(statements[21].at("label"), "ENDIF");
+  EXPECT_EQ(statements[22].at("label"), "REMAINDER");
+
+  Session words(snippets);
+  words.Open("; GOTO\r\nPRINT \"GOTO \"\r\n");
+  EXPECT_EQ(words.Ask("textDocument/completion", At(0, 6)), json::array());   // in a remark
+  EXPECT_EQ(words.Ask("textDocument/completion", At(1, 12)), json::array());  // in a text
+}
+
+TEST(LspRequests, ConditionsWithoutSnippetsInsertTheirNames) {
+  Session session;
+  session.Open("IF \r\n");
+  const json conditions = session.Ask("textDocument/completion", At(0, 3));
+  ASSERT_FALSE(conditions.empty());
+  const json key = json::parse(R"js({"label": "KEY", "kind": 3, "detail": "KEY(key)"})js");
+  EXPECT_EQ(conditions[0], key);
+}
+
+TEST(LspRequests, FormattingReplacesTheDocumentWithItsLayoutOrAnswersWithNoEdits) {
+  const struct {
+    const char* name;
+    bool utf8;
+    std::string script;
+    json edits;
+  } cases[] = {
+      {"a script laid out", false, "reset\r\nif gearup()\r\nprint \"x\" ; done\r\n\r\n\r\n    endif\r\n",
+       json::array({{{"range", RangeOf(0, 0, 6, 0)},
+                     {"newText", "RESET\r\nIF GEARUP()\r\n  PRINT \"x\" ; done\r\n\r\nENDIF\r\n"}}})},
+      // The edit ends where the text does, in the negotiated encoding.
+      {"a last line without its line end, counted in UTF-16 units", false, "print \"\xC3\xA9\"",
+       json::array({{{"range", RangeOf(0, 0, 0, 9)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"the same, counted in bytes", true, "print \"\xC3\xA9\"",
+       json::array({{{"range", RangeOf(0, 0, 0, 10)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"a script laid out already", false, "RESET\r\nIF GEARUP()\r\n  PRINT \"x\"\r\nENDIF\r\n", json::array()},
+      {"a script that does not compile", false, "SETVAR(A, FOO)\r\n", json::array()},
+      {"a script that fails only at its end", false, "goto x\r\n", json::array()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session(c.utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
+    session.Open(c.script);
+    const json params = {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
+    EXPECT_EQ(session.Ask("textDocument/formatting", params), c.edits);
+    EXPECT_EQ(session.log.str(), "");
+  }
+}
+
+}  // namespace
+}  // namespace veldor::tool::lsp::testing
+
+namespace veldor::tool::lsp {
+namespace {
+
+// What a formatting handler answers with: one edit over the whole text, or
+// none when the layout is already the formatter's.
+TEST(LspFeatures, AFormattedTextReplacesTheWholeDocumentOnlyWhenItDiffers) {
+  const Analysis analysis = Analyse("reset\r\ngoto x\r\nx:\r\n");
+  const std::optional<Edit> edit = WholeDocumentEdit(analysis, "RESET\r\nGOTO X\r\nX:\r\n");
+  ASSERT_TRUE(edit.has_value());
+  EXPECT_EQ(edit->span, (SourceSpan{0, analysis.text.size()}));
+  EXPECT_EQ(edit->text, "RESET\r\nGOTO X\r\nX:\r\n");
+  EXPECT_FALSE(WholeDocumentEdit(analysis, analysis.text).has_value());
+}
+
+}  // namespace
+}  // namespace veldor::tool::lsp

@@ -1,0 +1,159 @@
+#include "tool/adventure/decompile.h"
+
+#include <algorithm>
+
+#include "source/line_reader.h"
+#include "tables/statement_table.h"
+#include "tool/adventure/operand_text.h"
+#include "tool/adventure/statement_text.h"
+
+namespace veldor::tool {
+
+namespace {
+
+constexpr std::size_t kLineLimit = source::kMaxLineLength;
+constexpr std::size_t kIndentStep = 2;
+constexpr std::string_view kLineEnd = "\r\n";
+
+// Writes the script statement by statement, each piece straight into the
+// script. The pieces of a statement form units that must share a line, led
+// by a piece that may begin a line (a key with the "(" or "," before it, an
+// operand with the operator after it). Units fill lines of up to 255
+// characters: one that would pass that begins the next line instead. Each
+// line is indented as far as it still fits: the first by the depth, the ones
+// that go on a step further. So a 253-character text stands in the first
+// column of a line of its own. A statement is made whole in a buffer of
+// the writer's own, and goes on to the script once complete.
+class ScriptWriter final : public PieceSink {
+ public:
+  explicit ScriptWriter(TextSink& script) : out_(script) {}
+
+  // A statement at this depth of blocks.
+  void Statement(std::size_t depth, const DecodedRecord& record) {
+    BeginStatement(depth);
+    StatementPieces(record, TextForm::kRaw, numbers_, *this);
+    EndStatement();
+  }
+
+  void Endif(std::size_t depth) {
+    BeginStatement(depth);
+    Take({tables::kEndifWord});
+    EndStatement();
+  }
+
+  void Label(std::uint16_t offset) {
+    out_.Write(LabelName(offset));
+    out_.Write(":");
+    out_.Write(kLineEnd);
+  }
+
+  void Take(const Piece& piece) override {
+    if (inUnit_ && !piece.wraps) {
+      if (piece.spaced) script_ += ' ';
+      script_ += piece.text;
+      return;
+    }
+    EndUnit();
+    if (!inLine_) {
+      BeginLine();
+      unitFirstOnLine_ = true;
+    } else {
+      unitFirstOnLine_ = false;
+      unitAt_ = script_.size();
+      if (piece.spaced) script_ += ' ';
+      unitTextAt_ = script_.size();
+    }
+    script_ += piece.text;
+    inUnit_ = true;
+  }
+
+ private:
+  void BeginStatement(std::size_t depth) {
+    depth_ = depth;
+    linesWritten_ = 0;
+  }
+
+  void EndStatement() {
+    EndUnit();
+    EndLine();
+    out_.Write(script_);
+    script_.clear();
+  }
+
+  // A unit that made its line too long goes on to begin the next one.
+  void EndUnit() {
+    if (!inUnit_) return;
+    inUnit_ = false;
+    if (unitFirstOnLine_ || script_.size() - lineTextAt_ <= kLineLimit) return;
+    moved_.assign(script_, unitTextAt_);
+    script_.resize(unitAt_);
+    EndLine();
+    BeginLine();
+    script_ += moved_;
+  }
+
+  void BeginLine() {
+    lineIndent_ = (linesWritten_ == 0 ? depth_ : depth_ + 1) * kIndentStep;
+    lineIndentAt_ = script_.size();
+    script_.append(lineIndent_, ' ');
+    lineTextAt_ = script_.size();
+    inLine_ = true;
+  }
+
+  // The line loses what of its indentation would take it past the limit.
+  void EndLine() {
+    if (!inLine_) return;
+    inLine_ = false;
+    ++linesWritten_;
+    const std::size_t width = script_.size() - lineTextAt_;
+    const std::size_t indent = std::min(lineIndent_, kLineLimit - width);
+    script_.erase(lineIndentAt_, lineIndent_ - indent);
+    script_ += kLineEnd;
+  }
+
+  TextSink& out_;
+  FixedPointTexts numbers_;
+  std::string script_;  // the statement under way
+  std::size_t depth_ = 0;
+  std::size_t linesWritten_ = 0;  // of the statement under way
+  // The line under way: its indentation, where that begins and where its text does.
+  bool inLine_ = false;
+  std::size_t lineIndent_ = 0;
+  std::size_t lineIndentAt_ = 0;
+  std::size_t lineTextAt_ = 0;
+  // The unit under way: where it begins with the blank before it, and without.
+  bool inUnit_ = false;
+  bool unitFirstOnLine_ = false;
+  std::size_t unitAt_ = 0;
+  std::size_t unitTextAt_ = 0;
+  std::string moved_;  // a unit on its way to the next line
+};
+
+}  // namespace
+
+void WriteDecompiledScript(const AdventureReading& reading, TextSink& script) {
+  if (reading.Refused()) return;
+  ScriptWriter writer(script);
+  std::size_t depth = 0;
+  for (std::size_t i = 0; i <= reading.records.size(); ++i) {
+    for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Endif(--depth);
+    const std::uint16_t here = i < reading.records.size() ? reading.records[i].offset : reading.size;
+    if (reading.HasLabel(here)) writer.Label(here);
+    if (i == reading.records.size()) break;
+    const DecodedRecord& record = reading.records[i];
+    if (record.isElse) {
+      writer.Statement(depth - 1, record);
+    } else {
+      writer.Statement(depth, record);
+      if (record.opcode == tables::Opcode::kIf) ++depth;
+    }
+  }
+}
+
+std::string DecompiledScript(const AdventureReading& reading) {
+  StringSink script;
+  WriteDecompiledScript(reading, script);
+  return script.Text();
+}
+
+}  // namespace veldor::tool

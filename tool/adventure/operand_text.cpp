@@ -1,0 +1,256 @@
+#include "tool/adventure/operand_text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <numeric>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "codegen/adventure_writer.h"
+#include "source/numbers.h"
+#include "tables/key_table.h"
+#include "tables/statement_table.h"
+#include "tables/variable_table.h"
+
+namespace veldor::tool {
+
+namespace {
+
+constexpr std::int64_t kFractionScale = 65534;  // as the FixedPoint encoding scales
+constexpr int kMaxFractionDigits = 9;           // six always suffice
+constexpr unsigned kFrequencyOffset = 100;      // the reduction of the megahertz
+constexpr std::uint8_t kHundredthsOfHundred = 0xA0;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Room for the longest FixedPoint text tried: a sign, five digits, a point
+// and nine more.
+constexpr std::size_t kNumberRoom = 24;
+
+std::int64_t PowerOfTen(int digits) {
+  std::int64_t power = 1;
+  while (digits-- > 0) power *= 10;
+  return power;
+}
+
+char* Decimal(char* at, std::uint64_t n) { return std::to_chars(at, at + 20, n).ptr; }
+
+std::size_t DecimalLength(std::uint64_t n) {
+  char digits[20];
+  return static_cast<std::size_t>(Decimal(digits, n) - digits);
+}
+
+// n in `count` digits, with leading zeros.
+char* ZeroPadded(char* at, std::uint64_t n, int count) {
+  for (int i = count - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  return at + count;
+}
+
+// Four hexadecimal digits.
+char* Hex4(char* at, std::uint16_t value) {
+  for (int shift = 12; shift >= 0; shift -= 4) *at++ = kHexDigits[value >> shift & 0xF];
+  return at;
+}
+
+// True when veldor reads `text` as a number that it encodes to these words.
+bool EncodesTo(std::string_view text, std::uint16_t fraction, std::uint16_t integer) {
+  const std::optional<double> x = source::ParseReal(text);
+  if (!x || !codegen::FitsFixedPoint(*x)) return false;
+  const codegen::FixedPoint encoded = codegen::EncodeFixedPoint(*x);
+  return encoded.fraction == fraction && encoded.integer == integer;
+}
+
+// The candidates k of one length, from `first` on, in the order they are
+// tried: nearest to scaled / 65534 first.
+void InTrialOrder(std::span<std::int64_t> candidates, std::int64_t first, std::int64_t scaled,
+                  std::int64_t power) {
+  std::iota(candidates.begin(), candidates.end(), first);
+  std::sort(candidates.begin(), candidates.end(), [&](std::int64_t a, std::int64_t b) {
+    return std::llabs(a * kFractionScale - scaled * power) <
+           std::llabs(b * kFractionScale - scaled * power);
+  });
+}
+
+// The shortest text of the form [-]integer[.digits] with this integer part
+// whose fraction f has round(f * 65534) == scaled, or nothing. Of the
+// fractions of one length, those nearest scaled / 65534 are tried first.
+std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t integerPart,
+                                                std::int64_t scaled, std::uint16_t fraction,
+                                                std::uint16_t integer) {
+  char text[kNumberRoom];
+  char* whole = text;
+  if (negative) *whole++ = '-';
+  whole = Decimal(whole, integerPart);
+  // Most lengths have a handful of candidates; they are sorted where they stand.
+  std::array<std::int64_t, 16> few;
+  std::vector<std::int64_t> many;
+  for (int digits = 0; digits <= kMaxFractionDigits; ++digits) {
+    // round(k / 10^d * 65534) == scaled, halves away from zero:
+    // (2 scaled - 1) 10^d <= 2 * 65534 k < (2 scaled + 1) 10^d.
+    const std::int64_t power = PowerOfTen(digits);
+    const std::int64_t low = (2 * scaled - 1) * power;
+    const std::int64_t high = (2 * scaled + 1) * power;
+    const std::int64_t step = 2 * kFractionScale;
+    const std::int64_t first = low <= 0 ? 0 : (low + step - 1) / step;
+    const std::int64_t last = std::min((high + step - 1) / step - 1, power - 1);
+    if (first > last) continue;
+    const auto count = static_cast<std::size_t>(last - first + 1);
+    std::span<std::int64_t> candidates(few.data(), std::min(count, few.size()));
+    if (count > few.size()) {
+      many.resize(count);
+      candidates = many;
+    }
+    InTrialOrder(candidates, first, scaled, power);
+    for (const std::int64_t k : candidates) {
+      char* end = whole;
+      if (digits > 0) {
+        *end++ = '.';
+        end = ZeroPadded(end, static_cast<std::uint64_t>(k), digits);
+      }
+      const std::string_view candidate(text, static_cast<std::size_t>(end - text));
+      if (EncodesTo(candidate, fraction, integer)) return std::string(candidate);
+    }
+  }
+  return std::nullopt;
+}
+
+// The first row of the VariableTable for each address, ordered by address.
+struct NamedAddress {
+  std::uint16_t address;
+  std::uint16_t row;
+};
+
+constexpr auto kNamesByAddress = [] {
+  std::array<NamedAddress, tables::kVariableTable.size()> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    rows[i] = {tables::kVariableTable[i].address, static_cast<std::uint16_t>(i)};
+  std::sort(rows.begin(), rows.end(), [](const NamedAddress& a, const NamedAddress& b) {
+    return a.address != b.address ? a.address < b.address : a.row < b.row;
+  });
+  return rows;
+}();
+
+}  // namespace
+
+std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer) {
+  // A non-negative number: the integer part as stored, the fraction word as
+  // round(f * 65534), which never reaches 65535.
+  std::optional<std::string> positive;
+  if (fraction < kFractionScale + 1)
+    positive = ShortestWithFraction(false, integer, fraction, fraction, integer);
+  // A negative one: both words are negatives in two's complement, and the
+  // fraction word of a negative number is never 1. It is looked for only
+  // where its sign and integer part could still make it shorter.
+  const std::uint32_t magnitude = (0x10000u - integer) & 0xFFFF;
+  if (positive && positive->size() <= 1 + DecimalLength(magnitude)) return *positive;
+  std::optional<std::string> negative;
+  const std::int64_t scaled = (0x10000 - fraction) & 0xFFFF;
+  if (scaled <= kFractionScale && (magnitude != 0 || scaled != 0))
+    negative = ShortestWithFraction(true, magnitude, scaled, fraction, integer);
+  if (positive && (!negative || positive->size() <= negative->size())) return *positive;
+  return negative.value_or(std::string());
+}
+
+std::string_view FixedPointTexts::Text(std::uint16_t fraction, std::uint16_t integer) {
+  const std::uint32_t words = fraction | static_cast<std::uint32_t>(integer) << 16;
+  auto made = made_.find(words);
+  if (made == made_.end()) made = made_.emplace(words, FixedPointText(fraction, integer)).first;
+  return made->second;
+}
+
+std::string WordText(std::uint16_t word) {
+  char text[8];
+  const auto signedWord = static_cast<std::int16_t>(word);
+  // A negative word is shorter signed when its minus sign costs less than
+  // the digits it saves.
+  if (signedWord < 0 && 1 + DecimalLength(static_cast<std::uint64_t>(-signedWord)) <
+                            DecimalLength(word)) {
+    text[0] = '-';
+    return {text, Decimal(text + 1, static_cast<std::uint64_t>(-signedWord))};
+  }
+  return {text, Decimal(text, word)};
+}
+
+std::string FrequencyText(std::uint16_t word) {
+  const unsigned high = word >> 8;
+  const unsigned low = word & 0xFF;
+  const unsigned stored = (high >> 4) * 10 + (high & 0xF);
+  const bool asStored = stored == 0 || stored == kFrequencyOffset;
+  const unsigned megahertz = asStored ? stored : stored + kFrequencyOffset;
+  char text[16];
+  char* end = Decimal(text, megahertz);
+  *end++ = '.';
+  if (low == kHundredthsOfHundred) {
+    end = std::fill_n(end, 3, '9');
+  } else {
+    end = Decimal(Decimal(end, low >> 4), low & 0xF);
+  }
+  return {text, end};
+}
+
+std::optional<std::string_view> VariableName(std::uint16_t address) {
+  const auto named = std::lower_bound(
+      kNamesByAddress.begin(), kNamesByAddress.end(), address,
+      [](const NamedAddress& row, std::uint16_t at) { return row.address < at; });
+  if (named == kNamesByAddress.end() || named->address != address) return std::nullopt;
+  return tables::kVariableTable[named->row].name;
+}
+
+std::string AddressText(std::uint16_t address) {
+  if (const auto name = VariableName(address)) return std::string(*name);
+  char text[16] = "MEM[$";
+  char* end = Hex4(text + 5, address);
+  *end++ = ']';
+  return {text, end};
+}
+
+std::string KeyText(std::uint16_t word) {
+  for (const tables::Key& key : tables::kKeyTable)
+    if (key.scanCode == word) return std::string{'"', key.character, '"'};
+  return WordText(word);
+}
+
+std::string LabelName(std::uint16_t offset) {
+  char text[8] = "L";
+  return {text, Hex4(text + 1, offset)};
+}
+
+std::string QuotedText(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+std::string EscapedText(std::string_view text) {
+  std::string escaped = "\"";
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (ch == '\n') {
+      escaped += "\\n";
+    } else if (ch == '\t') {
+      escaped += "\\t";
+    } else if (ch == '\0') {
+      escaped += "\\0";
+    } else if (ch == '\\') {
+      escaped += "\\\\";
+    } else if (byte < 32 || byte > 126) {
+      escaped += "\\x";
+      escaped += kHexDigits[byte >> 4];
+      escaped += kHexDigits[byte & 0xF];
+    } else {
+      escaped += ch;
+    }
+  }
+  return escaped + '"';
+}
+
+}  // namespace veldor::tool

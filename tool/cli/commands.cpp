@@ -1,0 +1,160 @@
+#include "tool/cli/commands.h"
+
+#include <algorithm>
+#include <array>
+
+#include "tool/cli/command_mains.h"
+
+namespace veldor::tool {
+
+namespace {
+
+// One row per command, in the order the usage lists them.
+constexpr std::array<Command, 7> kCommands{{
+    {"dump", "FILE.ADV", "show an AdventureFile record by record",
+     "Prints one line per record: its offset, its bytes in hex (a record of more than\n"
+     "eight bytes goes on over the next lines) and the statement it compiles from.\n"
+     "Variables are named by the first VariableTable name for their address, or\n"
+     "MEM[$hhhh]; numbers are the shortest decimal that encodes to the same bytes;\n"
+     "texts are quoted, with \\n, \\t, \\0, \\\\ and \\xHH for the bytes a terminal\n"
+     "would not show; each JumpTarget is shown as \"-> OFFSET <what is there>\".\n"
+     "A file that no script compiles to is refused after the records that decoded:\n"
+     "FILE: offset 0x00A4: reason, exit status 1.\n",
+     RunDump},
+    {"decompile", "FILE.ADV [-o SCRIPT]", "write a script that compiles to the same bytes",
+     "Writes a script (to standard output, or to SCRIPT, which is replaced only\n"
+     "once it is complete) with CR LF line ends that veldor compiles to exactly the\n"
+     "bytes of FILE.ADV: one statement per line, blocks indented, a label named\n"
+     "after its offset (L0042:) where a jump lands. A GOTO that ends where its IF\n"
+     "jumps and jumps forward over whole blocks comes back as ELSE. The script\n"
+     "defines only the labels that jumps use, so its label count may differ from\n"
+     "the original's. A file that no script compiles to is refused as by dump, and\n"
+     "nothing is written.\n",
+     RunDecompile},
+    {"list", "SCRIPT [-o LISTING]",
+     "list each script line beside the offset and bytes it compiled to",
+     "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"
+     "line with its number, the offset and the final bytes of the records that\n"
+     "the statements starting on it produced, then the line itself. Eight bytes\n"
+     "a row; a '-' after the bytes means the next row goes on. A control\n"
+     "character in a line is shown as ^ and a letter (^Z for Ctrl-Z).\n"
+     "After an error the listing stops at the line of the fault and the\n"
+     "diagnostic follows, as check prints it; the exit status is then 1.\n"
+     "\n"
+     "  -o LISTING  write the listing to LISTING instead (complete or not at all)\n",
+     RunList},
+    {"check", "[--werror] [--format=text|json] SCRIPT...",
+     "report errors and warnings at their places, as FILE:LINE:COLUMN",
+     "Compiles each SCRIPT in memory and reports the compiler's error at the\n"
+     "place of its cause, and a warning for each trap of the language:\n"
+     "  lf-only          LF-only line ends: the whole script reads as one line\n"
+     "  lone-lf          a lone LF among CR LF line ends, outside a text\n"
+     "  byte-order-mark  a UTF-8 byte-order mark\n"
+     "  long-line        a line beyond 255 characters: the rest is ignored\n"
+     "  left-over        a line's last character that is never read\n"
+     "  stored-value     a value stored other than written: an integer outside\n"
+     "                   -32768..65535, a number's integer part outside\n"
+     "                   -32768..32767, a MEM address outside 0..65535, a code of\n"
+     "                   more than four digits, a frequency's digits\n"
+     "  unused-label     a label defined but never used\n"
+     "Exit status 0 when no script has an error, 1 otherwise.\n"
+     "\n"
+     "  --werror       count warnings as errors\n"
+     "  --format=json  one JSON array of findings, for tools\n",
+     RunCheck},
+    {"graph", "SCRIPT | --adv FILE.ADV",
+     "print the flow of an adventure as a Graphviz DOT graph",
+     "Prints the flow of SCRIPT (or, with --adv, of an AdventureFile) as a\n"
+     "directed graph in the DOT language: each run of statements that is\n"
+     "entered only at its start is a node, named by its label or its first\n"
+     "line; edges lead on to the next run, to jumps (goto), calls (gosub), the\n"
+     "ONCRASH and ONSTALL handlers, and to both branches of every IF (true,\n"
+     "false). EOF, RETURN, RETURN2 and RESET end the flow where they stand.\n"
+     "Render it with: veldor-tool graph lesson.txt | dot -Tsvg -o lesson.svg\n",
+     RunGraph},
+    {"fmt", "[-i | --check] SCRIPT...", "lay scripts out in the canonical layout",
+     "Prints each script in the canonical layout: one statement per line, IF blocks\n"
+     "indented by two blanks, keywords, conditions and variables in upper case,\n"
+     "one blank after each comma, remarks where they stand, texts and keys as\n"
+     "written, CR LF line ends, no line over 255 characters. Lines the compiler\n"
+     "reads otherwise (a line of one character, a character left over after a\n"
+     "statement, a line over 255 characters, what follows a Ctrl-Z) stay as they\n"
+     "stand. The layout compiles to the same AdventureFile; fmt checks that before\n"
+     "it writes anything.\n"
+     "\n"
+     "  -i        rewrite each script in place (atomically; unchanged when it\n"
+     "            is laid out already or is refused)\n"
+     "  --check   print nothing; exit status 1 when a script is not laid out\n"
+     "\n"
+     "A script that does not compile is not laid out: its diagnostic goes to\n"
+     "standard error as FILE:LINE:COLUMN: error: MESSAGE, with exit status 1.\n",
+     RunFmt},
+    {"lsp", "[--stdio]", "serve editors as a language server on standard input and output",
+     "Speaks the Language Server Protocol over standard input and output:\n"
+     "diagnostics (those of check), hover, definition, references, rename,\n"
+     "symbols, folding, completion and formatting (the layout of fmt) for\n"
+     "adventure scripts. Messages go to standard output only; what the client\n"
+     "is not told goes to standard error.\n",
+     RunLsp},
+}};
+
+bool Among(std::initializer_list<std::string_view> names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+const Command* FindCommand(std::string_view name) {
+  for (const Command& command : kCommands)
+    if (command.name == name) return &command;
+  return nullptr;
+}
+
+bool Arguments::Has(std::string_view option) const {
+  return std::any_of(options.begin(), options.end(),
+                     [&](const auto& entry) { return entry.first == option; });
+}
+
+std::optional<std::string_view> Arguments::Value(std::string_view option) const {
+  for (auto entry = options.rbegin(); entry != options.rend(); ++entry)
+    if (entry->first == option) return entry->second;
+  return std::nullopt;
+}
+
+Arguments ParseArguments(std::span<const std::string_view> arguments,
+                         std::initializer_list<std::string_view> flags,
+                         std::initializer_list<std::string_view> valued) {
+  Arguments parsed;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string_view argument = arguments[i];
+    if (argument == "--") {
+      parsed.operands.insert(parsed.operands.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             arguments.end());
+      break;
+    }
+    if (argument.size() < 2 || argument.front() != '-') {
+      parsed.operands.push_back(argument);
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    if (Among(flags, name) && equals == std::string_view::npos) {
+      parsed.options.emplace_back(name, "");
+    } else if (Among(valued, name)) {
+      if (equals != std::string_view::npos) {
+        parsed.options.emplace_back(name, argument.substr(equals + 1));
+      } else if (i + 1 < arguments.size()) {
+        parsed.options.emplace_back(name, arguments[++i]);
+      } else {
+        throw UsageError{"option " + std::string(name) + " needs a value"};
+      }
+    } else {
+      throw UsageError{"unknown option " + std::string(argument)};
+    }
+  }
+  return parsed;
+}
+
+}  // namespace veldor::tool

@@ -1,0 +1,40 @@
+// veldor-tool decompile FILE.ADV [-o SCRIPT]
+#include <ostream>
+
+#include "tool/adventure/decompile.h"
+#include "tool/cli/adventure_file.h"
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
+#include "tool/cli/files.h"
+#include "tool/cli/run.h"
+#include "tool/cli/stream_sink.h"
+
+namespace veldor::tool {
+
+int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
+                 std::ostream& err) {
+  const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
+  if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
+  const std::string path(parsed.operands[0]);
+  const std::optional<std::string> bytes = ReadAdventureFile(path, err);
+  if (!bytes) return kExitRefused;
+  const AdventureReading reading = ReadAdventure(*bytes);
+  if (reading.refusal) {
+    ReportRefusal(path, *reading.refusal, err);
+    return kExitRefused;
+  }
+  const std::optional<std::string_view> output = parsed.Value("-o");
+  if (!output) {
+    StreamSink script(out);
+    WriteDecompiledScript(reading, script);
+    return kExitDone;
+  }
+  std::string error;
+  if (!WriteFileAtomically(std::string(*output), DecompiledScript(reading), error)) {
+    err << error << '\n';
+    return kExitRefused;
+  }
+  return kExitDone;
+}
+
+}  // namespace veldor::tool

@@ -1,0 +1,26 @@
+// veldor-tool dump FILE.ADV
+#include <ostream>
+
+#include "tool/adventure/dump.h"
+#include "tool/cli/adventure_file.h"
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
+#include "tool/cli/run.h"
+
+namespace veldor::tool {
+
+int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  const Arguments parsed = ParseArguments(arguments, {}, {});
+  if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
+  const std::string path(parsed.operands[0]);
+  const std::optional<std::string> bytes = ReadAdventureFile(path, err);
+  if (!bytes) return kExitRefused;
+  const AdventureReading reading = ReadAdventure(*bytes);
+  WriteDump(reading, out);
+  if (!reading.refusal) return kExitDone;
+  out.flush();
+  ReportRefusal(path, *reading.refusal, err);
+  return kExitRefused;
+}
+
+}  // namespace veldor::tool

@@ -1,0 +1,46 @@
+// veldor-tool graph SCRIPT | veldor-tool graph --adv FILE.ADV
+#include <ostream>
+
+#include "tool/cli/adventure_file.h"
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
+#include "tool/cli/run.h"
+#include "tool/cli/script_file.h"
+#include "tool/flow/from_adventure.h"
+#include "tool/flow/from_script.h"
+#include "tool/flow/graph.h"
+#include "tool/script/compilation.h"
+#include "tool/script/findings.h"
+
+namespace veldor::tool {
+
+int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  const Arguments parsed = ParseArguments(arguments, {"--adv"}, {});
+  if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
+  const std::string_view path = parsed.operands[0];
+  if (parsed.Has("--adv")) {
+    const std::string file(path);
+    const auto bytes = ReadAdventureFile(file, err);
+    if (!bytes) return kExitRefused;
+    const AdventureReading reading = ReadAdventure(*bytes);
+    if (reading.refusal) {
+      ReportRefusal(file, *reading.refusal, err);
+      return kExitRefused;
+    }
+    const FlowInput flow = FlowOfAdventure(reading);
+    out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), path);
+    return kExitDone;
+  }
+  const auto script = ReadScript(path, err);
+  if (!script) return kExitRefused;
+  const Compilation compilation = Compile(*script);
+  if (const auto failure = ErrorOf(compilation)) {
+    err << FormatFinding(path, *failure) << '\n';
+    return kExitRefused;
+  }
+  const FlowInput flow = FlowOfScript(*script, compilation);
+  out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), path);
+  return kExitDone;
+}
+
+}  // namespace veldor::tool

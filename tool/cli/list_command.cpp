@@ -1,0 +1,56 @@
+// veldor-tool list SCRIPT [-o LISTING]
+#include <filesystem>
+#include <ostream>
+
+#include "tool/cli/command_mains.h"
+#include "tool/cli/commands.h"
+#include "tool/cli/files.h"
+#include "tool/cli/run.h"
+#include "tool/cli/script_file.h"
+#include "tool/cli/stream_sink.h"
+#include "tool/script/compilation.h"
+#include "tool/script/findings.h"
+#include "tool/script/listing.h"
+
+namespace veldor::tool {
+
+namespace {
+
+bool SameFile(std::string_view a, std::string_view b) {
+  std::error_code status;
+  return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
+}
+
+}  // namespace
+
+int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+  const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
+  if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
+  const std::string_view path = parsed.operands[0];
+  const auto script = ReadScript(path, err);
+  if (!script) return kExitRefused;
+  // The listing shows the statements' records.
+  const Compilation compilation =
+      Compile(*script, {.tokens = {}, .stretches = false, .fixUps = false});
+  const int status = compilation.succeeded ? kExitDone : kExitRefused;
+  const auto output = parsed.Value("-o");
+  if (!output) {
+    StreamSink listing(out);
+    WriteListing(path, *script, compilation, listing);
+    return status;
+  }
+  if (SameFile(*output, path)) {
+    err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
+    return kExitRefused;
+  }
+  std::string error;
+  if (!WriteFileAtomically(std::string(*output), Listing(path, *script, compilation), error)) {
+    err << "veldor-tool: " << error << '\n';
+    return kExitRefused;
+  }
+  // The listing is in the file; the error that cut it short is said here too.
+  if (const auto failure = ErrorOf(compilation)) err << FormatFinding(path, *failure) << '\n';
+  return status;
+}
+
+}  // namespace veldor::tool

@@ -1,0 +1,79 @@
+#include "tool/script/compilation.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "driver/in_process.h"
+
+namespace veldor::tool {
+
+namespace {
+
+// Scripts hold a token in every six bytes or so, and a statement in every
+// fourteen; room for somewhat more spares the copies of a growing vector.
+constexpr std::size_t kBytesPerToken = 4;
+constexpr std::size_t kBytesPerStatement = 8;
+
+// What the recorder is told: what it keeps, and label definitions whatever
+// the tokens kept, since they are counted.
+source::Told ToldFor(Kept kept) {
+  kept.tokens = kept.tokens | source::TokenKinds{source::TokenKind::kLabelDefinition};
+  return kept;
+}
+
+class Recorder final : public source::Observer {
+ public:
+  Recorder(Compilation& compilation, Kept kept)
+      : Observer(ToldFor(kept)), compilation_(compilation), keptTokens_(kept.tokens) {}
+
+  void OnToken(const source::Token& token) override {
+    if (token.kind == source::TokenKind::kLabelDefinition) ++compilation_.labelCount;
+    if (!keptTokens_.Contains(token.kind)) return;
+    SeenToken& seen = compilation_.tokens.emplace_back(
+        SeenToken{token.kind, token.value, token.range, token.number, {}});
+    // Most tokens have no text of their own.
+    if (!token.text.empty()) seen.text = compilation_.texts.Keep(token.text);
+  }
+  void OnStretch(const source::Stretch& stretch) override { compilation_.stretches.push_back(stretch); }
+  void OnStatement(const source::CompiledStatement& statement) override {
+    compilation_.statements.push_back(statement);
+  }
+  void OnFixUp(const source::FixUp& fixUp) override { compilation_.fixUps.push_back(fixUp); }
+  void OnDiagnostic(const source::DiagnosticPlace& place) override {
+    compilation_.diagnostic = SeenDiagnostic{
+        place.diagnostic, place.range, {place.related.begin(), place.related.end()}};
+  }
+
+ private:
+  Compilation& compilation_;
+  source::TokenKinds keptTokens_;
+};
+
+}  // namespace
+
+std::string_view TextStore::Keep(std::string_view text) {
+  if (text.empty()) return {};
+  if (blocks_.empty() || text.size() > room_) {
+    lastSize_ = std::max(kBlockSize, text.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(lastSize_));
+    room_ = lastSize_;
+  }
+  char* const kept = blocks_.back().get() + (lastSize_ - room_);
+  std::memcpy(kept, text.data(), text.size());
+  room_ -= text.size();
+  return {kept, text.size()};
+}
+
+Compilation Compile(std::string_view script, Kept kept) {
+  Compilation compilation;
+  if (!kept.tokens.Empty()) compilation.tokens.reserve(script.size() / kBytesPerToken);
+  if (kept.statements) compilation.statements.reserve(script.size() / kBytesPerStatement);
+  Recorder recorder(compilation, kept);
+  driver::InProcessResult result = driver::RunInProcess(
+      script, {.mode = driver::Mode::kIntegrated, .observer = &recorder});
+  compilation.adventure = std::move(result.adventure);
+  compilation.succeeded = result.exitStatus == driver::kExitSuccess;
+  return compilation;
+}
+
+}  // namespace veldor::tool

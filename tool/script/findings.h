@@ -1,0 +1,37 @@
+// What `check` reports about a script, and `list` after an error: the
+// compiler's diagnostic and the warnings for the traps of the language, each
+// at its place, in the form editors and CI read
+// ("lesson.txt:12:7: error: ')' expected").
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/source_span.h"
+#include "tool/script/compilation.h"
+
+namespace veldor::tool {
+
+enum class Severity { kError, kWarning };
+
+struct Finding {
+  Severity severity;
+  std::string message;
+  SourceRange range;
+  std::vector<SourceRange> related;  // other places that share the cause
+  std::string_view warning;          // the trap's name; empty for the compiler's error
+};
+
+// The diagnostic that ended the compilation, at the place of its cause.
+std::optional<Finding> ErrorOf(const Compilation& compilation);
+
+// True when the compiler read the whole script: it succeeded, or failed only
+// in the checks made after the last line.
+bool ReadToTheEnd(const Compilation& compilation);
+
+// "FILE:LINE:COLUMN: error: MESSAGE" (or "warning:").
+std::string FormatFinding(std::string_view file, const Finding& finding);
+
+}  // namespace veldor::tool

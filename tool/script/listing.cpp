@@ -1,0 +1,198 @@
+#include "tool/script/listing.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "tool/script/findings.h"
+#include "tool/script/lines.h"
+
+namespace veldor::tool {
+
+namespace {
+
+constexpr std::size_t kBytesPerRow = 8;
+constexpr std::size_t kTextColumn = 40;  // 0-based: the text starts in column 41
+constexpr char kContinued = '-';
+constexpr char kDelete = '\x7F';
+constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
+
+// The last line the listing shows: the whole script, or up to the fault.
+std::uint64_t LastListedLine(const Compilation& compilation) {
+  if (ReadToTheEnd(compilation) || !compilation.diagnostic) return UINT64_MAX;
+  const SourceRange& fault = compilation.diagnostic->range;
+  // A fault that ends at a line start (or is empty) lies on the line it begins on.
+  if (fault.end.offset > fault.begin.offset && fault.end.column > 1) return fault.end.line;
+  return fault.begin.line;
+}
+
+constexpr std::size_t kLineNumberWidth = 6;
+// A line number of up to twenty digits, right-aligned in six columns, and a blank.
+constexpr std::size_t kLineNumberRoom = 21;
+// A row's columns before its text: the line number, an offset and a blank,
+// eight bytes with a blank or the continuation mark after each, and the
+// blanks up to the text.
+constexpr std::size_t kColumnsRoom = kLineNumberRoom + 5 + kBytesPerRow * 3 + kTextColumn;
+
+// Each byte's two hexadecimal digits.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (std::size_t byte = 0; byte < pairs.size(); ++byte)
+    pairs[byte] = {kDigits[byte >> 4], kDigits[byte & 0xF]};
+  return pairs;
+}();
+
+// The bytes shown as ^ and a letter: the control characters but TAB, and DEL.
+constexpr std::array<bool, 256> kControl = [] {
+  std::array<bool, 256> control{};
+  for (std::size_t byte = 0; byte < 0x20; ++byte) control[byte] = byte != '\t';
+  control[static_cast<unsigned char>(kDelete)] = true;
+  return control;
+}();
+
+bool IsControl(char ch) { return kControl[static_cast<unsigned char>(ch)]; }
+
+// The first control character of `text` from `from` on, or its size. Texts
+// seldom hold one: sixteen bytes are looked at in one step.
+std::size_t NextControl(std::string_view text, std::size_t from) {
+#if defined(__SSE2__)
+  const __m128i highestControl = _mm_set1_epi8(0x1F);
+  const __m128i tab = _mm_set1_epi8('\t');
+  const __m128i del = _mm_set1_epi8(kDelete);
+  for (; from + kScanWidth <= text.size(); from += kScanWidth) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highestControl), chunk);  // below 0x20
+    const __m128i control = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(chunk, tab), low),
+                                         _mm_cmpeq_epi8(chunk, del));
+    const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(control));
+    if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
+  }
+#endif
+  while (from < text.size() && !IsControl(text[from])) ++from;
+  return from;
+}
+
+// A line's number as its rows begin with it: right-aligned in six columns
+// (a wider number takes what it needs), and a blank.
+std::string_view LineNumber(std::uint64_t line, std::array<char, kLineNumberRoom>& room) {
+  char* first = room.data() + room.size();
+  *--first = ' ';
+  do {
+    *--first = static_cast<char>('0' + line % 10);
+    line /= 10;
+  } while (line != 0);
+  while (room.data() + room.size() - first < static_cast<std::ptrdiff_t>(kLineNumberWidth) + 1)
+    *--first = ' ';
+  return {first, static_cast<std::size_t>(room.data() + room.size() - first)};
+}
+
+// Rows are written into the listing a few pieces at a time: the columns of
+// numbers and bytes made in a small buffer, the text appended in runs.
+class RowWriter {
+ public:
+  explicit RowWriter(TextSink& listing) : listing_(listing) {}
+
+  // One row: the line's number, then the offset and up to eight bytes when
+  // there are any, then the text (the first row of a line only). No row
+  // ends in a blank.
+  void Row(std::string_view lineNumber, std::optional<std::uint16_t> offset,
+           std::span<const std::uint8_t> bytes, bool continued, std::string_view text) {
+    char columns[kColumnsRoom];
+    char* at = std::copy(lineNumber.begin(), lineNumber.end(), columns);
+    if (offset) {
+      at = Hex(at, *offset >> 8);
+      at = Hex(at, *offset & 0xFF);
+      *at++ = ' ';
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0) *at++ = ' ';
+      at = Hex(at, bytes[i]);
+    }
+    if (continued) *at++ = kContinued;
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    if (text.empty()) {
+      while (at > columns && at[-1] == ' ') --at;
+      listing_.WriteLine({columns, static_cast<std::size_t>(at - columns)});
+    } else {
+      char* const textColumn = std::max(columns + kTextColumn, at + 1);
+      std::fill(at, textColumn, ' ');
+      listing_.Write({columns, static_cast<std::size_t>(textColumn - columns)});
+      Shown(text);
+    }
+  }
+
+ private:
+  static char* Hex(char* at, unsigned byte) { return std::copy_n(kHexPairs[byte].data(), 2, at); }
+
+  // The text, a control character as ^ and the letter 64 away (^Z, ^?),
+  // and the line feed.
+  void Shown(std::string_view text) {
+    std::size_t run = 0;  // the start of the run of characters shown as they are
+    for (std::size_t i = NextControl(text, 0); i < text.size(); i = NextControl(text, run)) {
+      listing_.Write(text.substr(run, i - run));
+      const char shown[] = {'^', static_cast<char>(static_cast<unsigned char>(text[i]) ^ 0x40)};
+      listing_.Write({shown, sizeof shown});
+      run = i + 1;
+    }
+    listing_.WriteLine(text.substr(run));
+  }
+
+  TextSink& listing_;
+};
+
+// The rows of one line: its statements' records, eight bytes a row.
+void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
+              std::span<const source::CompiledStatement> statements,
+              const std::vector<std::uint8_t>& adventure) {
+  std::array<char, kLineNumberRoom> room;
+  const std::string_view number = LineNumber(line.number, room);
+  if (statements.empty()) return rows.Row(number, std::nullopt, {}, false, text);
+  // The records of consecutive statements lie back to back.
+  const std::size_t begin = std::min<std::size_t>(statements.front().recordOffset, adventure.size());
+  const std::size_t end = std::min<std::size_t>(
+      statements.back().recordOffset + std::size_t{statements.back().recordLength}, adventure.size());
+  const std::span<const std::uint8_t> bytes(adventure.data() + begin, std::max(begin, end) - begin);
+  std::size_t at = 0;
+  do {
+    const std::size_t count = std::min(kBytesPerRow, bytes.size() - at);
+    rows.Row(number, static_cast<std::uint16_t>(begin + at), bytes.subspan(at, count),
+             at + count < bytes.size(), at == 0 ? text : std::string_view());
+    at += count;
+  } while (at < bytes.size());
+}
+
+}  // namespace
+
+void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
+                  TextSink& listing) {
+  const std::uint64_t lastLine = LastListedLine(compilation);
+  const std::span<const source::CompiledStatement> statements = compilation.statements;
+  RowWriter rows(listing);
+  std::size_t next = 0;  // the first statement not yet listed
+  ScriptLines lines(script);
+  for (auto line = lines.Next(); line && line->number <= lastLine; line = lines.Next()) {
+    std::size_t end = next;
+    while (end < statements.size() && statements[end].range.begin.line <= line->number) ++end;
+    LineRows(rows, *line, script.substr(line->begin, line->end - line->begin),
+             statements.subspan(next, end - next), compilation.adventure);
+    next = end;
+  }
+  if (const auto error = ErrorOf(compilation)) listing.WriteLine(FormatFinding(file, *error));
+}
+
+std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {
+  StringSink listing;
+  WriteListing(file, script, compilation, listing);
+  return listing.Text();
+}
+
+}  // namespace veldor::tool
