@@ -22,26 +22,6 @@ bool StartsWith(std::wstring_view text, std::wstring_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-// The name as Windows reads it: relative to the current folder (or to the
-// current folder of its drive, for "C:LESSON"), with "/" as "\", ".." and
-// "." resolved, and a trailing dot dropped; then in the extended-length form.
-// A name already in that form is taken as it stands.
-std::wstring HostPath(const std::string& name) {
-  const std::wstring wide = Utf16(name);
-  if (wide.empty() || StartsWith(wide, L"\\\\?\\")) return wide;
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return wide;
-    if (length < full.size()) {
-      full.resize(length);
-      return ExtendedLengthPath(full);
-    }
-    full.resize(length);  // the size it needs, with its terminating null
-  }
-}
-
 // Writes until all bytes are written or a write fails; returns how many were.
 std::size_t WriteAll(HANDLE handle, const void* data, std::size_t size) {
   const char* bytes = static_cast<const char*>(data);
@@ -74,6 +54,22 @@ std::wstring ExtendedLengthPath(std::wstring_view full) {
   const bool drive = full.size() >= 3 && full[1] == L':' && full[2] == L'\\' &&
                      ((full[0] >= L'A' && full[0] <= L'Z') || (full[0] >= L'a' && full[0] <= L'z'));
   return drive ? L"\\\\?\\" + std::wstring(full) : std::wstring(full);
+}
+
+std::wstring HostPath(const std::string& name) {
+  const std::wstring wide = Utf16(name);
+  if (wide.empty() || StartsWith(wide, L"\\\\?\\")) return wide;
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return wide;
+    if (length < full.size()) {
+      full.resize(length);
+      return ExtendedLengthPath(full);
+    }
+    full.resize(length);  // the size it needs, with its terminating null
+  }
 }
 
 std::wstring Utf16(std::string_view utf8) {

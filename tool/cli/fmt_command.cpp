@@ -1,6 +1,5 @@
 // veldor-tool fmt: scripts in their canonical layout (tool/format.h), printed,
 // rewritten in place, or checked.
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -19,14 +18,6 @@ namespace {
 constexpr std::size_t kScriptLimit = std::size_t{64} << 20;
 
 enum class Action : std::uint8_t { kPrint, kRewrite, kCheck };
-
-// The file a path names, so that rewriting a symbolic link rewrites the
-// script it points to and leaves the link a link.
-std::string FileNamedBy(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path file = std::filesystem::canonical(path, error);
-  return error ? path : file.string();
-}
 
 // As `check` reports an error, so that editors and CI read it the same way.
 void ReportRefusal(const std::string& path, const FormatRefusal& refusal, std::ostream& err) {

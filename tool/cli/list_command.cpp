@@ -1,5 +1,4 @@
 // veldor-tool list SCRIPT [-o LISTING]
-#include <filesystem>
 #include <ostream>
 
 #include "tool/cli/command_mains.h"
@@ -13,15 +12,6 @@
 #include "tool/script/listing.h"
 
 namespace veldor::tool {
-
-namespace {
-
-bool SameFile(std::string_view a, std::string_view b) {
-  std::error_code status;
-  return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
-}
-
-}  // namespace
 
 int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
@@ -39,7 +29,7 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
     WriteListing(path, *script, compilation, listing);
     return status;
   }
-  if (SameFile(*output, path)) {
+  if (SameFile(std::string(*output), std::string(path))) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }

@@ -1,9 +1,9 @@
 // `veldor-tool lsp`: the editor server on standard input and output.
-#include <csignal>
 #include <iostream>
 
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
+#include "tool/cli/files.h"
 #include "tool/lsp/server.h"
 
 namespace veldor::tool {
@@ -14,8 +14,8 @@ int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::
   const Arguments parsed = ParseArguments(arguments, {"--stdio"}, {});
   if (!parsed.operands.empty()) throw UsageError{"takes no operands"};
   // A client that goes away closes the pipe: the server hears it as a
-  // failed write and ends, rather than being killed by the signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  // failed write and ends.
+  SurviveClosedPipes();
   return lsp::RunServer(std::cin, out, err);
 }
 

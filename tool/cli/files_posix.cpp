@@ -1,15 +1,17 @@
-#include "tool/cli/files.h"
-
+// Files and standard streams on a POSIX host.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include "tool/cli/files.h"
 
 namespace veldor::tool {
 
@@ -108,5 +110,21 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   return true;
 }
+
+bool SameFile(const std::string& one, const std::string& other) {
+  std::error_code status;
+  return std::filesystem::equivalent(one, other, status);
+}
+
+std::string FileNamedBy(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  return error ? path : file.string();
+}
+
+// Standard streams carry bytes as they are on this host already.
+void PrepareStandardStreams() {}
+
+void SurviveClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace veldor::tool

@@ -1,0 +1,57 @@
+// The real program on scripts whose names are in any language: each command
+// opens them, prints their names in UTF-8, writes its outputs beside them,
+// and fmt -i replaces a script whole, leaving nothing else behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tool/tool_run.h"
+
+namespace veldor::tool {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::kWarned;
+using testing::Outcome;
+
+class ToolNames : public testing::ToolRun {
+ protected:
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(ToolNames, EveryCommandTakesNamesInAnyLanguage) {
+  for (const std::string stem : {"\xC3\x9C" "bung", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+    SCOPED_TRACE(stem);
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(work_)) fs::remove_all(entry.path(), ignored);
+    const std::string script = stem + ".txt";
+    Write(script, kWarned);
+
+    const Outcome check = Run({"check", script});
+    ExpectOutcome(check, 0, script + ":1:1: warning: label START is never used\n", "");
+
+    // Rewritten whole: the new layout, and no other file left behind.
+    ExpectOutcome(Run({"fmt", "-i", script}), 0, "", "");
+    EXPECT_EQ(testing::ReadFile(work_ / script), "START:\r\nRETURN\r\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{script});
+
+    const Outcome listed = Run({"list", script, "-o", stem + ".lst"});
+    EXPECT_EQ(listed.exitStatus, 0) << listed.err;
+    EXPECT_NE(testing::ReadFile(work_ / (stem + ".lst")).find("RETURN"), std::string::npos);
+
+    const Outcome missing = Run({"check", stem + "-missing.txt"});
+    ExpectOutcome(missing, 1, "", "veldor-tool: " + stem + "-missing.txt: No such file or directory\n");
+  }
+}
+
+}  // namespace
+}  // namespace veldor::tool
