@@ -6,7 +6,8 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages
+#                               check the manual pages; MinGW-w64 builds
+#                               the Windows programs, and Wine runs them
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,9 @@ packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
     packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    # The Windows build: its compiler, GoogleTest's sources to build for it,
+    # and Wine with its 64-bit loader; zipinfo (in unzip) reads the .vsix.
+    packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)
