@@ -6,6 +6,7 @@
 // with CR LF, written by the program itself.
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "driver/host_files.h"

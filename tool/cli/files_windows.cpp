@@ -6,10 +6,12 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "driver/windows_paths.h"
@@ -22,6 +24,8 @@ namespace {
 using driver::HostPath;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
 // The message of the C library for the Windows error, so that a failure
 // reads as it does on other hosts ("lesson.adv: No such file or directory").
@@ -165,8 +169,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     DeleteFileW(temporary.c_str());
     return false;
   }
+  // The new file keeps the attributes of the one it replaces (read-only,
+  // hidden), as a POSIX host keeps its permissions; Windows itself refuses
+  // to replace a read-only file.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES)
+    SetFileAttributesW(temporary.c_str(), attributes & kKeptAttributes);
   if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     error = Failure(path, GetLastError());
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only file is not deleted
     DeleteFileW(temporary.c_str());
     return false;
   }
