@@ -55,6 +55,14 @@ function(veldor_program program)
   if(VELDOR_RELEASE_LINK)
     target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
+  # In WebAssembly, a Node program (program.js beside program.wasm) on the
+  # host's real files, standard streams and exit status, as the native one.
+  # Compiled at once rather than in the background, so that no fetch of the
+  # module is tried.
+  if(EMSCRIPTEN)
+    target_link_options(${program} PRIVATE
+      -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+  endif()
 endfunction()
 
 # JSON is for the editor server and the command line alone. Every layer puts
@@ -66,7 +74,6 @@ file(WRITE ${veldor_json_refused}/nlohmann/json.hpp
   "#error \"nlohmann/json.hpp is not for this layer: only tool/lsp and tool/cli speak JSON\"\n")
 
 # A target that includes nlohmann-json: it links it and, alone, sees it.
-include(${CMAKE_CURRENT_LIST_DIR}/JsonHeaders.cmake)
 function(veldor_json target visibility)
   target_link_libraries(${target} ${visibility} veldor_json_headers)
   set_property(TARGET ${target} PROPERTY VELDOR_JSON ON)

@@ -6,8 +6,10 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages; MinGW-w64 builds
-#                               the Windows programs, and Wine runs them
+#                               check the manual pages; emscripten builds
+#                               the WebAssembly module, which headless
+#                               chromium loads; MinGW-w64 builds the
+#                               Windows programs, and Wine runs them
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +20,9 @@ packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
     packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    # The WebAssembly build: Emscripten, acorn for its optimiser, and a
+    # browser that loads the page's module.
+    packages+=(emscripten node-acorn chromium)
     # The Windows build: its compiler, GoogleTest's sources to build for it,
     # and Wine with its 64-bit loader; zipinfo (in unzip) reads the .vsix.
     packages+=(g++-mingw-w64-x86-64-posix googletest wine64)

@@ -3,9 +3,10 @@
 # programs cross-compiled and their in-process tests under Wine, the suite
 # (with the docs' examples, the editor highlighting, and the real programs'
 # tests once more with veldor.exe and veldor-tool.exe under Wine), the
-# packages (the Windows ZIP too) and the manual pages, and the suite again
-# under the address and undefined-behaviour sanitizers, whose summary line
-# closes the run. The fuzz, package and lint steps print one line each.
+# WebAssembly build against the native one, the packages (the Windows ZIP
+# too) and the manual pages, and the suite again under the address and
+# undefined-behaviour sanitizers, whose summary line closes the run. The
+# fuzz, package and lint steps print one line each.
 #   VELDOR_FUZZ_SECONDS=N        fuzz the compiler for N seconds (default 90)
 #   VELDOR_TOOL_FUZZ_SECONDS=N   fuzz each of veldor-tool's targets for N
 #                                seconds (default 30)
@@ -44,6 +45,8 @@ ctest --preset windows
 
 cmake --preset release -DVELDOR_WINDOWS_BUILD_DIR="$PWD/build-windows" > /dev/null
 cmake --workflow --preset test
+# The WebAssembly build, held against the native one just built.
+cmake --workflow --preset web
 scripts/package.sh build build-windows
 wine stop
 scripts/lint.sh build

@@ -3,18 +3,18 @@
 # compile, and on the scripts of the folders given: in both modes, the same
 # exit status, the same console text (CR LF line ends read as line feeds),
 # the same AdventureFile and the same RES.TMP, byte for byte.
-#   differential.sh DUMP VELDOR WINDOWS_BUILD FOLDER...
-# DUMP is the test program that keeps the scripts its tests compile;
+#   differential.sh KEEPER VELDOR WINDOWS_BUILD FOLDER...
+# KEEPER is the test program that keeps the scripts its tests compile;
 # WINDOWS_BUILD is the cross build that holds veldor.exe and its launcher.
 set -euo pipefail
-dump="$1" veldor="$2" launcher="$3/wine-run" veldor_exe="$3/veldor.exe"
+keeper="$1" veldor="$2" launcher="$3/wine-run" veldor_exe="$3/veldor.exe"
 shift 3
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/veldor-differential-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/scripts"
-VELDOR_SCRIPT_DUMP="$work/scripts" "$dump" --gtest_brief=1 > "$work/dump.log" 2>&1 ||
-  { cat "$work/dump.log"; exit 1; }
+VELDOR_KEEP_SCRIPTS="$work/scripts" "$keeper" --gtest_brief=1 > "$work/keeper.log" 2>&1 ||
+  { cat "$work/keeper.log"; exit 1; }
 for folder in "$@"; do
   for script in "$folder"/*; do
     [[ -f $script ]] && cp "$script" "$work/scripts/$(basename "$folder")-$(basename "$script")"

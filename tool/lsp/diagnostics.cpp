@@ -37,14 +37,34 @@ std::string RelatedMessage(const Compilation& compilation) {
   return "related";
 }
 
+Severity SeverityOf(tool::Severity severity) {
+  switch (severity) {
+    case tool::Severity::kError: return Severity::kError;
+    case tool::Severity::kWarning: return Severity::kWarning;
+    case tool::Severity::kNote: return Severity::kInformation;
+  }
+  return Severity::kError;
+}
+
 Finding Converted(const Analysis& analysis, tool::Finding found) {
-  Finding finding{found.severity == tool::Severity::kError ? Severity::kError : Severity::kWarning,
-                  found.range, std::move(found.message), std::move(found.related), {}, found.warning};
+  Finding finding{SeverityOf(found.severity), found.range, std::move(found.message),
+                  std::move(found.related), {}, found.warning};
   if (!finding.related.empty()) finding.relatedMessage = RelatedMessage(analysis.compilation);
   return finding;
 }
 
+constexpr std::string_view kLfOnlyFile =
+    "the saved file has LF line ends, which veldor refuses: save it with CR LF line ends, "
+    "or convert it with veldor-tool fmt --crlf -i";
+
 }  // namespace
+
+Finding LfOnlyFileWarning(const Analysis& analysis) {
+  const std::string_view text = analysis.text;
+  const std::uint64_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
+  Place end{lineEnd, 1, lineEnd + 1};
+  return {Severity::kWarning, {Place{}, end}, std::string(kLfOnlyFile), {}, {}, "lf-only"};
+}
 
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis) {
   std::vector<Finding> findings;

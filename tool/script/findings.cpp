@@ -2,10 +2,27 @@
 
 namespace veldor::tool {
 
+namespace {
+
+constexpr std::string_view kCrLfFix =
+    "veldor-tool fmt --crlf -i SCRIPT converts the script to CR LF line ends";
+
+}  // namespace
+
 std::optional<Finding> ErrorOf(const Compilation& compilation) {
   if (!compilation.diagnostic) return std::nullopt;
   const SeenDiagnostic& seen = *compilation.diagnostic;
   return Finding{Severity::kError, seen.diagnostic.message, seen.range, seen.related, {}};
+}
+
+std::optional<Finding> FixOf(ErrorCode code, const SourceRange& place) {
+  if (code != ErrorCode::kLineEndsLfOnly) return std::nullopt;
+  return Finding{Severity::kNote, std::string(kCrLfFix), place, {}, {}};
+}
+
+std::optional<Finding> FixOf(const Compilation& compilation) {
+  if (!compilation.diagnostic) return std::nullopt;
+  return FixOf(compilation.diagnostic->diagnostic.code, compilation.diagnostic->range);
 }
 
 bool ReadToTheEnd(const Compilation& compilation) {
@@ -15,10 +32,19 @@ bool ReadToTheEnd(const Compilation& compilation) {
   return code == ErrorCode::kLabelNotFound || code == ErrorCode::kIfWithoutEndif;
 }
 
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError: return "error";
+    case Severity::kWarning: return "warning";
+    case Severity::kNote: return "note";
+  }
+  return "error";
+}
+
 std::string FormatFinding(std::string_view file, const Finding& finding) {
   const Place& place = finding.range.begin;
   return std::string(file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) +
-         (finding.severity == Severity::kError ? ": error: " : ": warning: ") + finding.message;
+         ": " + std::string(SeverityName(finding.severity)) + ": " + finding.message;
 }
 
 }  // namespace veldor::tool

@@ -14,7 +14,8 @@
 
 namespace veldor::tool {
 
-enum class Severity { kError, kWarning };
+// A note goes with the finding before it: what to do about it.
+enum class Severity { kError, kWarning, kNote };
 
 struct Finding {
   Severity severity;
@@ -27,11 +28,22 @@ struct Finding {
 // The diagnostic that ended the compilation, at the place of its cause.
 std::optional<Finding> ErrorOf(const Compilation& compilation);
 
+// The note that goes with a diagnostic of this code, at its place, naming the
+// fix, for a code that has one: a script of LF-only lines, which
+// `veldor-tool fmt --crlf -i` converts.
+std::optional<Finding> FixOf(ErrorCode code, const SourceRange& place);
+
+// The same for the diagnostic that ended the compilation, if any.
+std::optional<Finding> FixOf(const Compilation& compilation);
+
 // True when the compiler read the whole script: it succeeded, or failed only
 // in the checks made after the last line.
 bool ReadToTheEnd(const Compilation& compilation);
 
-// "FILE:LINE:COLUMN: error: MESSAGE" (or "warning:").
+// "error", "warning" or "note".
+std::string_view SeverityName(Severity severity);
+
+// "FILE:LINE:COLUMN: error: MESSAGE" (or "warning:", "note:").
 std::string FormatFinding(std::string_view file, const Finding& finding);
 
 }  // namespace veldor::tool
