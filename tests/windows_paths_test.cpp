@@ -45,9 +45,9 @@ TEST(WindowsPaths, Utf8AndUtf16) {
   };
   const Case cases[] = {
       {"LESSON.TXT", L"LESSON.TXT"},
-      {"\xC3\x9C" "bung.txt", L"\u00DCbung.txt"},
-      {"\xCE\xB1\xCE\xB2\xCE\xB3.txt", L"\u03B1\u03B2\u03B3.txt"},
-      {"\xE6\x97\xA5\xE6\x9C\xAC.txt", L"\u65E5\u672C.txt"},
+      {"Übung.txt", L"\u00DCbung.txt"},
+      {"αβγ.txt", L"\u03B1\u03B2\u03B3.txt"},
+      {"日本.txt", L"\u65E5\u672C.txt"},
       // Outside the basic plane: a surrogate pair.
       {"\xF0\x9F\x9B\xA9.txt", L"\xD83D\xDEE9.txt"},
       {"", L""},
@@ -58,7 +58,7 @@ TEST(WindowsPaths, Utf8AndUtf16) {
     EXPECT_EQ(Utf8(c.utf16), c.utf8);
   }
   // A byte that is no UTF-8 does not vanish: it becomes U+FFFD.
-  EXPECT_EQ(Utf16("a\xFF" "b"), L"a\uFFFD" L"b");
+  EXPECT_EQ(Utf16("a\xFF!"), L"a\uFFFD!");
 }
 
 }  // namespace

@@ -24,28 +24,35 @@ namespace {
 using driver::HostPath;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr DWORD kKeptAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                  FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
-// The message of the C library for the Windows error, so that a failure
-// reads as it does on other hosts ("lesson.adv: No such file or directory").
+// The C library's error for each Windows error that opening, reading or
+// writing a file gives, so that a failure reads as it does on other hosts
+// ("lesson.adv: No such file or directory"); any other is EIO.
+struct ErrorRow {
+  DWORD windows;
+  int c;
+};
+constexpr ErrorRow kErrors[] = {
+    {ERROR_FILE_NOT_FOUND, ENOENT},
+    {ERROR_PATH_NOT_FOUND, ENOENT},
+    {ERROR_INVALID_NAME, ENOENT},
+    {ERROR_BAD_NETPATH, ENOENT},
+    {ERROR_INVALID_DRIVE, ENOENT},
+    {ERROR_ACCESS_DENIED, EACCES},
+    {ERROR_SHARING_VIOLATION, EACCES},
+    {ERROR_LOCK_VIOLATION, EACCES},
+    {ERROR_WRITE_PROTECT, EACCES},
+    {ERROR_DISK_FULL, ENOSPC},
+    {ERROR_HANDLE_DISK_FULL, ENOSPC},
+    {ERROR_DIRECTORY, ENOTDIR},
+};
+
 std::string Failure(const std::string& path, DWORD error) {
   int code = EIO;
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-    case ERROR_INVALID_DRIVE: code = ENOENT; break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT: code = EACCES; break;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: code = ENOSPC; break;
-    case ERROR_DIRECTORY: code = ENOTDIR; break;
-    default: break;
-  }
+  for (const ErrorRow& row : kErrors)
+    if (row.windows == error) code = row.c;
   return path + ": " + std::strerror(code);
 }
 
@@ -121,7 +128,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
   // A file on disk is read in one go into a string of its size; anything
   // else (a pipe, a device) block by block until it ends.
   LARGE_INTEGER size{};
-  const bool sized = GetFileType(file.Get()) == FILE_TYPE_DISK && GetFileSizeEx(file.Get(), &size) &&
+  const bool sized = GetFileType(file.Get()) == FILE_TYPE_DISK &&
+                     GetFileSizeEx(file.Get(), &size) &&
                      static_cast<std::uint64_t>(size.QuadPart) <= limit;
   std::size_t block = sized ? static_cast<std::size_t>(size.QuadPart) + 1 : std::size_t{1} << 16;
   std::string bytes;
@@ -130,7 +138,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     if (had + block > limit + 1) block = limit + 1 - had;
     bytes.resize(had + block);
     DWORD count = 0;
-    const bool read = ReadFile(file.Get(), bytes.data() + had, static_cast<DWORD>(block), &count, nullptr);
+    const bool read =
+        ReadFile(file.Get(), bytes.data() + had, static_cast<DWORD>(block), &count, nullptr);
     bytes.resize(had + count);
     if (bytes.size() > limit) {
       error = path + ": larger than " + std::to_string(limit) + " bytes";
@@ -159,7 +168,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   while (done < bytes.size()) {
     DWORD written = 0;
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    if (!WriteFile(file.Get(), bytes.data() + done, piece, &written, nullptr) || written == 0) break;
+    if (!WriteFile(file.Get(), bytes.data() + done, piece, &written, nullptr) || written == 0)
+      break;
     done += written;
   }
   const DWORD writeError = GetLastError();
@@ -177,7 +187,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     SetFileAttributesW(temporary.c_str(), attributes & kKeptAttributes);
   if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     error = Failure(path, GetLastError());
-    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);  // a read-only file is not deleted
+    SetFileAttributesW(temporary.c_str(),
+                       FILE_ATTRIBUTE_NORMAL);  // a read-only file is not deleted
     DeleteFileW(temporary.c_str());
     return false;
   }
@@ -203,8 +214,8 @@ std::string FileNamedBy(const std::string& path) {
   if (!file.IsOpen()) return path;
   std::wstring final(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD length = GetFinalPathNameByHandleW(file.Get(), final.data(),
-                                                   static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    const DWORD length = GetFinalPathNameByHandleW(
+        file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
     if (length == 0) return path;
     if (length < final.size()) {
       final.resize(length);

@@ -29,7 +29,7 @@ class ToolNames : public testing::ToolRun {
 };
 
 TEST_F(ToolNames, EveryCommandTakesNamesInAnyLanguage) {
-  for (const std::string stem : {"\xC3\x9C" "bung", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xE6\x97\xA5\xE6\x9C\xAC"}) {
+  for (const std::string stem : {"Übung", "αβγ", "日本"}) {
     SCOPED_TRACE(stem);
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(work_)) fs::remove_all(entry.path(), ignored);
@@ -49,7 +49,8 @@ TEST_F(ToolNames, EveryCommandTakesNamesInAnyLanguage) {
     EXPECT_NE(testing::ReadFile(work_ / (stem + ".lst")).find("RETURN"), std::string::npos);
 
     const Outcome missing = Run({"check", stem + "-missing.txt"});
-    ExpectOutcome(missing, 1, "", "veldor-tool: " + stem + "-missing.txt: No such file or directory\n");
+    ExpectOutcome(missing, 1, "",
+                  "veldor-tool: " + stem + "-missing.txt: No such file or directory\n");
   }
 }
 
