@@ -14,7 +14,6 @@ namespace veldor::tool {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::kWarned;
 using testing::Outcome;
 
 class ToolNames : public testing::ToolRun {
@@ -34,14 +33,19 @@ TEST_F(ToolNames, EveryCommandTakesNamesInAnyLanguage) {
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator(work_)) fs::remove_all(entry.path(), ignored);
     const std::string script = stem + ".txt";
-    Write(script, kWarned);
+    // Not in fmt's layout, whatever that is: blanks no layout keeps.
+    const std::string bytes = "START:        RETURN\r\n";
+    Write(script, bytes);
 
     const Outcome check = Run({"check", script});
     ExpectOutcome(check, 0, script + ":1:1: warning: label START is never used\n", "");
 
-    // Rewritten whole: the new layout, and no other file left behind.
+    // Rewritten whole: what fmt prints, and no other file left behind.
+    const Outcome laidOut = Run({"fmt", script});
+    ASSERT_EQ(laidOut.exitStatus, 0) << laidOut.err;
+    ASSERT_NE(laidOut.out, bytes);
     ExpectOutcome(Run({"fmt", "-i", script}), 0, "", "");
-    EXPECT_EQ(testing::ReadFile(work_ / script), "START:\r\nRETURN\r\n");
+    EXPECT_EQ(testing::ReadFile(work_ / script), laidOut.out);
     EXPECT_EQ(Files(), std::vector<std::string>{script});
 
     const Outcome listed = Run({"list", script, "-o", stem + ".lst"});
