@@ -22,6 +22,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
 // `error` saying why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
+// Creates `path` with `bytes`, and only when no file of that name exists;
+// false with `error` saying why ("lesson.TXT: exists; it is left as it is").
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& error);
+
 // Whether both paths lead to one existing file.
 bool SameFile(const std::string& one, const std::string& other);
 

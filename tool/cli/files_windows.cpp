@@ -110,6 +110,27 @@ Handle CreateTemporaryBeside(const std::wstring& target, std::wstring& temporary
   return Handle(INVALID_HANDLE_VALUE);
 }
 
+// Writes `bytes` to the open `file` and closes it; false with `error`
+// saying why, the file then for the caller to delete.
+bool WriteAndClose(Handle& file, const std::string& path, std::string_view bytes,
+                   std::string& error) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD written = 0;
+    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    if (!WriteFile(file.Get(), bytes.data() + done, piece, &written, nullptr) || written == 0)
+      break;
+    done += written;
+  }
+  const DWORD writeError = GetLastError();
+  const bool closed = file.Close();
+  if (done != bytes.size() || !closed) {
+    error = Failure(path, done != bytes.size() ? writeError : GetLastError());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
@@ -164,18 +185,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     error = Failure(path, GetLastError());
     return false;
   }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD written = 0;
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-    if (!WriteFile(file.Get(), bytes.data() + done, piece, &written, nullptr) || written == 0)
-      break;
-    done += written;
-  }
-  const DWORD writeError = GetLastError();
-  const bool closed = file.Close();
-  if (done != bytes.size() || !closed) {
-    error = Failure(path, done != bytes.size() ? writeError : GetLastError());
+  if (!WriteAndClose(file, path, bytes, error)) {
     DeleteFileW(temporary.c_str());
     return false;
   }
@@ -190,6 +200,26 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     SetFileAttributesW(temporary.c_str(),
                        FILE_ATTRIBUTE_NORMAL);  // a read-only file is not deleted
     DeleteFileW(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& error) {
+  // CREATE_NEW: the file is created here or not at all, so a file that
+  // appears meanwhile is not replaced either.
+  const std::wstring host = HostPath(path);
+  Handle file(CreateFileW(host.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsOpen()) {
+    const DWORD failure = GetLastError();
+    error = failure == ERROR_FILE_EXISTS || failure == ERROR_ALREADY_EXISTS
+                ? path + ": exists; it is left as it is"
+                : Failure(path, failure);
+    return false;
+  }
+  if (!WriteAndClose(file, path, bytes, error)) {
+    DeleteFileW(host.c_str());
     return false;
   }
   return true;

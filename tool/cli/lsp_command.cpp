@@ -8,10 +8,9 @@
 
 namespace veldor::tool {
 
-int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunLsp(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   // Clients that start a server on standard input and output often say so
   // with --stdio; it is the only transport there is.
-  const Arguments parsed = ParseArguments(arguments, {"--stdio"}, {});
   if (!parsed.operands.empty()) throw UsageError{"takes no operands"};
   // A client that goes away closes the pipe: the server hears it as a
   // failed write and ends.
