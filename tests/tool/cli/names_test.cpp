@@ -1,6 +1,7 @@
 // The real program on scripts whose names are in any language: each command
 // opens them, prints their names in UTF-8, writes its outputs beside them,
-// and fmt -i replaces a script whole, leaving nothing else behind.
+// fmt -i replaces a script whole, leaving nothing else behind, and new
+// writes a starter under such a name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,16 @@ TEST_F(ToolNames, EveryCommandTakesNamesInAnyLanguage) {
     const Outcome missing = Run({"check", stem + "-missing.txt"});
     ExpectOutcome(missing, 1, "",
                   "veldor-tool: " + stem + "-missing.txt: No such file or directory\n");
+
+    // new writes the starter and the VS Code settings in a folder so named.
+    fs::create_directory(work_ / stem);
+    const std::string name = stem + "/" + stem;
+    ExpectOutcome(Run({"new", "--vscode", name}), 0,
+                  "wrote " + name + ".TXT\nwrote " + stem + "/.vscode/settings.json\n" +
+                      "compile it with: veldor " + name + ' ' + name + '\n',
+                  "");
+    EXPECT_TRUE(fs::is_regular_file(work_ / (name + ".TXT")));
+    EXPECT_TRUE(fs::is_regular_file(work_ / stem / ".vscode" / "settings.json"));
   }
 }
 
