@@ -10,7 +10,9 @@
 #                               the WebAssembly module, which headless
 #                               chromium loads, in a test of its own and in
 #                               the playground's; zsh and fish check the shell
-#                               completions, emacs-nox the Emacs mode
+#                               completions, emacs-nox the Emacs mode;
+#                               MinGW-w64 builds the Windows programs, and
+#                               Wine runs them
 #   scripts/setup.sh --web      what building and serving the playground
 #                               needs: Emscripten, Node and the page's tools
 #                               from the npm registry (npm ci in web/playground)
@@ -28,6 +30,9 @@ case "${1:-}" in
     # The WebAssembly build: Emscripten, acorn for its optimiser, and a
     # browser that loads the page's module.
     packages+=(emscripten node-acorn chromium)
+    # The Windows build: its compiler, GoogleTest's sources to build for it,
+    # and Wine with its 64-bit loader; zipinfo (in unzip) reads the .vsix.
+    packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)

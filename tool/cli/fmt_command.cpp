@@ -1,7 +1,6 @@
 // veldor-tool fmt: scripts in their canonical layout (tool/format/canonical_layout.h),
 // printed, rewritten in place, or checked; with --crlf, a script of LF-only
 // lines converted to CR LF line ends first.
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -21,14 +20,6 @@ namespace {
 constexpr std::size_t kScriptLimit = std::size_t{64} << 20;
 
 enum class Action : std::uint8_t { kPrint, kRewrite, kCheck };
-
-// The file a path names, so that rewriting a symbolic link rewrites the
-// script it points to and leaves the link a link.
-std::string FileNamedBy(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path file = std::filesystem::canonical(path, error);
-  return error ? path : file.string();
-}
 
 // As `check` reports an error, so that editors and CI read it the same way;
 // a script refused for its LF-only line ends gets the note that names the fix.

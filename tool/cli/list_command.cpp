@@ -1,5 +1,4 @@
 // veldor-tool list SCRIPT [-o LISTING]
-#include <filesystem>
 #include <ostream>
 
 #include "tool/cli/command_mains.h"
@@ -15,11 +14,6 @@
 namespace veldor::tool {
 
 namespace {
-
-bool SameFile(std::string_view a, std::string_view b) {
-  std::error_code status;
-  return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
-}
 
 // The listing shows the statements' records.
 Compilation CompileForListing(std::string_view script) {
@@ -45,7 +39,7 @@ int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   if (!output) return ListScriptBytes(path, *script, out, err);
   const Compilation compilation = CompileForListing(*script);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
-  if (SameFile(*output, path)) {
+  if (SameFile(std::string(*output), std::string(path))) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }

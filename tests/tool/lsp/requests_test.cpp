@@ -3,10 +3,9 @@
 // must give.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -183,9 +182,15 @@ TEST(LspRequests, ChangesToADocumentWithLfLineEndsKeepThem) {
 // opened and each time it is saved. Only a `file:` URI names one, and a
 // file that cannot be read tells nothing.
 TEST(LspRequests, WarnsOfASavedFileWithLfLineEnds) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "veldor-lsp-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  // The URIs here are made from POSIX paths ("file:///tmp/..."); a Windows
+  // path makes another URI ("file:///C:/..."), which the server does not
+  // read a saved file from.
+  if (std::filesystem::path::preferred_separator != '/')
+    GTEST_SKIP() << "the saved file is found through the file: URI of a POSIX path";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("veldor-lsp-" + std::to_string(std::random_device{}()) + "-" + std::to_string(std::random_device{}()));
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
   const auto save = [&](const std::string& name, std::string_view bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   };
