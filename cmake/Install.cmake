@@ -5,12 +5,24 @@
 # works from any prefix.
 include(GNUInstallDirs)
 
+# On Windows, one folder: the programs, the licence, the docs as HTML pages
+# (docs/) and the example script.
+if(WIN32)
+  install(TARGETS veldor veldor-tool RUNTIME DESTINATION .)
+  install(FILES LICENSE DESTINATION .)
+  install(FILES examples/lesson.txt DESTINATION examples)
+  return()
+endif()
+
 install(TARGETS veldor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET veldor-tool)
   install(TARGETS veldor-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example under the name veldor looks for: `veldor lesson lesson` finds it.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/lesson.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        RENAME lesson.TXT)
 
 # The release link is static (cmake/VeldorTargets.cmake): lintian is told
 # why, in the package's own overrides.

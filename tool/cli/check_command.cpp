@@ -41,10 +41,8 @@ int CheckScriptBytes(std::string_view name, std::string_view script, bool warnin
   return failed ? kExitRefused : kExitDone;
 }
 
-int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  const Arguments parsed = ParseArguments(arguments, {"--werror"}, {"--format"});
+int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   const std::string_view format = parsed.Value("--format").value_or("text");
-  if (format != "text" && format != "json") throw UsageError{"unknown format " + std::string(format)};
   if (parsed.operands.empty()) throw UsageError{"expects at least one SCRIPT"};
 
   bool failed = false;

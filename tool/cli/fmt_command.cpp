@@ -1,7 +1,6 @@
 // veldor-tool fmt: scripts in their canonical layout (tool/format/canonical_layout.h),
 // printed, rewritten in place, or checked; with --crlf, a script of LF-only
 // lines converted to CR LF line ends first.
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -21,14 +20,6 @@ namespace {
 constexpr std::size_t kScriptLimit = std::size_t{64} << 20;
 
 enum class Action : std::uint8_t { kPrint, kRewrite, kCheck };
-
-// The file a path names, so that rewriting a symbolic link rewrites the
-// script it points to and leaves the link a link.
-std::string FileNamedBy(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path file = std::filesystem::canonical(path, error);
-  return error ? path : file.string();
-}
 
 // As `check` reports an error, so that editors and CI read it the same way;
 // a script refused for its LF-only line ends gets the note that names the fix.
@@ -110,8 +101,7 @@ int FormatScriptBytes(std::string_view name, std::string_view script, std::ostre
                                                                             : kExitRefused;
 }
 
-int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  const Arguments parsed = ParseArguments(arguments, {"-i", "--check", "--crlf"}, {});
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   if (parsed.operands.empty()) throw UsageError{"no script given"};
   if (parsed.Has("-i") && parsed.Has("--check")) throw UsageError{"-i and --check exclude each other"};
   // A check changes nothing, and a conversion is a change.

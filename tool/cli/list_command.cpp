@@ -1,5 +1,4 @@
 // veldor-tool list SCRIPT [-o LISTING]
-#include <filesystem>
 #include <ostream>
 
 #include "tool/cli/command_mains.h"
@@ -16,11 +15,6 @@ namespace veldor::tool {
 
 namespace {
 
-bool SameFile(std::string_view a, std::string_view b) {
-  std::error_code status;
-  return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
-}
-
 // The listing shows the statements' records.
 Compilation CompileForListing(std::string_view script) {
   return Compile(script, {.tokens = {}, .stretches = false, .fixUps = false});
@@ -36,8 +30,7 @@ int ListScriptBytes(std::string_view name, std::string_view script, std::ostream
   return compilation.succeeded ? kExitDone : kExitRefused;
 }
 
-int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
-  const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
+int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
   const std::string_view path = parsed.operands[0];
   const auto script = ReadScript(path, err);
@@ -46,7 +39,7 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   if (!output) return ListScriptBytes(path, *script, out, err);
   const Compilation compilation = CompileForListing(*script);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
-  if (SameFile(*output, path)) {
+  if (SameFile(std::string(*output), std::string(path))) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }

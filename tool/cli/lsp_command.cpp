@@ -1,21 +1,20 @@
 // `veldor-tool lsp`: the editor server on standard input and output.
-#include <csignal>
 #include <iostream>
 
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
+#include "tool/cli/files.h"
 #include "tool/lsp/server.h"
 
 namespace veldor::tool {
 
-int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunLsp(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   // Clients that start a server on standard input and output often say so
   // with --stdio; it is the only transport there is.
-  const Arguments parsed = ParseArguments(arguments, {"--stdio"}, {});
   if (!parsed.operands.empty()) throw UsageError{"takes no operands"};
   // A client that goes away closes the pipe: the server hears it as a
-  // failed write and ends, rather than being killed by the signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  // failed write and ends.
+  SurviveClosedPipes();
   return lsp::RunServer(std::cin, out, err);
 }
 

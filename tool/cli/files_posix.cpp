@@ -1,15 +1,18 @@
-#include "tool/cli/files.h"
-
+// Files and standard streams on a POSIX host.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include "tool/cli/files.h"
 
 namespace veldor::tool {
 
@@ -32,6 +35,27 @@ mode_t OutputMode(const std::string& path) {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// Writes `bytes` through the open `descriptor` and closes it; false with
+// `error` saying why, the file then for the caller to remove.
+bool WriteAndClose(int descriptor, const std::string& path, std::string_view bytes,
+                   std::string& error) {
+  File file(fdopen(descriptor, "wb"));
+  if (!file) {
+    error = Failure(path, errno);
+    close(descriptor);
+    return false;
+  }
+  const bool written =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  const int writeError = errno;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) {
+    error = Failure(path, written ? errno : writeError);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -85,19 +109,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   }
   fchmod(descriptor, OutputMode(path));
-  File file(fdopen(descriptor, "wb"));
-  if (!file) {
-    error = Failure(path, errno);
-    close(descriptor);
-    std::remove(temporary.c_str());
-    return false;
-  }
-  const bool written =
-      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-  const int writeError = errno;
-  const bool closed = std::fclose(file.release()) == 0;
-  if (!written || !closed) {
-    error = Failure(path, written ? errno : writeError);
+  if (!WriteAndClose(descriptor, path, bytes, error)) {
     std::remove(temporary.c_str());
     return false;
   }
@@ -108,5 +120,36 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   return true;
 }
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& error) {
+  // O_EXCL: the file is created here or not at all, so a file that appears
+  // meanwhile is not replaced either.
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (descriptor < 0) {
+    error = errno == EEXIST ? path + ": exists; it is left as it is" : Failure(path, errno);
+    return false;
+  }
+  if (!WriteAndClose(descriptor, path, bytes, error)) {
+    std::remove(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool SameFile(const std::string& one, const std::string& other) {
+  std::error_code status;
+  return std::filesystem::equivalent(one, other, status);
+}
+
+std::string FileNamedBy(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  return error ? path : file.string();
+}
+
+// Standard streams carry bytes as they are on this host already.
+void PrepareStandardStreams() {}
+
+void SurviveClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace veldor::tool
