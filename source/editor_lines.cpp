@@ -17,19 +17,33 @@ constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
 }  // namespace
 #endif
 
-// The bytes are looked at many at a time for CR and LF together; each line
-// end found is taken in file order.
+// The bytes are looked at many at a time for CR and LF together, and the
+// line starts they make are taken in file order. A CR with an LF right after
+// it in the same step starts no line of its own: the LF starts the one after
+// both, so a CR LF costs one start, not a start and its move.
 void EditorLines::Feed(std::string_view bytes) {
   if (bytes.empty()) return;
   std::size_t at = 0;
 #if defined(__SSE2__)
   const __m128i carriageReturn = _mm_set1_epi8('\r');
   const __m128i lineFeed = _mm_set1_epi8('\n');
+  bool afterCarriageReturn = afterCarriageReturn_;  // the byte before the step
   for (; at + kScanWidth <= bytes.size(); at += kScanWidth) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    auto ends = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(chunk, carriageReturn), _mm_cmpeq_epi8(chunk, lineFeed))));
-    for (; ends != 0; ends &= ends - 1) LineEnd(bytes, at + std::countr_zero(ends));
+    const auto carriageReturns =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn)));
+    const auto lineFeeds =
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, lineFeed)));
+    std::uint32_t starts = (carriageReturns & ~(lineFeeds >> 1)) | lineFeeds;
+    // An LF first in the step, after a CR last in the one before, moves the
+    // start that the CR made.
+    if ((lineFeeds & 1) != 0 && afterCarriageReturn) {
+      lineStarts_.back() = fed_ + at + 1;
+      starts &= ~std::uint32_t{1};
+    }
+    for (; starts != 0; starts &= starts - 1)
+      lineStarts_.push_back(fed_ + at + static_cast<std::size_t>(std::countr_zero(starts)) + 1);
+    afterCarriageReturn = (carriageReturns >> (kScanWidth - 1)) != 0;
   }
 #endif
   for (; at < bytes.size(); ++at)
