@@ -213,9 +213,7 @@ std::optional<double> ParsePlainReal(std::string_view text) {
   }
   if (at != end || (digits == 0 && !point) || digits + fraction > kExactDigits)
     return std::nullopt;
-  if (whole == 0) return 0.0;  // no minus sign on 0
-  const double magnitude = static_cast<double>(whole) / kPowersOfTen[fraction];
-  return negative ? -magnitude : magnitude;
+  return PlainRealValue(negative, whole, fraction);
 }
 
 }  // namespace
@@ -302,6 +300,13 @@ namespace {
 }
 
 }  // namespace
+
+double PlainRealValue(bool negative, std::uint64_t whole, std::size_t fractionDigits) {
+  static_assert(kPlainRealDigits == kExactDigits);
+  if (whole == 0) return 0.0;  // no minus sign on 0
+  const double magnitude = static_cast<double>(whole) / kPowersOfTen[fractionDigits];
+  return negative ? -magnitude : magnitude;
+}
 
 std::optional<double> ParseReal(std::string_view text) {
   if (const auto plain = ParsePlainReal(text)) return plain;

@@ -1,6 +1,7 @@
 // Numeric constants: the pure conversions of the scanner.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -22,5 +23,13 @@ std::optional<std::int64_t> ParseWrittenInteger(std::string_view text);
 // included) and an optional exponent of -63 to 63. Nothing when the text breaks
 // the grammar or a limit; a magnitude below the smallest real reads as 0.
 std::optional<double> ParseReal(std::string_view text);
+
+// The value that `ParseReal` gives a constant of the plain form, a sign and
+// at most kPlainRealDigits digits with or without a point and no exponent:
+// `whole` is the number its digits make, the point left out, and
+// `fractionDigits` how many of them follow the point. A tool that tries
+// many such constants asks for their values without writing them out.
+inline constexpr std::size_t kPlainRealDigits = 15;
+double PlainRealValue(bool negative, std::uint64_t whole, std::size_t fractionDigits);
 
 }  // namespace veldor::source

@@ -21,6 +21,9 @@ namespace {
 
 constexpr std::int64_t kFractionScale = 65534;  // as the FixedPoint encoding scales
 constexpr int kMaxFractionDigits = 9;           // six always suffice
+// A candidate's five digits of integer part at most (a word's magnitude) and
+// its fraction are a plain constant, whose value is had without its text.
+static_assert(5 + kMaxFractionDigits <= source::kPlainRealDigits);
 constexpr unsigned kFrequencyOffset = 100;      // the reduction of the megahertz
 constexpr std::uint8_t kHundredthsOfHundred = 0xA0;
 
@@ -58,11 +61,13 @@ char* Hex4(char* at, std::uint16_t value) {
   return at;
 }
 
-// True when veldor reads `text` as a number that it encodes to these words.
-bool EncodesTo(std::string_view text, std::uint16_t fraction, std::uint16_t integer) {
-  const std::optional<double> x = source::ParseReal(text);
-  if (!x || !codegen::FitsFixedPoint(*x)) return false;
-  const codegen::FixedPoint encoded = codegen::EncodeFixedPoint(*x);
+// True when veldor reads the plain constant of these digits (see
+// `source::PlainRealValue`) as a number that it encodes to these words.
+bool EncodesTo(bool negative, std::uint64_t whole, int fractionDigits, std::uint16_t fraction,
+               std::uint16_t integer) {
+  const double x = source::PlainRealValue(negative, whole, static_cast<std::size_t>(fractionDigits));
+  if (!codegen::FitsFixedPoint(x)) return false;
+  const codegen::FixedPoint encoded = codegen::EncodeFixedPoint(x);
   return encoded.fraction == fraction && encoded.integer == integer;
 }
 
@@ -107,14 +112,18 @@ std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t int
       candidates = many;
     }
     InTrialOrder(candidates, first, scaled, power);
+    // Each candidate is tried by its value, as veldor would read its text;
+    // only the one that encodes to the words is written out.
+    const auto wholePart = static_cast<std::uint64_t>(integerPart) * static_cast<std::uint64_t>(power);
     for (const std::int64_t k : candidates) {
+      if (!EncodesTo(negative, wholePart + static_cast<std::uint64_t>(k), digits, fraction, integer))
+        continue;
       char* end = whole;
       if (digits > 0) {
         *end++ = '.';
         end = ZeroPadded(end, static_cast<std::uint64_t>(k), digits);
       }
-      const std::string_view candidate(text, static_cast<std::size_t>(end - text));
-      if (EncodesTo(candidate, fraction, integer)) return std::string(candidate);
+      return std::string(text, static_cast<std::size_t>(end - text));
     }
   }
   return std::nullopt;
