@@ -21,12 +21,13 @@ Json RangeJson(const SourceRange& range) {
 Json FindingJson(const FileFinding& entry) {
   const Finding& finding = entry.finding;
   Json json = {{"file", entry.file},
-               {"severity", finding.severity == Severity::kError ? "error" : "warning"},
+               {"severity", SeverityName(finding.severity)},
                {"message", finding.message}};
   if (!finding.warning.empty()) json["warning"] = finding.warning;
   json.update(RangeJson(finding.range));
   json["related"] = Json::array();
-  for (const SourceRange& related : finding.related) json["related"].push_back(RangeJson(related));
+  for (const RelatedPlace& related : finding.related)
+    json["related"].push_back(RangeJson(related.range));
   return json;
 }
 

@@ -2,10 +2,27 @@
 
 namespace veldor::tool {
 
+namespace {
+
+// What the other places of an error's cause are, for the line of text an
+// editor shows beside each.
+std::string_view RelatedMessage(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::kIfWithoutEndif: return "another IF block still open";
+    case ErrorCode::kLabelNotFound: return "another jump to a label not defined";
+    default: return "related";
+  }
+}
+
+}  // namespace
+
 std::optional<Finding> ErrorOf(const Compilation& compilation) {
   if (!compilation.diagnostic) return std::nullopt;
   const SeenDiagnostic& seen = *compilation.diagnostic;
-  return Finding{Severity::kError, seen.diagnostic.message, seen.range, seen.related, {}};
+  Finding error{Severity::kError, seen.diagnostic.message, seen.range, {}, {}};
+  for (const SourceRange& range : seen.related)
+    error.related.push_back({range, std::string(RelatedMessage(seen.diagnostic.code))});
+  return error;
 }
 
 bool ReadToTheEnd(const Compilation& compilation) {
@@ -15,10 +32,19 @@ bool ReadToTheEnd(const Compilation& compilation) {
   return code == ErrorCode::kLabelNotFound || code == ErrorCode::kIfWithoutEndif;
 }
 
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kError: return "error";
+    case Severity::kWarning: return "warning";
+    case Severity::kNote: return "note";
+  }
+  return "error";
+}
+
 std::string FormatFinding(std::string_view file, const Finding& finding) {
   const Place& place = finding.range.begin;
   return std::string(file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) +
-         (finding.severity == Severity::kError ? ": error: " : ": warning: ") + finding.message;
+         ": " + std::string(SeverityName(finding.severity)) + ": " + finding.message;
 }
 
 }  // namespace veldor::tool

@@ -4,6 +4,7 @@
 // ("lesson.txt:12:7: error: ')' expected").
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,22 @@
 
 namespace veldor::tool {
 
-enum class Severity { kError, kWarning };
+// A note tells of no fault: the editor server gives one where the text it
+// shows may not be the bytes that veldor compiles.
+enum class Severity : std::uint8_t { kError, kWarning, kNote };
+
+// Another place that shares a finding's cause, and what it is there.
+struct RelatedPlace {
+  SourceRange range;
+  std::string message;
+};
 
 struct Finding {
   Severity severity;
   std::string message;
   SourceRange range;
-  std::vector<SourceRange> related;  // other places that share the cause
-  std::string_view warning;          // the trap's name; empty for the compiler's error
+  std::vector<RelatedPlace> related;
+  std::string_view warning;  // the trap's name; empty for the compiler's error and a note
 };
 
 // The diagnostic that ended the compilation, at the place of its cause.
@@ -31,7 +40,10 @@ std::optional<Finding> ErrorOf(const Compilation& compilation);
 // in the checks made after the last line.
 bool ReadToTheEnd(const Compilation& compilation);
 
-// "FILE:LINE:COLUMN: error: MESSAGE" (or "warning:").
+// "error", "warning" or "note".
+std::string_view SeverityName(Severity severity);
+
+// "FILE:LINE:COLUMN: error: MESSAGE" (or "warning:", "note:").
 std::string FormatFinding(std::string_view file, const Finding& finding);
 
 }  // namespace veldor::tool
