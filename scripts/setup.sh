@@ -6,7 +6,8 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages
+#                               check the manual pages; clang-format and
+#                               clang-tidy check the sources
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +17,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
-    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    packages+=(libgtest-dev clang libclang-rt-dev clang-format clang-tidy graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)
