@@ -50,8 +50,8 @@ compiled_sources() {
 
 check_tidy() {
   local tidy files log
-  tidy="$(clang_tool clang-tidy)"
-  files="$(compiled_sources)"
+  tidy="$(clang_tool clang-tidy)" || return 1
+  files="$(compiled_sources)" || return 1
   log="$build/clang-tidy.log"
   # The build's flags are GCC's: clang-tidy is told to pass over the ones it
   # does not know (link-time optimisation, GCC's own warnings).
