@@ -36,6 +36,7 @@ int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std
   const Compilation compilation = Compile(*script);
   if (const auto failure = ErrorOf(compilation)) {
     err << FormatFinding(path, *failure) << '\n';
+    if (const auto fix = FixOf(compilation)) err << FormatFinding(path, *fix) << '\n';
     return kExitRefused;
   }
   const FlowInput flow = FlowOfScript(*script, compilation);

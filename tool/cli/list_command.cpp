@@ -50,6 +50,7 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   }
   // The listing is in the file; the error that cut it short is said here too.
   if (const auto failure = ErrorOf(compilation)) err << FormatFinding(path, *failure) << '\n';
+  if (const auto fix = FixOf(compilation)) err << FormatFinding(path, *fix) << '\n';
   return status;
 }
 

@@ -26,7 +26,18 @@ SourceRange FirstNonAscii(const Analysis& analysis) {
           lines.PlaceOf(static_cast<std::uint64_t>(last - text.begin()))};
 }
 
+constexpr std::string_view kLfOnlyFile =
+    "the saved file has LF line ends, which veldor refuses: save it with CR LF line ends, "
+    "or convert it with veldor-tool fmt --crlf -i";
+
 }  // namespace
+
+Finding LfOnlyFileWarning(const Analysis& analysis) {
+  const std::string_view text = analysis.text;
+  const std::uint64_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
+  Place end{lineEnd, 1, lineEnd + 1};
+  return {Severity::kWarning, std::string(kLfOnlyFile), {Place{}, end}, {}, "lf-only"};
+}
 
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis) {
   std::vector<Finding> findings = CheckCompilation(analysis.text, analysis.compilation);

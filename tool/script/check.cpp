@@ -1,6 +1,7 @@
 #include "tool/script/check.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "tool/script/traps.h"
@@ -24,7 +25,9 @@ std::vector<Finding> CheckCompilation(std::string_view script, const Compilation
     const auto at = std::find_if(findings.begin(), findings.end(), [&](const Finding& warning) {
       return warning.range.begin.offset > error->range.begin.offset;
     });
-    findings.insert(at, std::move(*error));
+    std::optional<Finding> fix = FixOf(compilation);
+    const auto after = findings.insert(at, std::move(*error)) + 1;
+    if (fix) findings.insert(after, std::move(*fix));
   }
   return findings;
 }

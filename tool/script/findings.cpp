@@ -14,6 +14,9 @@ std::string_view RelatedMessage(ErrorCode code) {
   }
 }
 
+constexpr std::string_view kCrLfFix =
+    "veldor-tool fmt --crlf -i SCRIPT converts the script to CR LF line ends";
+
 }  // namespace
 
 std::optional<Finding> ErrorOf(const Compilation& compilation) {
@@ -23,6 +26,16 @@ std::optional<Finding> ErrorOf(const Compilation& compilation) {
   for (const SourceRange& range : seen.related)
     error.related.push_back({range, std::string(RelatedMessage(seen.diagnostic.code))});
   return error;
+}
+
+std::optional<Finding> FixOf(ErrorCode code, const SourceRange& place) {
+  if (code != ErrorCode::kLineEndsLfOnly) return std::nullopt;
+  return Finding{Severity::kNote, std::string(kCrLfFix), place, {}, {}};
+}
+
+std::optional<Finding> FixOf(const Compilation& compilation) {
+  if (!compilation.diagnostic) return std::nullopt;
+  return FixOf(compilation.diagnostic->diagnostic.code, compilation.diagnostic->range);
 }
 
 bool ReadToTheEnd(const Compilation& compilation) {

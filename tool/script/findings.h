@@ -15,7 +15,8 @@
 
 namespace veldor::tool {
 
-// A note tells of no fault: the editor server gives one where the text it
+// A note tells of no fault: it goes with the finding before it and says what
+// to do about it, or, from the editor server, says where the text an editor
 // shows may not be the bytes that veldor compiles.
 enum class Severity : std::uint8_t { kError, kWarning, kNote };
 
@@ -35,6 +36,14 @@ struct Finding {
 
 // The diagnostic that ended the compilation, at the place of its cause.
 std::optional<Finding> ErrorOf(const Compilation& compilation);
+
+// The note that goes with a diagnostic of this code, at its place, naming the
+// fix, for a code that has one: a script of LF-only lines, which
+// `veldor-tool fmt --crlf -i` converts.
+std::optional<Finding> FixOf(ErrorCode code, const SourceRange& place);
+
+// The same for the diagnostic that ended the compilation, if any.
+std::optional<Finding> FixOf(const Compilation& compilation);
 
 // True when the compiler read the whole script: it succeeded, or failed only
 // in the checks made after the last line.

@@ -201,6 +201,7 @@ void WriteListing(std::string_view file, std::string_view script, const Compilat
     next = end;
   }
   if (const auto error = ErrorOf(compilation)) listing.WriteLine(FormatFinding(file, *error));
+  if (const auto fix = FixOf(compilation)) listing.WriteLine(FormatFinding(file, *fix));
 }
 
 std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {
