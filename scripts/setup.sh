@@ -7,7 +7,9 @@
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
 #                               check the manual pages; clang-format and
-#                               clang-tidy check the sources
+#                               clang-tidy check the sources; emscripten
+#                               builds the WebAssembly module, which headless
+#                               chromium loads
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +20,9 @@ packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
     packages+=(libgtest-dev clang libclang-rt-dev clang-format clang-tidy graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    # The WebAssembly build: Emscripten, acorn for its optimiser, and a
+    # browser that loads the page's module.
+    packages+=(emscripten node-acorn chromium)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)

@@ -21,7 +21,20 @@ bool SameFile(std::string_view a, std::string_view b) {
   return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
 }
 
+// The listing shows the statements' records.
+Compilation CompileForListing(std::string_view script) {
+  return Compile(script, {.tokens = {}, .stretches = false, .fixUps = false});
+}
+
 }  // namespace
+
+int ListScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                    std::ostream& /*err*/) {
+  const Compilation compilation = CompileForListing(script);
+  StreamSink listing(out);
+  WriteListing(name, script, compilation, listing);
+  return compilation.succeeded ? kExitDone : kExitRefused;
+}
 
 int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
@@ -29,16 +42,10 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   const std::string_view path = parsed.operands[0];
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
-  // The listing shows the statements' records.
-  const Compilation compilation =
-      Compile(*script, {.tokens = {}, .stretches = false, .fixUps = false});
-  const int status = compilation.succeeded ? kExitDone : kExitRefused;
   const auto output = parsed.Value("-o");
-  if (!output) {
-    StreamSink listing(out);
-    WriteListing(path, *script, compilation, listing);
-    return status;
-  }
+  if (!output) return ListScriptBytes(path, *script, out, err);
+  const Compilation compilation = CompileForListing(*script);
+  const int status = compilation.succeeded ? kExitDone : kExitRefused;
   if (SameFile(*output, path)) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;

@@ -177,14 +177,7 @@ Incoming MessageReader::ReadMessage(std::size_t length) {
          << length << '\n';
     return {};
   }
-  // A number too large for a double (1E400) is no parse error but out of
-  // range: either way the message cannot be read.
-  try {
-    return {Incoming::Kind::kMessage, nlohmann::json::parse(body), {}};
-  } catch (const nlohmann::json::exception& error) {
-    log_ << "veldor-tool lsp: a message that is no JSON: " << error.what() << '\n';
-    return {Incoming::Kind::kMalformed, nullptr, error.what()};
-  }
+  return ParseBody(body, log_);
 }
 
 Incoming MessageReader::Next() {
@@ -206,8 +199,23 @@ Incoming MessageReader::Next() {
   }
 }
 
+Incoming ParseBody(std::string_view body, std::ostream& log) {
+  // A number too large for a double (1E400) is no parse error but out of
+  // range: either way the message cannot be read.
+  try {
+    return {Incoming::Kind::kMessage, nlohmann::json::parse(body), {}};
+  } catch (const nlohmann::json::exception& error) {
+    log << "veldor-tool lsp: a message that is no JSON: " << error.what() << '\n';
+    return {Incoming::Kind::kMalformed, nullptr, error.what()};
+  }
+}
+
+std::string MessageBody(const nlohmann::json& message) {
+  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void WriteMessage(std::ostream& out, const nlohmann::json& message) {
-  const std::string body = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string body = MessageBody(message);
   out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
   out.flush();
 }

@@ -72,8 +72,16 @@ class MessageReader {
   std::string pending_;  // a header line found inside skipped bytes
 };
 
+// The body of one framed message read: its JSON value, or kMalformed with
+// the fault logged to `log`.
+Incoming ParseBody(std::string_view body, std::ostream& log);
+
+// The body that carries a message. Text that is no valid UTF-8 is sent with
+// U+FFFD in its place.
+std::string MessageBody(const nlohmann::json& message);
+
 // Writes one message with its header and flushes, so that the client sees it
-// at once. Text that is no valid UTF-8 is sent with U+FFFD in its place.
+// at once.
 void WriteMessage(std::ostream& out, const nlohmann::json& message);
 
 }  // namespace veldor::tool::lsp
