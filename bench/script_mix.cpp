@@ -261,7 +261,7 @@ class Mix {
 
   // A real in one of its written forms.
   std::string Real() {
-    const auto whole = std::to_string(random_.Below(3000));
+    auto whole = std::to_string(random_.Below(3000));
     const auto fraction = std::to_string(random_.Between(1, 99));
     switch (random_.Below(6)) {
       case 0: Count(histogram_.operands, "real: whole"); return whole;
