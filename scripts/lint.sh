@@ -3,6 +3,8 @@
 # prints one line for each check:
 # - the manual pages, as groff and man read them: `groff -man -t -ww -z` and
 #   `man --warnings` must report nothing;
+# - every C++ source of the tree must be in the layout of .clang-format, as
+#   scripts/format.sh leaves it;
 # - clang-tidy, with the checks of .clang-tidy, over every source of the tree
 #   that the build compiles (its compile_commands.json, which the presets
 #   export) must report nothing.
@@ -37,6 +39,22 @@ check_man_pages() {
   echo "Manual pages: ${#pages[@]} checked with groff -ww and man --warnings, nothing to report"
 }
 
+check_format() {
+  local format unformatted count
+  format="$(clang_tool clang-format)" || return 1
+  unformatted="$(cxx_sources | while read -r file; do
+    "$format" "$file" | cmp -s - "$file" || echo "$file"
+  done)"
+  count="$(cxx_sources | wc -l)"
+  if [[ -n $unformatted ]]; then
+    echo "$unformatted"
+    echo "Formatting: $(wc -l <<< "$unformatted") of $count sources are not in the layout of" \
+         ".clang-format (scripts/format.sh lays them out)"
+    return 1
+  fi
+  echo "Formatting: $count sources in the layout of .clang-format"
+}
+
 # The tree's own sources that the build compiled, as absolute paths.
 compiled_sources() {
   local database="$build/compile_commands.json"
@@ -67,5 +85,6 @@ check_tidy() {
 
 status=0
 check_man_pages || status=1
+check_format || status=1
 check_tidy || status=1
 exit "$status"
