@@ -26,7 +26,8 @@ Json FindingJson(const FileFinding& entry) {
   if (!finding.warning.empty()) json["warning"] = finding.warning;
   json.update(RangeJson(finding.range));
   json["related"] = Json::array();
-  for (const SourceRange& related : finding.related) json["related"].push_back(RangeJson(related));
+  for (const RelatedPlace& related : finding.related)
+    json["related"].push_back(RangeJson(related.range));
   return json;
 }
 

@@ -16,6 +16,7 @@
 #include "tables/condition_reference.h"
 #include "tool/format/canonical_layout.h"
 #include "tool/script/compilation.h"
+#include "tool/script/findings.h"
 
 namespace veldor::tool::lsp {
 
@@ -72,17 +73,6 @@ const Label* LabelAt(const Analysis& analysis, std::uint64_t offset);
 std::string ConditionExplanation(const tables::ConditionReference& row);
 
 // --- Diagnostics ------------------------------------------------------
-
-enum class Severity : std::uint8_t { kError = 1, kWarning = 2, kInformation = 3, kHint = 4 };
-
-struct Finding {
-  Severity severity;
-  SourceRange range;
-  std::string message;
-  std::vector<SourceRange> related;  // other places of the same cause
-  std::string relatedMessage;        // what each of them is
-  std::string_view code;             // the trap's name, as `check` gives it; empty for an error
-};
 
 // What `check` finds in the document, and a note where the editor's view of
 // the text may not be the bytes that `veldor` reads.

@@ -4,6 +4,16 @@ namespace veldor::tool {
 
 namespace {
 
+// What the other places of an error's cause are, for the line of text an
+// editor shows beside each.
+std::string_view RelatedMessage(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::kIfWithoutEndif: return "another IF block still open";
+    case ErrorCode::kLabelNotFound: return "another jump to a label not defined";
+    default: return "related";
+  }
+}
+
 constexpr std::string_view kCrLfFix =
     "veldor-tool fmt --crlf -i SCRIPT converts the script to CR LF line ends";
 
@@ -12,7 +22,10 @@ constexpr std::string_view kCrLfFix =
 std::optional<Finding> ErrorOf(const Compilation& compilation) {
   if (!compilation.diagnostic) return std::nullopt;
   const SeenDiagnostic& seen = *compilation.diagnostic;
-  return Finding{Severity::kError, seen.diagnostic.message, seen.range, seen.related, {}};
+  Finding error{Severity::kError, seen.diagnostic.message, seen.range, {}, {}};
+  for (const SourceRange& range : seen.related)
+    error.related.push_back({range, std::string(RelatedMessage(seen.diagnostic.code))});
+  return error;
 }
 
 std::optional<Finding> FixOf(ErrorCode code, const SourceRange& place) {

@@ -4,6 +4,7 @@
 // ("lesson.txt:12:7: error: ')' expected").
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +15,23 @@
 
 namespace veldor::tool {
 
-// A note goes with the finding before it: what to do about it.
-enum class Severity { kError, kWarning, kNote };
+// A note tells of no fault: it goes with the finding before it and says what
+// to do about it, or, from the editor server, says where the text an editor
+// shows may not be the bytes that veldor compiles.
+enum class Severity : std::uint8_t { kError, kWarning, kNote };
+
+// Another place that shares a finding's cause, and what it is there.
+struct RelatedPlace {
+  SourceRange range;
+  std::string message;
+};
 
 struct Finding {
   Severity severity;
   std::string message;
   SourceRange range;
-  std::vector<SourceRange> related;  // other places that share the cause
-  std::string_view warning;          // the trap's name; empty for the compiler's error
+  std::vector<RelatedPlace> related;
+  std::string_view warning;  // the trap's name; empty for the compiler's error and a note
 };
 
 // The diagnostic that ended the compilation, at the place of its cause.

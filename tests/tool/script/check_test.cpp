@@ -27,7 +27,7 @@ std::string Lines(const std::vector<Finding>& findings) {
 // that the traps look at; a compilation that keeps them all (as the editor
 // server's) must give the same.
 std::string Checked(std::string_view script, bool warningsAreErrors = false) {
-  const std::string lines = Lines(CheckScript(script, warningsAreErrors));
+  std::string lines = Lines(CheckScript(script, warningsAreErrors));
   EXPECT_EQ(Lines(CheckCompilation(script, Compile(script), warningsAreErrors)), lines)
       << "the traps look at a token that check does not keep";
   return lines;
