@@ -5,15 +5,24 @@
 #include <span>
 #include <string_view>
 
+#include "tool/cli/run.h"
+
 namespace veldor::tool {
 
-int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
-int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
-int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
-int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
-int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console);
+int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console);
+int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console);
+int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console);
+int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console);
 // The editor server, on standard input and output (out: its messages only).
-int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
-int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console);
+int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console);
 
 }  // namespace veldor::tool

@@ -123,9 +123,17 @@ std::optional<std::string_view> Arguments::Value(std::string_view option) const 
   return std::nullopt;
 }
 
+std::vector<std::string_view> Arguments::Values(std::string_view option) const {
+  std::vector<std::string_view> values;
+  for (const auto& [name, value] : options)
+    if (name == option) values.push_back(value);
+  return values;
+}
+
 Arguments ParseArguments(std::span<const std::string_view> arguments,
                          std::initializer_list<std::string_view> flags,
-                         std::initializer_list<std::string_view> valued) {
+                         std::initializer_list<std::string_view> valued,
+                         std::initializer_list<std::string_view> prefixed) {
   Arguments parsed;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -136,6 +144,13 @@ Arguments ParseArguments(std::span<const std::string_view> arguments,
     }
     if (argument.size() < 2 || argument.front() != '-') {
       parsed.operands.push_back(argument);
+      continue;
+    }
+    const auto family = std::find_if(prefixed.begin(), prefixed.end(), [&](std::string_view prefix) {
+      return argument.size() > prefix.size() && argument.starts_with(prefix);
+    });
+    if (family != prefixed.end()) {
+      parsed.options.emplace_back(*family, argument);
       continue;
     }
     const std::size_t equals = argument.find('=');

@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tool/cli/run.h"
+
 namespace veldor::tool {
 
-// What a subcommand gets: its own arguments (after its name) and the two
-// streams. It returns the exit status; a usage error is reported by throwing
+// What a subcommand gets: its own arguments (after its name), the two
+// streams and what is known of the console. It returns the exit status; a usage error is reported by throwing
 // UsageError, which the command line turns into the usage and status 2.
 using CommandMain = int (*)(std::span<const std::string_view> arguments, std::ostream& out,
-                            std::ostream& err);
+                            std::ostream& err, const Console& console);
 
 struct Command {
   std::string_view name;
@@ -38,14 +40,18 @@ struct Arguments {
 
   bool Has(std::string_view option) const;
   std::optional<std::string_view> Value(std::string_view option) const;
+  std::vector<std::string_view> Values(std::string_view option) const;  // in the order given
 };
 
 // Splits a command's arguments: `flags` take no value (--werror), `valued`
-// options take one (-o FILE, --format=json or --format json); "--" ends the
-// options. Any other argument that starts with '-' is a usage error.
+// options take one (-o FILE, --format=json or --format json); a `prefixed`
+// option is a family of words that start alike (-Wno-long-line), its value
+// the whole word; "--" ends the options. A lone "-" is an operand (standard
+// input). Any other argument that starts with '-' is a usage error.
 Arguments ParseArguments(std::span<const std::string_view> arguments,
                          std::initializer_list<std::string_view> flags,
-                         std::initializer_list<std::string_view> valued);
+                         std::initializer_list<std::string_view> valued,
+                         std::initializer_list<std::string_view> prefixed = {});
 
 // The row of a command, or null.
 const Command* FindCommand(std::string_view name);

@@ -12,7 +12,7 @@
 namespace veldor::tool {
 
 int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
-                 std::ostream& err) {
+                 std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
   const std::string path(parsed.operands[0]);
@@ -28,6 +28,10 @@ int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
     StreamSink script(out);
     WriteDecompiledScript(reading, script);
     return kExitDone;
+  }
+  if (SameFile(*output, path)) {
+    err << "veldor-tool: " << *output << ": the script would overwrite the AdventureFile\n";
+    return kExitRefused;
   }
   std::string error;
   if (!WriteFileAtomically(std::string(*output), DecompiledScript(reading), error)) {

@@ -9,7 +9,7 @@
 
 namespace veldor::tool {
 
-int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {}, {});
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
   const std::string path(parsed.operands[0]);

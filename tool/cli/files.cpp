@@ -34,7 +34,45 @@ mode_t OutputMode(const std::string& path) {
   return 0666 & ~mask;
 }
 
+// The rest of an open file. A regular file is read in one go into a string
+// of its size; anything else (a pipe, a file that grows) block by block until
+// it ends.
+std::optional<std::string> ReadAll(std::FILE* file, const std::string& name, std::size_t limit,
+                                   std::string& error) {
+  std::string bytes;
+  struct stat info {};
+  const bool sized = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+                     static_cast<std::uint64_t>(info.st_size) <= limit;
+  std::size_t block = sized ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16;
+  while (true) {
+    const std::size_t had = bytes.size();
+    if (had + block > limit + 1) block = limit + 1 - had;
+    bytes.resize(had + block);
+    const std::size_t count = std::fread(bytes.data() + had, 1, block, file);
+    bytes.resize(had + count);
+    if (bytes.size() > limit) {
+      error = name + ": larger than " + std::to_string(limit) + " bytes";
+      return std::nullopt;
+    }
+    if (count < block) break;
+  }
+  if (std::ferror(file)) {
+    error = Failure(name, EIO);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 }  // namespace
+
+bool SameFile(std::string_view a, std::string_view b) {
+  std::error_code status;
+  return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
+}
+
+std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error) {
+  return ReadAll(stdin, "<stdin>", limit, error);
+}
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
                                          std::string& error) {
@@ -48,30 +86,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     error = Failure(path, errno);
     return std::nullopt;
   }
-  // A regular file is read in one go into a string of its size; anything
-  // else (a pipe, a file that grows) block by block until it ends.
-  std::string bytes;
-  struct stat info {};
-  const bool sized = fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) &&
-                     static_cast<std::uint64_t>(info.st_size) <= limit;
-  std::size_t block = sized ? static_cast<std::size_t>(info.st_size) + 1 : std::size_t{1} << 16;
-  while (true) {
-    const std::size_t had = bytes.size();
-    if (had + block > limit + 1) block = limit + 1 - had;
-    bytes.resize(had + block);
-    const std::size_t count = std::fread(bytes.data() + had, 1, block, file.get());
-    bytes.resize(had + count);
-    if (bytes.size() > limit) {
-      error = path + ": larger than " + std::to_string(limit) + " bytes";
-      return std::nullopt;
-    }
-    if (count < block) break;
-  }
-  if (std::ferror(file.get())) {
-    error = Failure(path, EIO);
-    return std::nullopt;
-  }
-  return bytes;
+  return ReadAll(file.get(), path, limit, error);
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {

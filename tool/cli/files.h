@@ -15,6 +15,13 @@ namespace veldor::tool {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
                                          std::string& error);
 
+// The bytes of standard input, to its end, as `ReadWholeFile` reads a file.
+std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error);
+
+// True when both paths name the same file (by device and inode, whatever
+// links or spellings lead to it).
+bool SameFile(std::string_view a, std::string_view b);
+
 // Writes `bytes` to a temporary file beside `path` and renames it over
 // `path`, so a failure never leaves a half-written output; false with
 // `error` saying why.

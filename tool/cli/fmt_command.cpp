@@ -1,5 +1,6 @@
 // veldor-tool fmt: scripts in their canonical layout (tool/format.h), printed,
 // rewritten in place, or checked.
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "tool/cli/commands.h"
 #include "tool/cli/files.h"
 #include "tool/cli/run.h"
+#include "tool/cli/script_file.h"
 #include "tool/format/canonical_layout.h"
 #include "tool/script/findings.h"
 
@@ -16,7 +18,7 @@ namespace veldor::tool {
 namespace {
 
 // More than any script an AdventureFile can come from, remarks and all.
-constexpr std::size_t kScriptLimit = std::size_t{64} << 20;
+constexpr std::size_t kLayoutLimit = std::size_t{64} << 20;
 
 enum class Action : std::uint8_t { kPrint, kRewrite, kCheck };
 
@@ -39,14 +41,14 @@ void ReportRefusal(const std::string& path, const FormatRefusal& refusal, std::o
 // written, or (checking) is not laid out already.
 bool FormatScript(const std::string& path, Action action, std::ostream& out, std::ostream& err) {
   std::string error;
-  const auto script = ReadWholeFile(path, kScriptLimit, error);
+  const auto script = ReadScriptBytes(path, kLayoutLimit, error);
   if (!script) {
     err << "veldor-tool fmt: " << error << '\n';
     return false;
   }
   const FormatResult laid = Format(*script);
   if (laid.refusal) {
-    ReportRefusal(path, *laid.refusal, err);
+    ReportRefusal(std::string(ScriptName(path)), *laid.refusal, err);
     return false;
   }
   switch (action) {
@@ -62,7 +64,7 @@ bool FormatScript(const std::string& path, Action action, std::ostream& out, std
       return true;
     case Action::kCheck:
       if (laid.text == *script) return true;
-      err << path << ": not in the canonical layout\n";
+      err << ScriptName(path) << ": not in the canonical layout\n";
       return false;
   }
   return false;
@@ -70,10 +72,14 @@ bool FormatScript(const std::string& path, Action action, std::ostream& out, std
 
 }  // namespace
 
-int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {"-i", "--check"}, {});
   if (parsed.operands.empty()) throw UsageError{"no script given"};
   if (parsed.Has("-i") && parsed.Has("--check")) throw UsageError{"-i and --check exclude each other"};
+  ExpectStandardInputOnce(parsed.operands);
+  if (parsed.Has("-i") && std::find(parsed.operands.begin(), parsed.operands.end(), kStandardInput) !=
+                              parsed.operands.end())
+    throw UsageError{"-i cannot rewrite standard input"};
   const Action action = parsed.Has("-i")        ? Action::kRewrite
                         : parsed.Has("--check") ? Action::kCheck
                                                 : Action::kPrint;

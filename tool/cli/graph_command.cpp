@@ -14,7 +14,7 @@
 
 namespace veldor::tool {
 
-int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {"--adv"}, {});
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
   const std::string_view path = parsed.operands[0];
@@ -34,8 +34,8 @@ int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
   const Compilation compilation = Compile(*script);
-  if (const auto failure = ErrorOf(compilation)) {
-    err << FormatFinding(path, *failure) << '\n';
+  if (const auto failure = ErrorOf(*script, compilation)) {
+    err << FormatFindingWithNotes(path, *failure);
     return kExitRefused;
   }
   const FlowInput flow = FlowOfScript(*script, compilation);

@@ -1,5 +1,4 @@
 // veldor-tool list SCRIPT [-o LISTING]
-#include <filesystem>
 #include <ostream>
 
 #include "tool/cli/command_mains.h"
@@ -14,19 +13,11 @@
 
 namespace veldor::tool {
 
-namespace {
-
-bool SameFile(std::string_view a, std::string_view b) {
-  std::error_code status;
-  return std::filesystem::equivalent(std::filesystem::path(a), std::filesystem::path(b), status);
-}
-
-}  // namespace
-
-int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
   const std::string_view path = parsed.operands[0];
+  const std::string_view name = ScriptName(path);
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
   // The listing shows the statements' records.
@@ -36,20 +27,20 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   const auto output = parsed.Value("-o");
   if (!output) {
     StreamSink listing(out);
-    WriteListing(path, *script, compilation, listing);
+    WriteListing(name, *script, compilation, listing);
     return status;
   }
-  if (SameFile(*output, path)) {
+  if (path != kStandardInput && SameFile(*output, path)) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }
   std::string error;
-  if (!WriteFileAtomically(std::string(*output), Listing(path, *script, compilation), error)) {
+  if (!WriteFileAtomically(std::string(*output), Listing(name, *script, compilation), error)) {
     err << "veldor-tool: " << error << '\n';
     return kExitRefused;
   }
   // The listing is in the file; the error that cut it short is said here too.
-  if (const auto failure = ErrorOf(compilation)) err << FormatFinding(path, *failure) << '\n';
+  if (const auto failure = ErrorOf(*script, compilation)) err << FormatFindingWithNotes(name, *failure);
   return status;
 }
 

@@ -8,11 +8,16 @@
 
 namespace veldor::tool {
 
-int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   // Clients that start a server on standard input and output often say so
   // with --stdio; it is the only transport there is.
-  const Arguments parsed = ParseArguments(arguments, {"--stdio"}, {});
+  // Many add --clientProcessId=N too; the server ends with its input
+  // instead of watching the process.
+  const Arguments parsed = ParseArguments(arguments, {"--stdio"}, {"--clientProcessId"});
   if (!parsed.operands.empty()) throw UsageError{"takes no operands"};
+  if (const auto process = parsed.Value("--clientProcessId");
+      process && (process->empty() || process->find_first_not_of("0123456789") != std::string_view::npos))
+    throw UsageError{"--clientProcessId takes a process number"};
   // A client that goes away closes the pipe: the server hears it as a
   // failed write and ends, rather than being killed by the signal.
   std::signal(SIGPIPE, SIG_IGN);

@@ -26,32 +26,19 @@ SourceRange FirstNonAscii(const Analysis& analysis) {
           lines.PlaceOf(static_cast<std::uint64_t>(last - text.begin()))};
 }
 
-// What the places related to the compiler's error are: the client shows a
-// line of text with each.
-std::string RelatedMessage(const Compilation& compilation) {
-  if (compilation.diagnostic) {
-    const ErrorCode code = compilation.diagnostic->diagnostic.code;
-    if (code == ErrorCode::kIfWithoutEndif) return "another IF block still open";
-    if (code == ErrorCode::kLabelNotFound) return "another jump to a label not defined";
-  }
-  return "related";
-}
-
-Finding Converted(const Analysis& analysis, tool::Finding found) {
-  Finding finding{found.severity == tool::Severity::kError ? Severity::kError : Severity::kWarning,
-                  found.range, std::move(found.message), std::move(found.related), {}, found.warning};
-  if (!finding.related.empty()) finding.relatedMessage = RelatedMessage(analysis.compilation);
-  return finding;
+Finding Converted(tool::Finding found) {
+  return {found.severity == tool::Severity::kError ? Severity::kError : Severity::kWarning, found.range,
+          std::move(found.message), std::move(found.related), found.warning};
 }
 
 }  // namespace
 
-std::vector<Finding> DiagnosticsOf(const Analysis& analysis) {
+std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings) {
   std::vector<Finding> findings;
-  for (tool::Finding& found : CheckCompilation(analysis.text, analysis.compilation))
-    findings.push_back(Converted(analysis, std::move(found)));
+  for (tool::Finding& found : CheckCompilation(analysis.text, analysis.compilation, settings))
+    findings.push_back(Converted(std::move(found)));
   if (HasNonAscii(analysis.text))
-    findings.push_back({Severity::kInformation, FirstNonAscii(analysis), std::string(kOwnBytes), {}, {}, {}});
+    findings.push_back({Severity::kInformation, FirstNonAscii(analysis), std::string(kOwnBytes), {}, {}});
   return findings;
 }
 

@@ -15,7 +15,9 @@
 #include "common/source_span.h"
 #include "tables/condition_table.h"
 #include "tool/format/canonical_layout.h"
+#include "tool/script/check.h"
 #include "tool/script/compilation.h"
+#include "tool/script/findings.h"
 
 namespace veldor::tool::lsp {
 
@@ -71,14 +73,14 @@ struct Finding {
   Severity severity;
   SourceRange range;
   std::string message;
-  std::vector<SourceRange> related;  // other places of the same cause
-  std::string relatedMessage;        // what each of them is
-  std::string_view code;             // the trap's name, as `check` gives it; empty for an error
+  std::vector<tool::Related> related;  // other places of the same cause, and what each is
+  std::string_view code;               // the warning's name, as `check` gives it; empty for the error
 };
 
-// What `check` finds in the document, and a note where the editor's view of
-// the text may not be the bytes that `veldor` reads.
-std::vector<Finding> DiagnosticsOf(const Analysis& analysis);
+// What `check` finds in the document, each warning as `settings` make it,
+// and a note where the editor's view of the text may not be the bytes that
+// `veldor` reads.
+std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings = {});
 
 // --- Hover ------------------------------------------------------------
 

@@ -52,6 +52,11 @@ class MessageReader {
   std::string pending_;  // a header line found inside skipped bytes
 };
 
+// Replaces in a message's body each ill-formed UTF-8 sequence, and each
+// \u escape of a surrogate without its pair, with U+FFFD; returns how many
+// there were (the body is left as it was when there were none).
+std::size_t MendText(std::string& body);
+
 // Writes one message with its header and flushes, so that the client sees it
 // at once. Text that is no valid UTF-8 is sent with U+FFFD in its place.
 void WriteMessage(std::ostream& out, const nlohmann::json& message);

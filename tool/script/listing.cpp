@@ -186,7 +186,10 @@ void WriteListing(std::string_view file, std::string_view script, const Compilat
              statements.subspan(next, end - next), compilation.adventure);
     next = end;
   }
-  if (const auto error = ErrorOf(compilation)) listing.WriteLine(FormatFinding(file, *error));
+  if (const auto error = ErrorOf(script, compilation)) {
+    listing.WriteLine(FormatFinding(file, *error));
+    for (const Related& related : error->related) listing.WriteLine(FormatNote(file, related));
+  }
 }
 
 std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {

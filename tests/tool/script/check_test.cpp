@@ -19,16 +19,16 @@ using testing::ReadFile;
 
 std::string Lines(const std::vector<Finding>& findings) {
   std::string lines;
-  for (const Finding& finding : findings) lines += FormatFinding("lesson.txt", finding) + '\n';
+  for (const Finding& finding : findings) lines += FormatFindingWithNotes("lesson.txt", finding);
   return lines;
 }
 
 // The findings as check prints them, one a line. Check keeps only the tokens
 // that the traps look at; a compilation that keeps them all (as the editor
 // server's) must give the same.
-std::string Checked(std::string_view script, bool warningsAreErrors = false) {
-  const std::string lines = Lines(CheckScript(script, warningsAreErrors));
-  EXPECT_EQ(Lines(CheckCompilation(script, Compile(script), warningsAreErrors)), lines)
+std::string Checked(std::string_view script, const WarningSettings& settings = {}) {
+  const std::string lines = Lines(CheckScript(script, settings));
+  EXPECT_EQ(Lines(CheckCompilation(script, Compile(script), settings)), lines)
       << "the traps look at a token that check does not keep";
   return lines;
 }
@@ -168,8 +168,11 @@ TEST(Check, FindsNothingInTheExample) {
 }
 
 TEST(Check, WerrorMakesWarningsErrors) {
-  EXPECT_EQ(Checked("START: RETURN\r\n", true), "lesson.txt:1:1: error: label START is never used\n");
-  for (const Finding& finding : CheckScript("SETVAR(A, 70000)\r\n", true))
+  WarningSettings allErrors;
+  allErrors.AllErrors();
+  EXPECT_EQ(Checked("START: RETURN\r\n", allErrors),
+            "lesson.txt:1:1: error: label START is never used [-Werror=unused-label]\n");
+  for (const Finding& finding : CheckScript("SETVAR(A, 70000)\r\n", allErrors))
     EXPECT_EQ(finding.severity, Severity::kError);
 }
 
