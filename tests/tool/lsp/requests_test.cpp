@@ -63,7 +63,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "message": "Error in constant"}])js")},
       {"an error found at the end, at its cause, with the other causes related",
        "GOTO ONE\r\nGOTO TWO\r\n", json::parse(R"js([{"range": {"start": {"line": 0, "character": 5},
-          "end": {"line": 0, "character": 8}}, "severity": 1, "source": "veldor", "message": "Label ONE not found",
+          "end": {"line": 0, "character": 8}}, "severity": 1, "source": "veldor", "message": "label 'ONE' not found",
           "relatedInformation": [{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 1,
           "character": 5}, "end": {"line": 1, "character": 8}}}, "message": "another jump to a label not defined"}]}])js")},
       {"a character outside ASCII, counted in UTF-16 units", "PRINT \"\xF0\x9D\x84\x9E caf\xC3\xA9\"\r\nWAIT(x)\r\n",
@@ -78,7 +78,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 2, "source": "veldor", "code": "byte-order-mark",
           "message": "UTF-8 byte-order mark: its three bytes are read as script text"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          "severity": 1, "source": "veldor", "message": "unknown statement or variable '\ufeffPRINT'"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
       // The LF is no delimiter either, so the word after the text runs on.
@@ -87,11 +87,11 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 2, "source": "veldor", "code": "lf-only",
           "message": "line ends are LF only: the script reads as one line"},
           {"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"}])js")},
+          "severity": 1, "source": "veldor", "message": "unknown statement or variable '\\x0AWAIT'; did you mean 'WAIT'?"}])js")},
       // A lone LF within a text is a character of it and warns of nothing.
       {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
        json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          "severity": 1, "source": "veldor", "message": "unknown statement or variable 'RESET\\x0AWAIT'"},
           {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 3, "character": 0}},
           "severity": 2, "source": "veldor", "code": "lone-lf",
           "message": "lone LF does not end a line: the next line belongs to this one"}])js")},
@@ -138,7 +138,7 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "utf-8" : "utf-16");
     Session session(utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
-    EXPECT_EQ(session.Open(script).at("diagnostics").at(0).at("message"), "Label X not found");
+    EXPECT_EQ(session.Open(script).at("diagnostics").at(0).at("message"), "label 'X' not found; did you mean 'Y'?");
     const std::uint64_t x = utf8 ? 18 : 16;
     json published = session.Change(2, {{{"range", RangeOf(0, x, 0, x + 1)}, {"text", "Y"}}});
     EXPECT_EQ(published.at("version"), 2);
@@ -153,7 +153,7 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
     EXPECT_EQ(hover.at("range"), RangeOf(0, x, 0, x + 2));
     // A change without a range replaces the whole text.
     published = session.Change(4, {{{"text", "GOTO Q\r\n"}}});
-    EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "Label Q not found");
+    EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "label 'Q' not found");
   }
 }
 

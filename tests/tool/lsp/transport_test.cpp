@@ -68,9 +68,9 @@ TEST(LspTransport, AnswersWhatTheFramingAllowsAndGoesOn) {
       {"a number past the range of a double",
        kInitialize + Framed(std::string("{\"jsonrpc\": \"2.0\", \"id\": 1E400}")) + kShutdown + kExit,
        {"1", "null:-32700", "2"}, 0, "no JSON"},
-      {"invalid UTF-8 in a string", kInitialize + Framed(std::string("{\"jsonrpc\":\"2.0\",\"method\":\"\xFF\"}")) +
-                                        kShutdown + kExit,
-       {"1", "null:-32700", "2"}, 0, "no JSON"},
+      {"invalid UTF-8 in a string, read as U+FFFD",
+       kInitialize + Framed(std::string("{\"jsonrpc\":\"2.0\",\"method\":\"\xFF\"}")) + kShutdown + kExit,
+       {"1", "2"}, 0, "1 ill-formed UTF-8 or UTF-16 sequences, each read as U+FFFD"},
       {"no Content-Length", kInitialize + "Content-Type: x\r\n\r\n" + body + kShutdown + kExit, {"1", "2"}, 0,
        "without a valid Content-Length"},
       {"a Content-Length that is no number", kInitialize + "Content-Length: twelve\r\n\r\n" + body + kShutdown + kExit,
@@ -142,7 +142,7 @@ TEST(LspTransport, ServesADocumentOfSeveralMegabytes) {
   ASSERT_EQ(run.answers.size(), 3u);
   const json& diagnostics = run.answers[1].at("params").at("diagnostics");
   ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_EQ(diagnostics[0].at("message"), "Label NOWHERE not found");
+  EXPECT_EQ(diagnostics[0].at("message"), "label 'NOWHERE' not found");
   EXPECT_EQ(diagnostics[0].at("range").at("start").at("line"), std::count(text.begin(), text.end(), '\n') - 1);
   EXPECT_EQ(run.status, 0);
 }
