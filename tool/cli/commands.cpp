@@ -29,7 +29,7 @@ constexpr std::array<Command, 7> kCommands{{
      "jumps and jumps forward over whole blocks comes back as ELSE. The script\n"
      "defines only the labels that jumps use, so its label count may differ from\n"
      "the original's. A file that no script compiles to is refused as by dump, and\n"
-     "nothing is written.\n",
+     "nothing is written; nor when SCRIPT is FILE.ADV itself.\n",
      RunDecompile},
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
@@ -41,12 +41,15 @@ constexpr std::array<Command, 7> kCommands{{
      "After an error the listing stops at the line of the fault and the\n"
      "diagnostic follows, as check prints it; the exit status is then 1.\n"
      "\n"
-     "  -o LISTING  write the listing to LISTING instead (complete or not at all)\n",
+     "  -o LISTING  write the listing to LISTING instead (complete or not at all)\n"
+     "A SCRIPT of - is standard input.\n",
      RunList},
-    {"check", "[--werror] [--format=text|json] SCRIPT...",
+    {"check", "[--werror] [-W...] [--format=text|json] [--color=WHEN] SCRIPT...",
      "report errors and warnings at their places, as FILE:LINE:COLUMN",
      "Compiles each SCRIPT in memory and reports the compiler's error at the\n"
-     "place of its cause, and a warning for each trap of the language:\n"
+     "place of its cause, naming the word at fault and the name most likely\n"
+     "meant, with a note for each other place of the cause; and a warning for\n"
+     "each trap of the language, shown with its name ([-Wunused-label]):\n"
      "  lf-only          LF-only line ends: the whole script reads as one line\n"
      "  lone-lf          a lone LF among CR LF line ends, outside a text\n"
      "  byte-order-mark  a UTF-8 byte-order mark\n"
@@ -59,8 +62,15 @@ constexpr std::array<Command, 7> kCommands{{
      "  unused-label     a label defined but never used\n"
      "Exit status 0 when no script has an error, 1 otherwise.\n"
      "\n"
-     "  --werror       count warnings as errors\n"
-     "  --format=json  one JSON array of findings, for tools\n",
+     "  --werror        count warnings as errors\n"
+     "  -Wno-NAME       do not report the warning NAME\n"
+     "  -Werror=NAME    count the warning NAME as an error\n"
+     "  -Wno-error=NAME, -WNAME  the warning NAME a warning again\n"
+     "  --format=json   one JSON array of findings, for tools\n"
+     "  --color=WHEN    auto (the default: on a terminal, without colour when\n"
+     "                  NO_COLOR is set), always or never: each finding's line\n"
+     "                  with a caret under its place, in colour\n"
+     "A SCRIPT of - is standard input, named <stdin>.\n",
      RunCheck},
     {"graph", "SCRIPT | --adv FILE.ADV",
      "print the flow of an adventure as a Graphviz DOT graph",
@@ -87,9 +97,10 @@ constexpr std::array<Command, 7> kCommands{{
      "  --check   print nothing; exit status 1 when a script is not laid out\n"
      "\n"
      "A script that does not compile is not laid out: its diagnostic goes to\n"
-     "standard error as FILE:LINE:COLUMN: error: MESSAGE, with exit status 1.\n",
+     "standard error as FILE:LINE:COLUMN: error: MESSAGE, with exit status 1.\n"
+     "A SCRIPT of - is standard input (once; not with -i).\n",
      RunFmt},
-    {"lsp", "[--stdio]", "serve editors as a language server on standard input and output",
+    {"lsp", "[--stdio] [--clientProcessId=N]", "serve editors as a language server on standard input and output",
      "Speaks the Language Server Protocol over standard input and output:\n"
      "diagnostics (those of check), hover, definition, references, rename,\n"
      "symbols, folding, completion and formatting (the layout of fmt) for\n"

@@ -81,7 +81,8 @@ std::string RenderFinding(std::string_view file, std::string_view script, const 
   if (style.sourceLines) text += SourceLines(script, finding.range, style.colour);
   for (const Related& related : finding.related) {
     text += Headline(file, related.range.begin, "note", kCyan, related.message, {}, style.colour);
-    if (style.sourceLines) text += SourceLines(script, related.range, style.colour);
+    // A note about the place itself needs no second copy of its line.
+    if (style.sourceLines && related.range != finding.range) text += SourceLines(script, related.range, style.colour);
   }
   return text;
 }
