@@ -33,7 +33,7 @@ bool HoldsString(const json* list, const std::string& wanted) {
 // A field that must be a non-negative integer: 3 but not -1, 2.5 or "3".
 std::uint64_t Count(const json& j, const char* key) {
   const json& field = j.at(key);
-  if (!field.is_number_unsigned())
+  if (!field.is_number_integer() || (!field.is_number_unsigned() && field.get<std::int64_t>() < 0))
     throw InvalidValue(std::string(key) + " must be a non-negative integer, not " + field.dump());
   return field.get<std::uint64_t>();
 }

@@ -3,6 +3,7 @@
 // must give.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "tool/lsp/lsp_session.h"
@@ -155,6 +156,85 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
     published = session.Change(4, {{{"text", "GOTO Q\r\n"}}});
     EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "label 'Q' not found");
   }
+}
+
+TEST(LspRequests, ChangesThatCannotApplyAreRefusedAndTheDocumentKept) {
+  const json whole = RangeOf(0, 0, 0, 6);
+  const struct {
+    const char* name;
+    json textDocument;
+    json changes;
+    std::string logged;
+  } cases[] = {
+      {"a negative line", {{"uri", kUri}, {"version", 2}},
+       {{{"range", {{"start", {{"line", -1}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 6}}}}},
+         {"text", "GOTO NOWHERE"}}},
+       "line must be a non-negative integer"},
+      {"a negative character", {{"uri", kUri}, {"version", 2}},
+       {{{"range", {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", -2}}}}},
+         {"text", "GOTO NOWHERE"}}},
+       "character must be a non-negative integer"},
+      {"a range whose start is after its end", {{"uri", kUri}, {"version", 2}},
+       {{{"range", RangeOf(0, 6, 0, 0)}, {"text", "GOTO NOWHERE"}}}, "ends before it starts"},
+      {"... also in a later change of the same message", {{"uri", kUri}, {"version", 2}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}, {{"range", RangeOf(1, 0, 0, 0)}, {"text", "x"}}},
+       "ends before it starts"},
+      {"a version that is no integer", {{"uri", kUri}, {"version", 2.5}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}}, "version must be an integer"},
+      {"a version that is a string", {{"uri", kUri}, {"version", "2"}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}}, "didChange failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.Open("RETURN\r\n");
+    const std::vector<json> published = session.Send(
+        Notification("textDocument/didChange", {{"textDocument", c.textDocument}, {"contentChanges", c.changes}}));
+    EXPECT_TRUE(published.empty());
+    EXPECT_NE(session.log.str().find(c.logged), std::string::npos) << session.log.str();
+    // The document is as it was: an empty change publishes its diagnostics, none.
+    const json kept = session.Change(3, {{{"range", RangeOf(0, 0, 0, 0)}, {"text", ""}}});
+    EXPECT_EQ(kept.at("diagnostics"), json::array());
+  }
+}
+
+TEST(LspRequests, WarningsAreNamedByTheirCodeAndSetByInitializationOptions) {
+  Session plain;
+  const json script = plain.Open("START: SETVAR(A, 70000)\r\n").at("diagnostics");
+  ASSERT_EQ(script.size(), 2u);
+  EXPECT_EQ(script[0].at("code"), "unused-label");
+  EXPECT_EQ(script[1].at("code"), "stored-value");
+  EXPECT_EQ(script[1].at("severity"), 2);
+
+  std::ostringstream log;
+  Server server(log);
+  std::vector<json> outgoing;
+  server.Handle(Request(1, "initialize", {{"capabilities", json::object()},
+                                          {"initializationOptions",
+                                           {{"warnings", {"-Wno-unused-label", "-Werror=stored-value", "-Wbogus"}}}}}),
+                outgoing);
+  server.Handle(Notification("initialized"), outgoing);
+  outgoing.clear();
+  server.Handle(Notification("textDocument/didOpen",
+                             {{"textDocument", {{"uri", kUri}, {"languageId", "veldor"}, {"version", 1},
+                                                {"text", "START: SETVAR(A, 70000)\r\n"}}}}),
+                outgoing);
+  ASSERT_EQ(outgoing.size(), 1u);
+  const json& set = outgoing[0].at("params").at("diagnostics");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0].at("code"), "stored-value");
+  EXPECT_EQ(set[0].at("severity"), 1);
+  EXPECT_NE(log.str().find("unknown warning 'bogus'"), std::string::npos) << log.str();
+}
+
+TEST(LspRequests, RelatedPlacesSayWhatTheyAre) {
+  Session session;
+  const json diagnostics = session.Open("START:\r\nRETURN\r\nSTART:\r\n").at("diagnostics");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].at("message"), "duplicate label 'START'");
+  EXPECT_EQ(diagnostics[0].at("relatedInformation"),
+            json::parse(R"js([{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 0,
+                "character": 0}, "end": {"line": 0, "character": 6}}}, "message": "first defined here"}])js"));
 }
 
 TEST(LspRequests, ClosingADocumentClearsItsDiagnostics) {
