@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -169,6 +170,79 @@ TEST(Check, WarnsOfValuesStoredOtherwiseThanWritten) {
   ExpectFindings(cases);
 }
 
+TEST(Check, NamesTheWordAtFaultAndTheNameMeant) {
+  const Case cases[] = {
+      {"a variable one letter short", "SETVAR(NAV1_VORAD, 1)\r\n",
+       "lesson.txt:1:8: error: unknown variable 'NAV1_VORAD'; did you mean 'NAV1_VORRAD'?\n"},
+      {"a misspelt statement is no variable either", "SETVR(A, 1)\r\n",
+       "lesson.txt:1:1: error: unknown statement or variable 'SETVR'; did you mean 'SETVAR'?\n"},
+      {"an assignment to a misspelt variable", "ALTIT_LOK := 5\r\n",
+       "lesson.txt:1:1: error: unknown statement or variable 'ALTIT_LOK'; did you mean 'ALTIT_LOCK'?\n"},
+      {"letter case aside, as the written word", "goto_ X\r\n",
+       "lesson.txt:1:1: error: unknown statement or variable 'goto_'; did you mean 'GOTO'?\n"},
+      {"two adjacent letters swapped are one edit", "IF GAERUP() ENDIF\r\n",
+       "lesson.txt:1:4: error: unknown condition 'GAERUP'; did you mean 'GEARUP'?\n"},
+      {"a short name within one edit only", "IF KE(\"A\") ENDIF\r\nIF DMEE(1) ENDIF\r\n",
+       "lesson.txt:1:4: error: unknown condition 'KE'; did you mean 'KEY'?\n"},
+      {"no name near enough: none suggested", "IF FLYING() ENDIF\r\n",
+       "lesson.txt:1:4: error: unknown condition 'FLYING'\n"},
+      {"of names equally near, the first in table order", "IF NAV() ENDIF\r\n",
+       "lesson.txt:1:4: error: unknown condition 'NAV'; did you mean 'NAV1'?\n"},
+      {"a jump to a label one edit from a defined one, and where that is",
+       "START: RETURN\r\nGOTO STRAT\r\n",
+       "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
+       "lesson.txt:2:6: error: label 'STRAT' not found; did you mean 'START'?\n"
+       "lesson.txt:1:1: note: 'START' is defined here\n"},
+      {"a duplicate label, in any letter case, at its first definition",
+       "RETURN\r\nstart: RETURN\r\nSTART: RETURN\r\n",
+       "lesson.txt:3:1: error: duplicate label 'START'\n"
+       "lesson.txt:2:1: note: first defined here\n"},
+      {"an ENDIF without IF, after the block the last ENDIF closed",
+       "IF GEARUP()\r\nENDIF\r\nIF GEARDOWN() ENDIF ENDIF\r\n",
+       "lesson.txt:3:21: error: Endif without if\n"
+       "lesson.txt:3:15: note: the last IF block was closed here\n"},
+      {"an ELSE without IF, and no block before it", "RETURN ELSE\r\n",
+       "lesson.txt:1:8: error: Else without if\n"},
+      {"the other IF blocks left open", "IF GEARUP()\r\nIF GEARDOWN()\r\n",
+       "lesson.txt:2:1: error: If without endif\n"
+       "lesson.txt:1:1: note: another IF block still open\n"},
+      {"a control character in the word is shown escaped", "SET\x1BVAR(A, 1)\r\n",
+       "lesson.txt:1:1: error: unknown statement or variable 'SET\\x1BVAR'; did you mean 'SETVAR'?\n"},
+  };
+  ExpectFindings(cases);
+}
+
+TEST(Check, SettingsTurnEachWarningOffOrIntoAnError) {
+  const std::string script = "START: SETVAR(A, 70000)\r\n";
+  const struct {
+    std::vector<std::string_view> words;
+    bool allErrors;
+    std::string findings;
+  } cases[] = {
+      {{}, false,
+       "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
+       "lesson.txt:1:18: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"},
+      {{"-Wno-unused-label"}, false, "lesson.txt:1:18: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"},
+      {{"-Werror=stored-value"}, false,
+       "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
+       "lesson.txt:1:18: error: integer 70000 is stored as 4464 [-Werror=stored-value]\n"},
+      {{"-Wno-error=unused-label"}, true,
+       "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
+       "lesson.txt:1:18: error: integer 70000 is stored as 4464 [-Werror=stored-value]\n"},
+      {{"-Wno-stored-value", "-Wstored-value", "-Wno-unused-label"}, false,
+       "lesson.txt:1:18: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"},
+  };
+  for (const auto& c : cases) {
+    WarningSettings settings;
+    if (c.allErrors) settings.AllErrors();
+    for (const std::string_view word : c.words) EXPECT_EQ(settings.Apply(word), std::nullopt) << word;
+    EXPECT_EQ(Checked(script, settings), c.findings);
+  }
+  WarningSettings settings;
+  EXPECT_EQ(settings.Apply("-Wno-unused-lable"), "unknown warning 'unused-lable'; did you mean 'unused-label'?");
+  EXPECT_EQ(settings.Apply("-Werror=everything"), "unknown warning 'everything'");
+}
+
 TEST(Check, FindsNothingInTheExample) {
   const std::string script = ReadFile(VELDOR_EXAMPLES_DIR "/lesson.txt");
   ASSERT_FALSE(script.empty());
@@ -259,9 +333,44 @@ TEST_F(CheckCommand, JsonGivesRelatedPlacesAndSurvivesAnyBytes) {
   ])"));
 }
 
+TEST_F(CheckCommand, WarningOptionsColourAndStandardInput) {
+  Write("warned.txt", kWarned);
+  Write("broken.txt", "START:\r\n\tGOTO STRAT\r\n");
+  const struct {
+    std::vector<std::string> arguments;
+    std::string input;
+    int exitStatus;
+    std::string out;
+  } cases[] = {
+      {{"check", "-Wno-unused-label", "warned.txt"}, "", 0, ""},
+      {{"check", "-Werror=unused-label", "warned.txt"}, "", 1,
+       "warned.txt:1:1: error: label START is never used [-Werror=unused-label]\n"},
+      {{"check", "-", "warned.txt"}, std::string(kBroken), 1,
+       "<stdin>:2:8: error: ')' expected\nwarned.txt:1:1: warning: label START is never used [-Wunused-label]\n"},
+      {{"check", "--color=never", "-Wno-unused-label", "broken.txt"}, "", 1,
+       "broken.txt:2:7: error: label 'STRAT' not found; did you mean 'START'?\n"
+       "broken.txt:1:1: note: 'START' is defined here\n"},
+      {{"check", "--color=always", "-Wno-unused-label", "broken.txt"}, "", 1,
+       "\x1b[1mbroken.txt:2:7:\x1b[0m \x1b[1;31merror:\x1b[0m "
+       "\x1b[1mlabel 'STRAT' not found; did you mean 'START'?\x1b[0m\n"
+       "   2 | \tGOTO STRAT\n"
+       "     | \t     \x1b[1;32m^~~~~\x1b[0m\n"
+       "\x1b[1mbroken.txt:1:1:\x1b[0m \x1b[1;36mnote:\x1b[0m \x1b[1m'START' is defined here\x1b[0m\n"
+       "   1 | START:\n"
+       "     | \x1b[1;32m^~~~~~\x1b[0m\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    ExpectOutcome(Run(c.arguments, c.input), c.exitStatus, c.out, "");
+  }
+}
+
 TEST_F(CheckCommand, UsageErrorsExitWith2) {
   Write("clean.txt", kClean);
   ExpectUsageError({"check"});
+  ExpectUsageError({"check", "-", "-"});
+  ExpectUsageError({"check", "-Wno-everything", "clean.txt"});
+  ExpectUsageError({"check", "--color=sometimes", "clean.txt"});
   ExpectUsageError({"check", "--format=xml", "clean.txt"});
   ExpectUsageError({"check", "--wall", "clean.txt"});
   ExpectHelp("check");
