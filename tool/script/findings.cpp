@@ -129,7 +129,7 @@ class Explainer {
   const std::vector<SeenToken>& Definitions() {
     if (!definitions_) {
       definitions_.emplace();
-      for (const SeenToken& token : Full().tokens)
+      for (const SeenToken& token : With({.tokens = {TokenKind::kLabelDefinition}}).tokens)
         if (token.kind == TokenKind::kLabelDefinition) definitions_->push_back(token);
     }
     return *definitions_;
@@ -165,20 +165,29 @@ class Explainer {
   // An ELSE or ENDIF with no block open: the ENDIF that closed the last one.
   void ExplainLoneKeyword(Finding& finding) {
     const source::FixUp* last = nullptr;
-    for (const source::FixUp& fixUp : Full().fixUps)
+    for (const source::FixUp& fixUp : With({.tokens = {}, .fixUps = true}).fixUps)
       if (fixUp.cause == source::FixUpCause::kEndif && fixUp.completedBy.begin.offset < seen_.range.begin.offset)
         last = &fixUp;
     if (last != nullptr) finding.related.push_back({last->completedBy, "the last IF block was closed here"});
   }
 
-  // The compilation with the tokens and fix-ups the explanations read: the
-  // one given when it kept them, else the script compiled again (only after
-  // an error, and only for the errors that need them).
-  const Compilation& Full() {
+  // What an explanation reads: the label definitions or the fix-ups.
+  struct Needed {
+    source::TokenKinds tokens;
+    bool fixUps = false;
+  };
+
+  // The compilation that kept what is needed: the one given when it did,
+  // else the script compiled again (only after an error, and only for the
+  // errors that need more than check keeps).
+  const Compilation& With(Needed needed) {
     const Kept& kept = compilation_.kept;
-    if (kept.fixUps && kept.tokens.Contains(TokenKind::kLabelDefinition)) return compilation_;
-    if (!again_) again_ = Compile(script_, {.tokens = {TokenKind::kLabelDefinition}, .stretches = false,
-                                            .statements = false, .fixUps = true});
+    const bool tokensKept = !needed.tokens.Contains(TokenKind::kLabelDefinition) ||
+                            kept.tokens.Contains(TokenKind::kLabelDefinition);
+    if (tokensKept && (!needed.fixUps || kept.fixUps)) return compilation_;
+    if (!again_)
+      again_ = Compile(script_, {.tokens = needed.tokens, .stretches = false, .statements = false,
+                                 .fixUps = needed.fixUps});
     return *again_;
   }
 
