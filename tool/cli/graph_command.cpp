@@ -35,11 +35,11 @@ int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std
   if (!script) return kExitRefused;
   const Compilation compilation = Compile(*script);
   if (const auto failure = ErrorOf(*script, compilation)) {
-    err << FormatFindingWithNotes(path, *failure);
+    err << FormatFindingWithNotes(ScriptName(path), *failure);
     return kExitRefused;
   }
   const FlowInput flow = FlowOfScript(*script, compilation);
-  out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), path);
+  out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), ScriptName(path));
   return kExitDone;
 }
 
