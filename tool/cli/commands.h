@@ -14,8 +14,9 @@
 namespace veldor::tool {
 
 // What a subcommand gets: its own arguments (after its name), the two
-// streams and what is known of the console. It returns the exit status; a usage error is reported by throwing
-// UsageError, which the command line turns into the usage and status 2.
+// streams and what is known of the console. It returns the exit status; a
+// usage error is reported by throwing UsageError, which the command line
+// turns into the usage and status 2.
 using CommandMain = int (*)(std::span<const std::string_view> arguments, std::ostream& out,
                             std::ostream& err, const Console& console);
 

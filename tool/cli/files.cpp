@@ -71,7 +71,7 @@ bool SameFile(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error) {
-  return ReadAll(stdin, "<stdin>", limit, error);
+  return ReadAll(stdin, std::string(kStandardInputName), limit, error);
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,

@@ -15,6 +15,9 @@ namespace veldor::tool {
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t limit,
                                          std::string& error);
 
+// The name standard input goes by in messages and findings.
+inline constexpr std::string_view kStandardInputName = "<stdin>";
+
 // The bytes of standard input, to its end, as `ReadWholeFile` reads a file.
 std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error);
 

@@ -20,9 +20,8 @@ namespace veldor::tool {
 // most 65535 bytes comes from far less.
 inline constexpr std::size_t kScriptLimit = 4 << 20;
 
-// The operand that stands for standard input, and the name findings give it.
+// The operand that stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";
-inline constexpr std::string_view kStandardInputName = "<stdin>";
 
 // The name a script operand goes by in findings.
 inline std::string_view ScriptName(std::string_view path) {
