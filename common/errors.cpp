@@ -30,6 +30,9 @@ std::string_view FixedMessage(ErrorCode code) {
     case ErrorCode::kTooManyNestedIfs: return "Too many nested ifs";
     case ErrorCode::kAdventureOverwritesScript: return "AdventureFile would overwrite the script";
     case ErrorCode::kAdventureOverwritesResult: return "AdventureFile would overwrite RES.TMP";
+    case ErrorCode::kLineEndsLfOnly:
+      return "Line ends are LF only: save the script with CR LF line ends";
+    case ErrorCode::kCannotCreateOutput: return "Cannot create output file";
   }
   return "";
 }

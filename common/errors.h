@@ -44,6 +44,12 @@ enum class ErrorCode : std::int16_t {
   // An output that names an input, refused before it is opened.
   kAdventureOverwritesScript = 23,
   kAdventureOverwritesResult = 24,
+  // A script whose first line ran to its end without a CR but held an LF:
+  // its lines end with LF alone, and read as one line it would compile to
+  // nothing, or fail on a line that its author never wrote.
+  kLineEndsLfOnly = 25,
+  // The AdventureFile could not be created; reported at the first read.
+  kCannotCreateOutput = 26,
 };
 
 // The ErrorCode of an expected character that was not found.
@@ -56,6 +62,14 @@ constexpr ErrorCode ExpectedCharacter(char ch) {
 constexpr bool IsOutOfRoom(ErrorCode code) {
   return code == ErrorCode::kAdventureFileTooLarge || code == ErrorCode::kTooManyLabels ||
          code == ErrorCode::kTooManyForwardRefs || code == ErrorCode::kTooManyNestedIfs;
+}
+
+// True for the codes whose report points at no line of the script: they end
+// the run before its first line is read, so the ResultRecord gives LineStart 0
+// and LineEnd 0.
+constexpr bool PointsAtNoLine(ErrorCode code) {
+  return code == ErrorCode::kAdventureOverwritesScript ||
+         code == ErrorCode::kAdventureOverwritesResult || code == ErrorCode::kLineEndsLfOnly;
 }
 
 // A diagnostic as it leaves the run: its code and its complete message.

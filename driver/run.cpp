@@ -144,7 +144,8 @@ int Run(source::ScriptInput& script, Mode mode, RunOutput& output, source::Obser
     observer->OnDiagnostic({*failure, {}, {}});
 
   if (failure)
-    ReportError(*failure, scanner.CurrentLineSpan(), mode, output);
+    ReportError(*failure, PointsAtNoLine(failure->code) ? LineSpan{} : scanner.CurrentLineSpan(),
+                mode, output);
   else
     ReportSuccess(compiler.Adventure().size(), compiler.LabelCount(), mode, output);
   compiler.ReleaseNames();

@@ -54,20 +54,29 @@ LineStatus LineReader::ReadLineAtBlockEnd() {
   // At a Ctrl-Z, or past the last byte of a script whose reads did not fail.
   if (next_ == linesEnd_ && (linesEnd_ < filled_ || !failed_)) return LineStatus::kEndOfScript;
   lineBegin_ = Offset();
-  line_ = ReadLineAcrossBlocks();
+  bool lfOnly = false;
+  line_ = ReadLineAcrossBlocks(lfOnly);
   lineInBlock_ = false;
+  if (lfOnly) [[unlikely]]
+    return LineStatus::kLfOnly;
   sourceByteCount_ += static_cast<std::uint32_t>(line_.size()) + 2;
   return failed_ ? LineStatus::kReadFailed : LineStatus::kLine;
 }
 
 // The line ends at a CR (whose LF may open the next block), at a Ctrl-Z or at
-// the end of the file; what it keeps is copied aside as it goes.
-std::string_view LineReader::ReadLineAcrossBlocks() {
+// the end of the file; what it keeps is copied aside as it goes. The first
+// line is always read here, since the first block is read for it. Where it
+// meets no CR, each block's part of it is searched for an LF before the next
+// block replaces it: no byte is read that the line did not reach anyway.
+std::string_view LineReader::ReadLineAcrossBlocks(bool& lfOnly) {
+  const bool firstLine = lineBegin_ == 0;
+  bool lineFeed = false;
   std::size_t kept = 0;
   while (true) {
+    const std::size_t begin = next_;
     const std::size_t end = NextCarriageReturn();
-    const std::size_t count = std::min(end - next_, kMaxLineLength - kept);
-    std::copy_n(block_.data() + next_, count, crossing_.data() + kept);
+    const std::size_t count = std::min(end - begin, kMaxLineLength - kept);
+    std::copy_n(block_.data() + begin, count, crossing_.data() + kept);
     kept += count;
     next_ = end;
     if (end < linesEnd_) {
@@ -78,8 +87,11 @@ std::string_view LineReader::ReadLineAcrossBlocks() {
       if (next_ < linesEnd_ && block_[next_] == kLineFeed) ++next_;
       break;
     }
+    if (firstLine && !lineFeed)
+      lineFeed = std::memchr(block_.data() + begin, kLineFeed, end - begin) != nullptr;
     if (linesEnd_ < filled_ || !Refill()) {
       lineContentEnd_ = Offset();
+      lfOnly = lineFeed && !failed_;  // a failed read stays a failed read
       break;
     }
   }

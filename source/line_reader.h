@@ -2,7 +2,9 @@
 //
 // A line ends at CR, and an LF directly after that CR belongs to the line end;
 // any other LF is an ordinary character. Ctrl-Z ends the script. A line keeps
-// its first 255 characters; the rest of it is dropped.
+// its first 255 characters; the rest of it is dropped. A script whose first
+// line runs to its end (or a Ctrl-Z) without a CR, and holds an LF, was saved
+// with LF line ends: it is refused rather than read as that one line.
 //
 // The script is read in blocks of 64 KiB (16 KiB through its first 128 KiB,
 // so that a short script touches little fresh memory). A block is searched
@@ -39,6 +41,10 @@ enum class LineStatus : std::uint8_t {
   kLine,       // a line was read
   kEndOfScript,
   kReadFailed, // the read failed; the line holds what came before the failure
+  // The first line ran to the end of the script or a Ctrl-Z without a CR,
+  // and its bytes (kept or dropped) held an LF: the script's lines end with
+  // LF alone. The line is not counted in SourceByteCount.
+  kLfOnly,
 };
 
 class LineReader {
@@ -101,6 +107,9 @@ class LineReader {
   // The file offset of the next byte not yet read: at the end of the script,
   // the Ctrl-Z or the end of the file.
   std::uint64_t Offset() const { return blockOffset_ + next_; }
+
+  // The diagnostic for a read that failed.
+  ErrorCode ReadFailure() const { return input_.Failure(); }
 
   // Reads whatever follows the end of the script (a Ctrl-Z and the bytes
   // after it) without compiling it; gives the size of the file.
@@ -216,8 +225,10 @@ class LineReader {
   // script ends, or the line runs on into the next block. Kept out of line,
   // so that `ReadLine` stays small where it is compiled in.
   [[gnu::noinline]] LineStatus ReadLineAtBlockEnd();
-  // A line that reaches the end of its block.
-  std::string_view ReadLineAcrossBlocks();
+  // A line that reaches the end of its block. `lfOnly` tells whether it is
+  // the script's first line, ended by the end of the script or a Ctrl-Z
+  // rather than a CR, with an LF among its bytes.
+  std::string_view ReadLineAcrossBlocks(bool& lfOnly);
 
   ScriptInput& input_;
   EditorLines* editorLines_;

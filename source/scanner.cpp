@@ -18,9 +18,10 @@ bool Scanner::NoLineRead(LineStatus status) {
     return false;
   }
   // The failed line is read as far as it came: it is the line of the report.
+  // A script of LF-only lines is refused before its one line is echoed.
   lineCursor_ = 1;
   MarkItem(1, 1);
-  RaiseError(ErrorCode::kReadFailed);
+  RaiseError(status == LineStatus::kLfOnly ? ErrorCode::kLineEndsLfOnly : reader_.ReadFailure());
 }
 
 void Scanner::TellStretch(StretchKind kind, std::uint64_t begin, std::uint64_t end) const {

@@ -186,8 +186,8 @@ class Scanner {
   [[gnu::noinline]] bool FindNonBlankOnLaterLines();
   // `ExpectChar` where the character is not the next one on the line.
   [[gnu::noinline]] void ExpectCharFurtherOn(char ch);
-  // `ReadLine` when the reader found no line: the end of the script, or a
-  // failed read.
+  // `ReadLine` when the reader found no line: the end of the script, a
+  // failed read, or a script of LF-only lines.
   [[gnu::noinline]] bool NoLineRead(LineStatus status);
   // The rest of `NextToken` once the cursor stands on the word's first
   // character, at `start`.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/errors.h"
+
 namespace veldor::source {
 
 class ScriptInput {
@@ -15,6 +17,8 @@ class ScriptInput {
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
   // True once a read has failed.
   virtual bool Failed() const = 0;
+  // The diagnostic with which a failed read ends the run.
+  virtual ErrorCode Failure() const { return ErrorCode::kReadFailed; }
 };
 
 // A script held in memory; it must outlive the input.
@@ -29,11 +33,13 @@ class MemoryScript final : public ScriptInput {
 };
 
 // An input whose every read fails: the script as it is read after the
-// AdventureFile could not be created.
+// AdventureFile could not be created. The run ends at its first read, before
+// any line is echoed, with the output's fault, not the script's.
 class FailingScript final : public ScriptInput {
  public:
   std::size_t Read(char*, std::size_t) override { return 0; }
   bool Failed() const override { return true; }
+  ErrorCode Failure() const override { return ErrorCode::kCannotCreateOutput; }
 };
 
 }  // namespace veldor::source

@@ -21,7 +21,9 @@ using testing::Tail;
 std::string RecordsFilling(std::size_t size) {
   const auto print = [](std::size_t recordSize) {
     // The text on a line of its own, so that up to 253 characters fit.
-    return "PRINT\r\n\"" + std::string(recordSize - 5, 'p') + "\"\r\n";
+    std::string lines = "PRINT\r\n\"";
+    lines.append(recordSize - 5, 'p');
+    return lines.append("\"\r\n");
   };
   std::string script;
   for (; size >= 256 + 5 || size == 256; size -= 256) script += print(256);

@@ -36,6 +36,9 @@ constexpr std::string_view kKey = "KoTvz";
 constexpr std::string_view kResultOverwritesScript = "RES.TMP would overwrite the script\n";
 constexpr std::string_view kAdventureOverwritesScript = "AdventureFile would overwrite the script";
 constexpr std::string_view kAdventureOverwritesResult = "AdventureFile would overwrite RES.TMP";
+constexpr std::string_view kLfOnly = "Line ends are LF only: save the script with CR LF line ends";
+constexpr std::string_view kCannotCreate = "Cannot create output file";
+constexpr std::string_view kCannotCreateLine = "Cannot create output file\n";
 
 std::string Summary(std::size_t bytes, std::size_t labels) {
   return "Total length (bytes) : " + std::to_string(bytes) + "\nNumber of labels : " +
@@ -331,7 +334,8 @@ TEST_F(Cli, ResultFileThatCannotBeCreated) {
   EXPECT_EQ(standalone.output, "RESET\n" + Summary(4, 0));
 }
 
-// The run goes on, and its first read fails before any line is echoed.
+// The run goes on, and its first read fails before any line is echoed, with
+// the output's fault.
 TEST_F(Cli, AdventureFileThatCannotBeCreated) {
   struct Case {
     std::string_view why;
@@ -348,12 +352,12 @@ TEST_F(Cli, AdventureFileThatCannotBeCreated) {
     SCOPED_TRACE(c.why);
     const Outcome standalone = Run({"LESSON", c.adventureArgument});
     EXPECT_EQ(standalone.exitStatus, 1);
-    EXPECT_EQ(standalone.output, "Error while reading input file\n");
+    EXPECT_EQ(standalone.output, kCannotCreateLine);
 
     const Outcome integrated = Run({"LESSON", c.adventureArgument, std::string(kKey)});
     EXPECT_EQ(integrated.exitStatus, 1);
     EXPECT_EQ(integrated.output, "");
-    ExpectErrorRecord(Read("RES.TMP"), "Error while reading input file", 0, 2);
+    ExpectErrorRecord(Read("RES.TMP"), kCannotCreate, 0, 2);
   }
   EXPECT_EQ(Entries(), (std::vector<std::string>{"FOLDER.ADV", "LESSON.TXT", "RES.TMP"}));
 }
@@ -593,6 +597,95 @@ TEST_F(Cli, ScriptThroughAPipeInPieces) {
   EXPECT_EQ(fromPipe.exitStatus, 0);
   EXPECT_EQ(fromPipe.output, fromFile.output);
   EXPECT_EQ(HexOf(Read("PIPE.ADV")), HexOf(Read("FILE.ADV")));
+}
+
+// Line ends decide whether a script is read at all. A script whose first
+// line runs to the end of the script or a Ctrl-Z without a CR, and holds an
+// LF, was saved with LF line ends: it is refused before anything is echoed,
+// with an empty AdventureFile and a report that points at no line, from a
+// file or a pipe. A CR before the first Ctrl-Z, no LF, no line at all: the
+// script is read by the line rules as it always was. An AdventureFile that
+// cannot be created is reported first, whatever the script holds.
+TEST_F(Cli, LineEndsOfTheScript) {
+  const std::string print = "04 00 0B 00 68 69 00";  // PRINT "hi", after RESET
+  struct Case {
+    std::string_view why;
+    std::string script;
+    bool piped = false;
+    std::string adventureArgument = "OUT";
+    int exitStatus = 1;
+    std::string output;          // standalone mode
+    std::string adventure;       // OUT.ADV as hex, when it was created
+    std::string_view message;    // RES.TMP: the error form's message; empty: success
+    std::uint16_t lineEnd = 0;   // ... and its LineEnd; LineStart is 0 in every case
+  };
+  const std::string refused = std::string(kLfOnly) + "\n";
+  const Case cases[] = {
+      {"LF-only, a remark first", "; lesson\nRESET\nPRINT \"hi\"\n", false, "OUT", 1, refused, "",
+       kLfOnly},
+      {"LF-only, a statement first", "RESET\nPRINT \"hi\"\n", false, "OUT", 1, refused, "",
+       kLfOnly},
+      {"LF-only up to a Ctrl-Z", "RESET\nPRINT \"hi\"\n\x1A", false, "OUT", 1, refused, "",
+       kLfOnly},
+      {"a CR only after the Ctrl-Z", "RESET\n\x1A\r\n", false, "OUT", 1, refused, "", kLfOnly},
+      {"one LF", "\n", false, "OUT", 1, refused, "", kLfOnly},
+      {"an LF only past the 255th character", "RESET" + std::string(260, ' ') + "\nPRINT", false,
+       "OUT", 1, refused, "", kLfOnly},
+      {"LF-only through a pipe", "RESET\nPRINT \"hi\"\n", true, "OUT", 1, refused, "", kLfOnly},
+      {"one line without a line end", "RESET", false, "OUT", 0, "RESET\n" + Summary(4, 0),
+       "0F 00 04 00", ""},
+      {"empty", "", false, "OUT", 0, Summary(0, 0), "", ""},
+      {"a Ctrl-Z first", "\x1ARESET\nPRINT\n", false, "OUT", 0, Summary(0, 0), "", ""},
+      {"CR LF, a lone LF inside a line", "RESET\r\n; a\nb\r\nPRINT \"hi\"\r\n", false, "OUT", 0,
+       "RESET\n; a\nb\nPRINT \"hi\"\n" + Summary(11, 0), "0F 00 04 00 " + print, ""},
+      {"CR alone", "RESET\rPRINT \"hi\"\r", false, "OUT", 0,
+       "RESET\nPRINT \"hi\"\n" + Summary(11, 0), "0F 00 04 00 " + print, ""},
+      {"a CR after LF-only lines", "RESET\nPRINT \"hi\"\r\n", false, "OUT", 1,
+       "RESET\nPRINT \"hi\"\nUnknown statement\n", "13 00", "Unknown statement", 18},
+      {"AdventureFile not created, LF-only", "RESET\nPRINT \"hi\"\n", false, "missing/OUT", 1,
+       std::string(kCannotCreateLine), "", kCannotCreate, 2},
+      {"AdventureFile not created, empty", "", false, "missing/OUT", 1,
+       std::string(kCannotCreateLine), "", kCannotCreate, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const bool integrated : {false, true}) {
+      SCOPED_TRACE(integrated ? "integrated" : "standalone");
+      ClearWork();
+      std::vector<std::string> arguments = {"LESSON", c.adventureArgument};
+      if (integrated) arguments.emplace_back(kKey);
+      Outcome outcome;
+      if (c.piped) {
+        ASSERT_EQ(mkfifo(At("LESSON.TXT").c_str(), 0600), 0);
+        std::thread writer([&] {
+          const int pipe = open(At("LESSON.TXT").c_str(), O_WRONLY);
+          ASSERT_GE(pipe, 0);
+          ASSERT_EQ(write(pipe, c.script.data(), c.script.size()),
+                    static_cast<ssize_t>(c.script.size()));
+          close(pipe);
+        });
+        outcome = Run(arguments);
+        writer.join();
+      } else {
+        Write("LESSON.TXT", c.script);
+        outcome = Run(arguments);
+      }
+      EXPECT_EQ(outcome.exitStatus, c.exitStatus);
+      EXPECT_EQ(outcome.output, integrated ? "" : c.output);
+      const bool created = c.adventureArgument == "OUT";
+      EXPECT_EQ(Exists("OUT.ADV"), created);
+      if (created) {
+        EXPECT_EQ(HexOf(Read("OUT.ADV")), c.adventure);
+      }
+      if (!integrated) {
+        EXPECT_FALSE(Exists("RES.TMP"));
+      } else if (c.message.empty()) {
+        ExpectSuccessRecord(Read("RES.TMP"));
+      } else {
+        ExpectErrorRecord(Read("RES.TMP"), c.message, 0, c.lineEnd);
+      }
+    }
+  }
 }
 
 // The AdventureFile keeps the records written before the error.

@@ -346,22 +346,24 @@ TEST(WriteFailure, EarlierDiagnosticStands) {
   }
 }
 
-// The AdventureFile could not be created: the first read fails, before any
-// line is echoed, with SourceByteCount at 2 and an empty current line.
+// The AdventureFile could not be created: the first read fails with the
+// output's fault, before any line is echoed, with SourceByteCount at 2 and an
+// empty current line, whatever the script holds: an empty script never
+// succeeds, and an LF-only one is never read.
 TEST(AdventureNotCreated, FirstReadFails) {
-  for (std::string_view script : {"", "RESET\r\n", "ENDIF\r\nRESET\r\n"}) {
+  for (std::string_view script : {"", "RESET\r\n", "ENDIF\r\nRESET\r\n", "RESET\nENDIF\n"}) {
     SCOPED_TRACE(script);
     const InProcessResult standalone =
         RunInProcess(script, {.mode = Mode::kStandalone, .adventureCreated = false});
     EXPECT_EQ(standalone.exitStatus, 1);
-    EXPECT_EQ(standalone.console, "Error while reading input file\n");
+    EXPECT_EQ(standalone.console, "Cannot create output file\n");
     EXPECT_TRUE(standalone.adventure.empty());
 
     const InProcessResult integrated =
         RunInProcess(script, {.mode = Mode::kIntegrated, .adventureCreated = false});
     EXPECT_EQ(integrated.exitStatus, 1);
     EXPECT_EQ(integrated.console, "");
-    ExpectErrorRecord(integrated.resultRecord, "Error while reading input file", 0, 2);
+    ExpectErrorRecord(integrated.resultRecord, "Cannot create output file", 0, 2);
     EXPECT_TRUE(integrated.adventure.empty());
   }
 }

@@ -214,18 +214,26 @@ TEST(HostileInput, OnlyCarriageReturnEndsALine) {
   });
 }
 
-// A script with LF line ends only is one line, cut to 255 characters: 51
-// copies of "EOF " and LF. Its first word compiles; the second is "\nEOF".
-TEST(HostileInput, ScriptWithOnlyLineFeedsIsOneLine) {
+// A script with LF line ends only would be one line, cut to 255 characters,
+// that compiles to nothing or fails on a line its author never wrote: it is
+// refused before that line is echoed, and the report points at no line. A
+// lone LF in a script of CR LF lines is a character of its line: 51 copies
+// of "EOF " and LF, then CR LF, are one line whose second word is "\nEOF".
+TEST(HostileInput, ScriptWithOnlyLineFeedsIsRefused) {
   std::string script;
   for (int i = 0; i < 100; ++i) script += "EOF \n";
   const std::string line = script.substr(0, 255);
+  const std::string refusal = "Line ends are LF only: save the script with CR LF line ends";
   ExpectRuns({
-      {"statements", script, 1, line + "\nUnknown statement\n", "00 00 04 00 13 00"},
-      {"a comment swallows the later lines", ";remark\nEOF\nEOF\n", 0,
-       ";remark\nEOF\nEOF\n\n" + Summary(0, 0), ""},
+      {"statements", script, 1, refusal + "\n", ""},
+      {"a remark first", ";remark\nEOF\nEOF\n", 1, refusal + "\n", ""},
+      {"statements, then one CR", script + "\r\n", 1, line + "\nUnknown statement\n",
+       "00 00 04 00 13 00"},
   });
-  ExpectSpans({{"statements", script, "Unknown statement", 0, 257}});
+  ExpectSpans({
+      {"statements", script, refusal, 0, 0},
+      {"statements, then one CR", script + "\r\n", "Unknown statement", 0, 257},
+  });
 }
 
 TEST(HostileInput, CtrlZEndsTheScript) {

@@ -41,13 +41,16 @@ inline constexpr KnownMessage kScriptMessages[] = {
     {ErrorCode::kTooManyNestedIfs, "Too many nested ifs"},
 };
 
-// The fixed messages about the files around the script: the AdventureFile
-// could not be created or stored, or an output names an input.
+// The fixed messages about the files: the script could not be read or was
+// saved with LF line ends, the AdventureFile could not be created or stored,
+// or an output names an input.
 inline constexpr KnownMessage kFileMessages[] = {
     {ErrorCode::kReadFailed, "Error while reading input file"},
     {ErrorCode::kWriteFailed, "Error while writing output file"},
     {ErrorCode::kAdventureOverwritesScript, "AdventureFile would overwrite the script"},
     {ErrorCode::kAdventureOverwritesResult, "AdventureFile would overwrite RES.TMP"},
+    {ErrorCode::kLineEndsLfOnly, "Line ends are LF only: save the script with CR LF line ends"},
+    {ErrorCode::kCannotCreateOutput, "Cannot create output file"},
 };
 
 // The characters that a statement can expect and report as "'c' expected".

@@ -44,12 +44,15 @@ class ReferenceLineReader {
     line_.clear();
     for (int ch = first; ch != kNoByte && ch != '\r' && ch != kCtrlZ; ch = Peek()) {
       if (line_.size() < source::kMaxLineLength) line_.push_back(static_cast<char>(ch));
+      lineFeedSeen_ = lineFeedSeen_ || ch == '\n';
       ++next_;
     }
     lineContentEnd_ = Offset();
     if (Peek() == '\r') {
       ++next_;
       if (Peek() == '\n') ++next_;
+    } else if (lineBegin_ == 0 && !input_.Failed() && lineFeedSeen_) {
+      return LineStatus::kLfOnly;  // a first line that met no CR but an LF
     }
     sourceByteCount_ += static_cast<std::uint32_t>(line_.size()) + 2;
     return input_.Failed() ? LineStatus::kReadFailed : LineStatus::kLine;
@@ -88,6 +91,7 @@ class ReferenceLineReader {
   std::uint64_t lineContentEnd_ = 0;
   std::uint32_t sourceByteCount_ = 0;
   std::string line_;
+  bool lineFeedSeen_ = false;
 };
 
 // A script handed over in pieces of the sizes given in turn (0: all that is
@@ -152,7 +156,8 @@ void ExpectSameLines(const std::string& script, const Reading& reading) {
     ASSERT_EQ(reader->ReadLine(), expected);
     ASSERT_NO_FATAL_FAILURE(ExpectSamePlace(*reader, reference, expected));
     if (expected == LineStatus::kEndOfScript) break;
-    if (expected == LineStatus::kReadFailed) return;  // a run ends at its first failure
+    if (expected == LineStatus::kReadFailed || expected == LineStatus::kLfOnly)
+      return;  // a run ends at its first failure
   }
   // The end stays the end, and the last line stays in place, also once the
   // bytes after a Ctrl-Z have been read past it.
@@ -213,7 +218,7 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
       ASSERT_EQ(echo.Text(), expectedEcho);
     }
     if (expected == LineStatus::kEndOfScript) break;
-    if (expected == LineStatus::kReadFailed) return;
+    if (expected == LineStatus::kReadFailed || expected == LineStatus::kLfOnly) return;
   }
   EXPECT_EQ(readPassingOver(), LineStatus::kEndOfScript);
   EXPECT_EQ(reader->Line(), reference.Line());
@@ -305,6 +310,14 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
   scripts.emplace_back("a line longer than a block", std::string(3 * kBlock + 7, 'L') + "\r\nE");
   scripts.emplace_back("a line of CRs", std::string(kBlock + 100, '\r'));
   scripts.emplace_back("a line of LFs", std::string(kBlock + 100, '\n') + "\r\n");
+  // A first line that meets no CR is refused when an LF stood anywhere in
+  // it, also in a block that the next has replaced; a CR after many blocks
+  // makes it a line.
+  scripts.emplace_back("LF-only lines over blocks", "a\n" + std::string(3 * kBlock, 'y'));
+  scripts.emplace_back("LF in the last block", std::string(2 * kBlock + 9, 'x') + "\nlast");
+  scripts.emplace_back("LF-only lines up to a Ctrl-Z", std::string(kBlock - 1, 'z') + "\n\x1A\r\n");
+  scripts.emplace_back("no line end at all over blocks", std::string(2 * kBlock + 3, 'n'));
+  scripts.emplace_back("CR after blocks of LF lines", "a\n" + std::string(kBlock, 'b') + "\r\nc");
   for (const auto& [name, script] : scripts) {
     SCOPED_TRACE(name);
     for (const Reading& reading : ReadingsOf(script)) {

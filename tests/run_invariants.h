@@ -43,7 +43,9 @@ inline constexpr std::size_t kLineLimit = 255;
 inline constexpr char kCtrlZ = 26;
 inline constexpr std::string_view kSuccessMessage = "Compilation Successful";
 inline constexpr std::string_view kWriteFailed = "Error while writing output file";
-inline constexpr std::string_view kReadFailed = "Error while reading input file";
+inline constexpr std::string_view kCannotCreate = "Cannot create output file";
+inline constexpr std::string_view kLfOnly =
+    "Line ends are LF only: save the script with CR LF line ends";
 inline constexpr std::size_t kErrorRecord = 104;
 inline constexpr std::size_t kSuccessRecord = 105;
 inline constexpr std::size_t kShownMessage = 99;
@@ -52,12 +54,15 @@ inline constexpr unsigned long kMaxLabels = 4000;
 // The lines of a script: a line ends at CR (an LF right after it belongs to
 // the line end), holds at most 255 characters, and Ctrl-Z ends the script.
 // For each line, the echo that standalone mode prints after reading it and
-// the count of script bytes read by then (length + 2 per line).
+// the count of script bytes read by then (length + 2 per line). A script
+// whose first line meets no CR but holds an LF has LF-only line ends: it
+// has no lines, and is refused.
 struct Lines {
   std::vector<std::string_view> text;
   std::string echo;
   std::vector<std::size_t> echoEnd{0};      // echoEnd[k]: echo of the first k lines
   std::vector<std::uint32_t> byteCount{0};  // byteCount[k]: after the first k lines
+  bool lfOnly = false;
 };
 
 inline Lines SplitLines(std::string_view script) {
@@ -70,6 +75,9 @@ inline Lines SplitLines(std::string_view script) {
     if (at < script.size() && script[at] == '\r') {
       ++at;
       if (at < script.size() && script[at] == '\n') ++at;
+    } else if (start == 0 && script.substr(0, at).find('\n') != std::string_view::npos) {
+      lines.lfOnly = true;
+      return lines;
     }
     lines.text.push_back(line);
     lines.echo.append(line).push_back('\n');
@@ -163,6 +171,20 @@ inline std::string FailureViolation(const Lines& lines, const InProcessResult& s
   return "";
 }
 
+// A run refused for its LF-only line ends: the message alone, before any
+// echo, an empty file, and a ResultRecord that points at no line.
+inline std::string LfOnlyViolation(const InProcessResult& standalone,
+                                   const std::vector<std::uint8_t>& record) {
+  if (standalone.exitStatus != 1) return "LF-only script not refused";
+  if (standalone.console != std::string(kLfOnly) + "\n")
+    return "LF-only script not refused alone, before any echo";
+  if (!standalone.adventure.empty()) return "LF-only script compiled records";
+  if (record.size() != kErrorRecord || record[0] != kLfOnly.size() || WordOf(record, 100) != 0 ||
+      WordOf(record, 102) != 0)
+    return "LF-only script: wrong ResultRecord";
+  return "";
+}
+
 // A standalone run and the integrated run of the same script, checked against
 // the script's lines and against each other.
 inline std::string RunsViolation(const Lines& lines, const InProcessResult& standalone,
@@ -173,6 +195,7 @@ inline std::string RunsViolation(const Lines& lines, const InProcessResult& stan
   if (!standalone.resultRecord.empty()) return "standalone mode wrote a ResultRecord";
   if (standalone.adventure != integrated.adventure) return "modes disagree on the AdventureFile";
   if (standalone.adventure.size() > fuzz::kMaxAdventureBytes) return "AdventureFile over 65535 bytes";
+  if (lines.lfOnly) return LfOnlyViolation(standalone, integrated.resultRecord);
   return standalone.exitStatus == 0
              ? SuccessViolation(lines, standalone, integrated.resultRecord)
              : FailureViolation(lines, standalone, integrated.resultRecord);
@@ -194,15 +217,16 @@ inline std::string StoreFailureViolation(std::string_view script, const Lines& l
   return "";
 }
 
-// An AdventureFile that cannot be created ends the run before any line.
+// An AdventureFile that cannot be created ends the run at its first read,
+// before any line, whatever the script holds.
 inline std::string CreateFailureViolation(std::string_view script) {
   const InProcessResult standalone = RunInProcess(script, {.adventureCreated = false});
-  if (standalone.exitStatus != 1 || standalone.console != std::string(kReadFailed) + "\n")
-    return "uncreated AdventureFile not reported as a read failure";
+  if (standalone.exitStatus != 1 || standalone.console != std::string(kCannotCreate) + "\n")
+    return "uncreated AdventureFile not reported at the first read";
   const InProcessResult integrated =
       RunInProcess(script, {.mode = Mode::kIntegrated, .adventureCreated = false});
   if (integrated.exitStatus != 1 || integrated.resultRecord.size() != kErrorRecord ||
-      integrated.resultRecord[0] != kReadFailed.size() ||
+      integrated.resultRecord[0] != kCannotCreate.size() ||
       WordOf(integrated.resultRecord, 100) != 0 || WordOf(integrated.resultRecord, 102) != 2)
     return "uncreated AdventureFile: wrong ResultRecord";
   return "";

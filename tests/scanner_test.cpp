@@ -75,7 +75,7 @@ TEST_F(ScannerTest, SplitsTheScriptIntoLines) {
       {"CR CR LF", "A\r\r\nB", {"A", "", "B"}},
       {"only one LF belongs to the CR", "A\r\n\nB", {"A", "\nB"}},
       {"LF before CR", "A\n\rB", {"A\n", "B"}},
-      {"only LF", "A\nB\nC", {"A\nB\nC"}},
+      {"lone LFs in a line ended by CR", "A\nB\nC\r\nD", {"A\nB\nC", "D"}},
       {"last line without CR", "one\r\nlast line", {"one", "last line"}},
       {"empty script", "", {}},
       {"bytes kept as they are", "a\tb\x01\xFF\x7F", {"a\tb\x01\xFF\x7F"}},
@@ -89,8 +89,9 @@ TEST_F(ScannerTest, SplitsTheScriptIntoLines) {
       {"256 characters, no CR", std::string(256, 'c'), {std::string(255, 'c')}},
       {"CR beyond 255", std::string(270, 'e') + "\rF", {std::string(255, 'e'), "F"}},
       {"Ctrl-Z beyond 255", std::string(280, 'd') + "\x1A" "zz", {std::string(255, 'd')}},
-      {"only LF, long", std::string(200, 'f') + "\n" + std::string(99, 'g'),
+      {"a lone LF in a line cut at 255", std::string(200, 'f') + "\n" + std::string(99, 'g') + "\r",
        {std::string(200, 'f') + "\n" + std::string(54, 'g')}},
+      {"a later line of LF-only lines", "A\r\nB\nC", {"A", "B\nC"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,6 +113,34 @@ TEST_F(ScannerTest, SplitsTheScriptIntoLines) {
     EXPECT_FALSE(scanner().ReadLine());
     EXPECT_EQ(scanner().LineBuffer(), c.lines.empty() ? "" : c.lines.back());
     EXPECT_EQ(Echo(), echo);
+  }
+}
+
+// A script whose first line runs to the end of the script or a Ctrl-Z
+// without meeting a CR, and holds an LF, kept or dropped, was saved with LF
+// line ends: its first read refuses it, before the line is echoed or
+// counted. A CR anywhere before the first Ctrl-Z, or no LF at all, leaves the
+// script to the line rules.
+TEST_F(ScannerTest, RefusesAScriptOfLfOnlyLines) {
+  const std::string x300(300, 'x');
+  const struct {
+    const char* name;
+    std::string script;
+  } refused[] = {
+      {"LF-only lines", "RESET\nRETURN\n"},
+      {"one LF", "\n"},
+      {"LF-only lines ended by a Ctrl-Z", "A\nB\x1A"},
+      {"a CR only after the Ctrl-Z", "A\nB\x1A\r\n"},
+      {"an LF only past the 255th character", x300 + "\nB"},
+      {"an LF in the first of many blocks", "A\n" + std::string(200000, 'y')},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    Open(c.script);
+    ExpectFailure(FailureOf([&] { scanner().ReadLine(); }), ErrorCode::kLineEndsLfOnly,
+                  "Line ends are LF only: save the script with CR LF line ends");
+    EXPECT_EQ(Echo(), "");
+    EXPECT_EQ(scanner().CurrentLineSpan().end, 0u);  // nothing counted
   }
 }
 
@@ -207,7 +236,7 @@ TEST_F(ScannerTest, AWordEndsAtATokenDelimiter) {
       {"comma", "A,x", "A", 2},
       {"semicolon", "A;x", "A", 2},
       {"no delimiters", "A:=B[1]+C", "A:=B[1]+C", 10},
-      {"a lone LF is a character", "A\nB C", "A\nB", 4},
+      {"a lone LF is a character", "A\nB C\r\n", "A\nB", 4},
       {"bytes above 127", "x\xE4y z", "x\xE4y", 4},
       {"up to the last of 255", std::string(250, ' ') + "ABCDE", "ABCDE", 256},
       {"255 characters", std::string(255, 'W'), std::string(255, 'W'), 256},
@@ -464,7 +493,10 @@ TEST(ScriptLines, EchoedAndCompiledAsTheReaderCutsThem) {
        "RESET\nTotal length (bytes) : 4\nNumber of labels : 0\nCompilation Successful\n",
        "0F 00 04 00"},
       // Without a CR between them, two statement words are one word.
-      {"only LF", "RESET\nRETURN\n", "RESET\nRETURN\n\nUnknown statement\n", "13 00"},
+      {"a lone LF", "RESET\nRETURN\r\n", "RESET\nRETURN\nUnknown statement\n", "13 00"},
+      // A script of LF-only lines is refused before its one line is echoed.
+      {"only LF", "RESET\nRETURN\n",
+       "Line ends are LF only: save the script with CR LF line ends\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,7 +10,8 @@
 //   positions. Every request gets exactly one answer with its id and never
 //   an internal error; ranges lie within the document; and a rename that the
 //   server accepts, or the layout it formats the text into, applied to the
-//   text, compiles to the same bytes and labels.
+//   text, compiles to the same bytes and labels, each text read as the
+//   server reads it (LF line ends alone as CR LF).
 //
 // One feature per input keeps a run short, so that the fuzzer can try many
 // more texts; across inputs every feature is asked.
@@ -29,6 +30,7 @@
 #include "tool/lsp/positions.h"
 #include "tool/lsp/server.h"
 #include "tool/script/compilation.h"
+#include "tool/script/line_ends.h"
 
 namespace {
 
@@ -183,13 +185,19 @@ void RequireWithin(const json& range, std::uint64_t lines, const char* what) {
     if (range.at(end).at("line").get<std::uint64_t>() >= lines) Violated(std::string(what) + " outside the document");
 }
 
+// A document's text compiled as the server reads it: with LF line ends
+// alone, as if each LF were CR LF.
+veldor::tool::Compilation CompileAsRead(const std::string& text) {
+  return veldor::tool::Compile(veldor::tool::WithCrLfLineEnds(text));
+}
+
 // A text with its compilation, made the first time a check needs it.
 class Original {
  public:
   explicit Original(const std::string& text) : text_(text) {}
   const std::string& Text() const { return text_; }
   const veldor::tool::Compilation& Compiled() {
-    if (!compiled_) compiled_ = veldor::tool::Compile(text_);
+    if (!compiled_) compiled_ = CompileAsRead(text_);
     return *compiled_;
   }
 
@@ -214,7 +222,7 @@ void CheckRename(Original& original, const TextIndex& index, PositionEncoding en
     renamed.replace(spans[i].first, spans[i].second - spans[i].first, texts[i]);
   }
   const auto& before = original.Compiled();
-  const auto after = veldor::tool::Compile(renamed);
+  const auto after = CompileAsRead(renamed);
   Require(before.adventure == after.adventure, "a rename changed the AdventureFile");
   Require(before.labelCount == after.labelCount, "a rename changed the label count");
   Require(before.succeeded == after.succeeded, "a rename changed whether the script compiles");
@@ -233,7 +241,7 @@ void CheckFormatting(Original& original, const TextIndex& index, PositionEncodin
   const std::string laid = edits[0].at("newText");
   Require(laid != text, "a formatting edit that changes nothing");
   const auto& before = original.Compiled();
-  const auto after = veldor::tool::Compile(laid);
+  const auto after = CompileAsRead(laid);
   Require(before.succeeded && after.succeeded, "formatting of a script that does not compile, or into one");
   Require(before.adventure == after.adventure, "formatting changed the AdventureFile");
   Require(before.labelCount == after.labelCount, "formatting changed the label count");

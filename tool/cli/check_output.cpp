@@ -21,7 +21,7 @@ Json RangeJson(const SourceRange& range) {
 Json FindingJson(const FileFinding& entry) {
   const Finding& finding = entry.finding;
   Json json = {{"file", entry.file},
-               {"severity", finding.severity == Severity::kError ? "error" : "warning"},
+               {"severity", SeverityName(finding.severity)},
                {"message", finding.message}};
   if (!finding.warning.empty()) json["warning"] = finding.warning;
   json.update(RangeJson(finding.range));

@@ -47,10 +47,10 @@ constexpr std::array<Command, 7> kCommands{{
     {"check", "[--werror] [-W...] [--format=text|json] [--color=WHEN] SCRIPT...",
      "report errors and warnings at their places, as FILE:LINE:COLUMN",
      "Compiles each SCRIPT in memory and reports the compiler's error at the\n"
-     "place of its cause, naming the word at fault and the name most likely\n"
-     "meant, with a note for each other place of the cause; and a warning for\n"
-     "each trap of the language, shown with its name ([-Wunused-label]):\n"
-     "  lf-only          LF-only line ends: the whole script reads as one line\n"
+     "place of its cause (for LF-only line ends at 1:1), naming the word at\n"
+     "fault and the name most likely meant, with a note for each other place\n"
+     "of the cause or the fix; and a warning for each trap of the language,\n"
+     "shown with its name ([-Wunused-label]):\n"
      "  lone-lf          a lone LF among CR LF line ends, outside a text\n"
      "  byte-order-mark  a UTF-8 byte-order mark\n"
      "  long-line        a line beyond 255 characters: the rest is ignored\n"
@@ -82,7 +82,7 @@ constexpr std::array<Command, 7> kCommands{{
      "false). EOF, RETURN, RETURN2 and RESET end the flow where they stand.\n"
      "Render it with: veldor-tool graph lesson.txt | dot -Tsvg -o lesson.svg\n",
      RunGraph},
-    {"fmt", "[-i | --check] SCRIPT...", "lay scripts out in the canonical layout",
+    {"fmt", "[--crlf] [-i | --check] SCRIPT...", "lay scripts out in the canonical layout",
      "Prints each script in the canonical layout: one statement per line, IF blocks\n"
      "indented by two blanks, keywords, conditions and variables in upper case,\n"
      "one blank after each comma, remarks where they stand, texts and keys as\n"
@@ -95,9 +95,15 @@ constexpr std::array<Command, 7> kCommands{{
      "  -i        rewrite each script in place (atomically; unchanged when it\n"
      "            is laid out already or is refused)\n"
      "  --check   print nothing; exit status 1 when a script is not laid out\n"
+     "  --crlf    first turn each LF before the first Ctrl-Z into CR LF, in a\n"
+     "            script that has no CR before it (LF line ends, which veldor\n"
+     "            refuses); when the converted script does not compile, it is\n"
+     "            printed or written as converted and its error reported.\n"
+     "            Not with --check.\n"
      "\n"
      "A script that does not compile is not laid out: its diagnostic goes to\n"
      "standard error as FILE:LINE:COLUMN: error: MESSAGE, with exit status 1.\n"
+     "So fmt --crlf -i SCRIPT is the fix for a script saved with LF line ends.\n"
      "A SCRIPT of - is standard input (once; not with -i).\n",
      RunFmt},
     {"lsp", "[--stdio] [--clientProcessId=N]", "serve editors as a language server on standard input and output",

@@ -1,5 +1,6 @@
-// veldor-tool fmt: scripts in their canonical layout (tool/format.h), printed,
-// rewritten in place, or checked.
+// veldor-tool fmt: scripts in their canonical layout (tool/format/canonical_layout.h),
+// printed, rewritten in place, or checked; with --crlf, a script of LF-only
+// lines converted to CR LF line ends first.
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "tool/cli/script_file.h"
 #include "tool/format/canonical_layout.h"
 #include "tool/script/findings.h"
+#include "tool/script/line_ends.h"
 
 namespace veldor::tool {
 
@@ -30,52 +32,81 @@ std::string FileNamedBy(const std::string& path) {
   return error ? path : file.string();
 }
 
-// As `check` reports an error, so that editors and CI read it the same way.
-void ReportRefusal(const std::string& path, const FormatRefusal& refusal, std::ostream& err) {
+// As `check` reports an error, so that editors and CI read it the same way;
+// a script refused for its LF-only line ends gets the note that names the fix.
+void ReportRefusal(const std::string& path, std::string_view script, const FormatRefusal& refusal,
+                   bool leftAsItWas, std::ostream& err) {
   std::string message = refusal.message;
-  if (refusal.compiles) message += "; the script is left as it was";
-  err << FormatFinding(path, {Severity::kError, std::move(message), refusal.place, {}, {}}) << '\n';
+  if (leftAsItWas) message += "; the script is left as it was";
+  err << FormatFinding(ScriptName(path), {Severity::kError, std::move(message), refusal.place, {}, {}}) << '\n';
+  if (refusal.compiles || !HasLfOnlyLineEnds(script)) return;
+  if (const auto fix = FixOf(ErrorCode::kLineEndsLfOnly, refusal.place))
+    err << FormatNote(ScriptName(path), *fix) << '\n';
 }
 
-// Lays out one script; false when it was refused or could not be read or
-// written, or (checking) is not laid out already.
-bool FormatScript(const std::string& path, Action action, std::ostream& out, std::ostream& err) {
-  std::string error;
-  const auto script = ReadScriptBytes(path, kLayoutLimit, error);
-  if (!script) {
-    err << "veldor-tool fmt: " << error << '\n';
-    return false;
-  }
-  const FormatResult laid = Format(*script);
-  if (laid.refusal) {
-    ReportRefusal(std::string(ScriptName(path)), *laid.refusal, err);
-    return false;
-  }
+// Prints or writes what fmt made of the script, or checks that it is the
+// script; false when the check fails or the file cannot be written.
+bool Deliver(const std::string& path, Action action, const std::string& script,
+             const std::string& result, std::ostream& out, std::ostream& err) {
   switch (action) {
     case Action::kPrint:
-      out << laid.text;
+      out << result;
       return true;
-    case Action::kRewrite:
-      if (laid.text == *script) return true;
-      if (!WriteFileAtomically(FileNamedBy(path), laid.text, error)) {
+    case Action::kRewrite: {
+      if (result == script) return true;
+      std::string error;
+      if (!WriteFileAtomically(FileNamedBy(path), result, error)) {
         err << "veldor-tool fmt: " << error << '\n';
         return false;
       }
       return true;
+    }
     case Action::kCheck:
-      if (laid.text == *script) return true;
+      if (result == script) return true;
       err << ScriptName(path) << ": not in the canonical layout\n";
       return false;
   }
   return false;
 }
 
+// Lays out one script; false when it was refused or could not be read or
+// written, or (checking) is not laid out already. With `crlf`, a script of
+// LF-only lines is converted to CR LF line ends first and laid out from
+// there; when the converted script has no layout (it does not compile, as a
+// new author's script may not), the conversion alone is delivered, and why
+// there is no layout is reported.
+bool FormatScript(const std::string& path, Action action, bool crlf, std::ostream& out,
+                  std::ostream& err) {
+  std::string error;
+  const auto script = ReadScriptBytes(path, kLayoutLimit, error);
+  if (!script) {
+    err << "veldor-tool fmt: " << error << '\n';
+    return false;
+  }
+  const bool converting = crlf && HasLfOnlyLineEnds(*script);
+  const std::string converted = converting ? WithCrLfLineEnds(*script) : std::string();
+  const std::string& text = converting ? converted : *script;
+  const FormatResult laid = Format(text);
+  if (!laid.refusal) return Deliver(path, action, *script, laid.text, out, err);
+  if (!converting) {
+    ReportRefusal(path, *script, *laid.refusal, laid.refusal->compiles, err);
+    return false;
+  }
+  // The script is delivered with its line ends mended, but it still fails.
+  Deliver(path, action, *script, converted, out, err);
+  ReportRefusal(path, converted, *laid.refusal, false, err);
+  return false;
+}
+
 }  // namespace
 
 int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
-  const Arguments parsed = ParseArguments(arguments, {"-i", "--check"}, {});
+  const Arguments parsed = ParseArguments(arguments, {"-i", "--check", "--crlf"}, {});
   if (parsed.operands.empty()) throw UsageError{"no script given"};
   if (parsed.Has("-i") && parsed.Has("--check")) throw UsageError{"-i and --check exclude each other"};
+  // A check changes nothing, and a conversion is a change.
+  if (parsed.Has("--crlf") && parsed.Has("--check"))
+    throw UsageError{"--crlf and --check exclude each other"};
   ExpectStandardInputOnce(parsed.operands);
   if (parsed.Has("-i") && std::find(parsed.operands.begin(), parsed.operands.end(), kStandardInput) !=
                               parsed.operands.end())
@@ -85,7 +116,7 @@ int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::
                                                 : Action::kPrint;
   bool allDone = true;
   for (const std::string_view path : parsed.operands)
-    allDone = FormatScript(std::string(path), action, out, err) && allDone;
+    allDone = FormatScript(std::string(path), action, parsed.Has("--crlf"), out, err) && allDone;
   return allDone ? kExitDone : kExitRefused;
 }
 

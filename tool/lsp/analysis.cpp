@@ -3,6 +3,7 @@
 
 #include "common/text.h"
 #include "tool/lsp/features.h"
+#include "tool/script/line_ends.h"
 
 namespace veldor::tool::lsp {
 
@@ -81,12 +82,18 @@ bool Covers(const SourceRange& range, std::uint64_t offset) {
 
 Analysis Analyse(std::string text) {
   Analysis analysis;
-  analysis.text = std::move(text);
+  analysis.lfLineEnds = HasLfOnlyLineEnds(text);
+  analysis.text = analysis.lfLineEnds ? WithCrLfLineEnds(text) : std::move(text);
   analysis.compilation = Compile(analysis.text);
   analysis.complete = EndsOnlyAtTheEnd(analysis.compilation);
   Indexer indexer(analysis);
   for (const SeenToken& token : analysis.compilation.tokens) indexer.Add(token);
   return analysis;
+}
+
+// Each LF was alone, so each CR LF is one of them.
+std::string ShownText(const Analysis& analysis) {
+  return analysis.lfLineEnds ? WithLfLineEnds(analysis.text) : analysis.text;
 }
 
 const SeenToken* TokenAt(const Analysis& analysis, std::uint64_t offset) {

@@ -31,7 +31,21 @@ Finding Converted(tool::Finding found) {
           std::move(found.message), std::move(found.related), found.warning};
 }
 
+constexpr std::string_view kLfOnlyFile =
+    "the saved file has LF line ends, which veldor refuses: save it with CR LF line ends, "
+    "or convert it with veldor-tool fmt --crlf -i";
+
 }  // namespace
+
+std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const WarningSettings& settings) {
+  const WarningSettings::Level level = settings.LevelOf(kLfOnlyWarning);
+  if (level == WarningSettings::Level::kOff) return std::nullopt;
+  const std::string_view text = analysis.text;
+  const std::uint64_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
+  Place end{lineEnd, 1, lineEnd + 1};
+  return Finding{level == WarningSettings::Level::kError ? Severity::kError : Severity::kWarning,
+                 {Place{}, end}, std::string(kLfOnlyFile), {}, kLfOnlyWarning};
+}
 
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings) {
   std::vector<Finding> findings;

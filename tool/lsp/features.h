@@ -38,9 +38,15 @@ struct Block {
   std::optional<std::size_t> parent;
 };
 
-// One version of a document, compiled.
+// One version of a document, compiled. A document that holds no CR before
+// its first Ctrl-Z but an LF is analysed as if each LF were CR LF (one with
+// no line end at all reads the same either way): an editor may show
+// a CR LF file with LF line ends and send it so (Emacs does), while a file
+// saved with LF line ends is refused by the compiler, which the saved
+// file's own warning tells (`LfOnlyFileWarning`).
 struct Analysis {
-  std::string text;
+  std::string text;         // as analysed: the document, its LFs made CR LF where they were alone
+  bool lfLineEnds = false;  // the document holds LFs and no CR before its first Ctrl-Z
   Compilation compilation;
   std::vector<Label> labels;  // in the order first met
   std::vector<Block> blocks;  // in the order their IFs stand
@@ -50,6 +56,9 @@ struct Analysis {
 };
 
 Analysis Analyse(std::string text);
+
+// The document's text as the client has it.
+std::string ShownText(const Analysis& analysis);
 
 // The token under a byte offset, or the one that ends right there.
 const SeenToken* TokenAt(const Analysis& analysis, std::uint64_t offset);
@@ -81,6 +90,11 @@ struct Finding {
 // and a note where the editor's view of the text may not be the bytes that
 // `veldor` reads.
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings = {});
+
+// The warning, on the first line, for a document whose saved file veldor
+// refuses for its LF-only line ends, as `settings` make it (none when they
+// turn it off).
+std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const WarningSettings& settings = {});
 
 // --- Hover ------------------------------------------------------------
 
@@ -168,7 +182,9 @@ Suggestions SuggestionsAt(const Analysis& analysis, std::uint64_t offset);
 std::optional<Edit> WholeDocumentEdit(const Analysis& analysis, std::string formatted);
 
 // The document in the canonical layout of `veldor-tool fmt`: the edit (none
-// when it is laid out already), or why it has none.
+// when it is laid out already), or why it has none. A document shown with
+// LF line ends keeps them: its lines end with LF in the layout too, as its
+// editor would otherwise show each CR.
 struct Layout {
   std::optional<Edit> edit;
   std::optional<FormatRefusal> refusal;

@@ -92,7 +92,7 @@ void to_json(json& j, const InitializeResult& value) {
       {"capabilities",
        {
            {"positionEncoding", value.positionEncoding},
-           {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
+           {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", true}}},
            {"hoverProvider", true},
            {"definitionProvider", true},
            {"referencesProvider", true},

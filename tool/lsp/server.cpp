@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <ostream>
 
+#include "tool/lsp/saved_file.h"
 #include "tool/lsp/transport.h"
 #include "tool/script/findings.h"
+#include "tool/script/line_ends.h"
 #include "tool/version.h"
 
 namespace veldor::tool::lsp {
@@ -38,8 +40,11 @@ bool IsValidId(const json& id) { return id.is_number_integer() || id.is_string()
 
 }  // namespace
 
-Server::Document::Document(std::int64_t documentVersion, std::string text)
-    : version(documentVersion), analysis(Analyse(std::move(text))), index(analysis.text) {}
+Server::Document::Document(std::int64_t documentVersion, std::string text, bool savedFileLfOnly)
+    : version(documentVersion),
+      analysis(Analyse(std::move(text))),
+      index(analysis.text),
+      savedLfOnly(savedFileLfOnly) {}
 
 Server::Server(std::ostream& log) : log_(log) {}
 
@@ -69,6 +74,7 @@ const std::map<std::string, Server::NotificationHandler>& Server::Notifications(
       {"textDocument/didOpen", &Server::DidOpen},
       {"textDocument/didChange", &Server::DidChange},
       {"textDocument/didClose", &Server::DidClose},
+      {"textDocument/didSave", &Server::DidSave},
   };
   return notifications;
 }
@@ -294,9 +300,15 @@ void Server::Initialized(const json&, std::vector<json>&) {}
 
 void Server::Exit(const json&, std::vector<json>&) { exitStatus_ = state_ == State::kShutDown ? 0 : 1; }
 
+// The saved file's warning holds while the document is shown with LF line
+// ends too: one that has gained a CR is no longer what was saved.
 json Server::Diagnostics(const std::string& uri, const Document& document) const {
   protocol::PublishDiagnosticsParams published{uri, document.version, {}};
-  for (const Finding& finding : DiagnosticsOf(document.analysis, warnings_)) {
+  std::vector<Finding> findings = DiagnosticsOf(document.analysis, warnings_);
+  if (document.savedLfOnly && document.analysis.lfLineEnds)
+    if (auto warning = LfOnlyFileWarning(document.analysis, warnings_))
+      findings.insert(findings.begin(), std::move(*warning));
+  for (const Finding& finding : findings) {
     protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message,
                                     {}, std::string(finding.code)};
     for (const tool::Related& related : finding.related)
@@ -309,7 +321,10 @@ json Server::Diagnostics(const std::string& uri, const Document& document) const
 void Server::DidOpen(const json& params, std::vector<json>& outgoing) {
   auto opened = params.get<protocol::DidOpenParams>();
   auto& document = documents_[opened.textDocument.uri];
-  document = std::make_unique<Document>(opened.textDocument.version, std::move(opened.textDocument.text));
+  const bool savedLfOnly = HasLfOnlyLineEnds(opened.textDocument.text) &&
+                           SavedFileHasLfOnlyLineEnds(opened.textDocument.uri);
+  document = std::make_unique<Document>(opened.textDocument.version,
+                                        std::move(opened.textDocument.text), savedLfOnly);
   outgoing.push_back(Diagnostics(opened.textDocument.uri, *document));
 }
 
@@ -320,7 +335,7 @@ void Server::DidChange(const json& params, std::vector<json>& outgoing) {
     log_ << "veldor-tool lsp: a change to " << changed.uri << ", which is not open\n";
     return;
   }
-  std::string text = found->second->analysis.text;
+  std::string text = ShownText(found->second->analysis);
   for (protocol::ContentChange& change : changed.contentChanges) {
     if (!change.range) {
       text = std::move(change.text);
@@ -339,8 +354,18 @@ void Server::DidChange(const json& params, std::vector<json>& outgoing) {
     const std::uint64_t end = std::max(begin, index.OffsetOf({stop.line, stop.character}, encoding_));
     text.replace(begin, end - begin, change.text);
   }
-  found->second = std::make_unique<Document>(changed.version, std::move(text));
+  found->second = std::make_unique<Document>(changed.version, std::move(text), found->second->savedLfOnly);
   outgoing.push_back(Diagnostics(changed.uri, *found->second));
+}
+
+// The saved file may now have other line ends than when it was opened.
+void Server::DidSave(const json& params, std::vector<json>& outgoing) {
+  const std::string uri = params.get<protocol::DocumentParams>().uri;
+  const auto found = documents_.find(uri);
+  if (found == documents_.end()) return;
+  Document& document = *found->second;
+  document.savedLfOnly = document.analysis.lfLineEnds && SavedFileHasLfOnlyLineEnds(uri);
+  outgoing.push_back(Diagnostics(uri, document));
 }
 
 void Server::DidClose(const json& params, std::vector<json>& outgoing) {

@@ -39,15 +39,18 @@ class Server {
  private:
   enum class State { kWaiting, kRunning, kShutDown };
 
-  // One version of an open document with the index of its text.
+  // One version of an open document with the index of its text, as
+  // analysed, whose positions are the client's. `savedLfOnly` tells what
+  // was last found in its saved file, on opening or saving it.
   struct Document {
-    Document(std::int64_t documentVersion, std::string text);
+    Document(std::int64_t documentVersion, std::string text, bool savedFileLfOnly);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
     std::int64_t version;
     Analysis analysis;
     TextIndex index;
+    bool savedLfOnly;
   };
 
   using RequestHandler = nlohmann::json (Server::*)(const nlohmann::json& params);
@@ -77,6 +80,7 @@ class Server {
   void DidOpen(const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);
   void DidChange(const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);
   void DidClose(const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);
+  void DidSave(const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);
 
   const Document& DocumentAt(const std::string& uri) const;
   std::uint64_t OffsetOf(const Document& document, const protocol::Position& position) const;

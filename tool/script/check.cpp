@@ -1,6 +1,7 @@
 #include "tool/script/check.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "tool/script/nearest_name.h"
@@ -26,7 +27,8 @@ std::optional<std::string> WarningSettings::Apply(std::string_view word) {
     name.remove_prefix(3);
     level = Level::kOff;
   }
-  const std::span<const std::string_view> names = WarningNames();
+  std::vector<std::string_view> names(WarningNames().begin(), WarningNames().end());
+  names.push_back(kLfOnlyWarning);
   if (std::find(names.begin(), names.end(), name) == names.end()) {
     std::string reason = "unknown warning '" + std::string(name) + "'";
     if (const auto meant = NearestName(name, names)) reason += "; did you mean '" + std::string(*meant) + "'?";

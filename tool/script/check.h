@@ -13,6 +13,10 @@
 
 namespace veldor::tool {
 
+// The editor server's warning for a document whose saved file has LF-only
+// line ends, which veldor refuses; settings name it beside the traps.
+inline constexpr std::string_view kLfOnlyWarning = "lf-only";
+
 // What becomes of each warning: reported as a warning (by default), as an
 // error, or not at all.
 class WarningSettings {

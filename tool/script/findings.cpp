@@ -16,6 +16,9 @@ namespace {
 
 using source::TokenKind;
 
+constexpr std::string_view kCrLfFix =
+    "veldor-tool fmt --crlf -i SCRIPT converts the script to CR LF line ends";
+
 // The word in quotes, a byte that a terminal would act on shown as \xHH.
 std::string Quoted(std::string_view word) {
   std::string quoted = "'";
@@ -116,6 +119,7 @@ class Explainer {
       default:
         break;
     }
+    if (auto fix = FixOf(seen_.diagnostic.code, seen_.range)) finding.related.push_back(std::move(*fix));
     return finding;
   }
 
@@ -205,6 +209,11 @@ std::string Located(std::string_view file, const Place& place, std::string_view 
 
 }  // namespace
 
+std::optional<Related> FixOf(ErrorCode code, const SourceRange& place) {
+  if (code != ErrorCode::kLineEndsLfOnly) return std::nullopt;
+  return Related{place, std::string(kCrLfFix)};
+}
+
 std::optional<Finding> ErrorOf(std::string_view script, const Compilation& compilation) {
   if (!compilation.diagnostic) return std::nullopt;
   return Explainer(script, compilation, *compilation.diagnostic).Explain();
@@ -223,10 +232,13 @@ std::string WarningTag(const Finding& finding) {
                                               : "[-W" + std::string(finding.warning) + "]";
 }
 
+std::string_view SeverityName(Severity severity) {
+  return severity == Severity::kError ? "error" : "warning";
+}
+
 std::string FormatFinding(std::string_view file, const Finding& finding) {
   const std::string tag = WarningTag(finding);
-  return Located(file, finding.range.begin, finding.severity == Severity::kError ? "error" : "warning",
-                 finding.message) +
+  return Located(file, finding.range.begin, SeverityName(finding.severity), finding.message) +
          (tag.empty() ? "" : " " + tag);
 }
 

@@ -40,6 +40,12 @@ struct Finding {
 // with the words of the script it names.
 std::optional<Finding> ErrorOf(std::string_view script, const Compilation& compilation);
 
+// The note that goes with a diagnostic of this code, at its place, naming the
+// fix, for a code that has one: a script of LF-only lines, which
+// `veldor-tool fmt --crlf -i` converts. `ErrorOf` gives it among the
+// related places.
+std::optional<Related> FixOf(ErrorCode code, const SourceRange& place);
+
 // True when the compiler read the whole script: it succeeded, or failed only
 // in the checks made after the last line.
 bool ReadToTheEnd(const Compilation& compilation);
@@ -48,6 +54,9 @@ bool ReadToTheEnd(const Compilation& compilation);
 // "[-Werror=unused-label]" where it was made an error; empty for the
 // compiler's error.
 std::string WarningTag(const Finding& finding);
+
+// "error" or "warning".
+std::string_view SeverityName(Severity severity);
 
 // "FILE:LINE:COLUMN: error: MESSAGE" (or "warning:"), then the warning's tag.
 std::string FormatFinding(std::string_view file, const Finding& finding);

@@ -36,7 +36,6 @@ struct Trap {
   std::string_view message;  // empty: the message is made for each case
 };
 
-constexpr Trap kLfOnly{"lf-only", "line ends are LF only: the script reads as one line"};
 constexpr Trap kLoneLf{"lone-lf", "lone LF does not end a line: the next line belongs to this one"};
 constexpr Trap kByteOrder{"byte-order-mark", "UTF-8 byte-order mark: its three bytes are read as script text"};
 constexpr Trap kLongLine{"long-line", "line longer than 255 characters: the rest is ignored"};
@@ -44,9 +43,8 @@ constexpr Trap kLeftOver{"left-over", "last character of the line is never read"
 constexpr Trap kStoredValue{"stored-value", ""};
 constexpr Trap kUnusedLabel{"unused-label", ""};
 
-constexpr std::array<std::string_view, 7> kNames{kLfOnly.name,     kLoneLf.name,   kByteOrder.name,
-                                                 kLongLine.name,   kLeftOver.name, kStoredValue.name,
-                                                 kUnusedLabel.name};
+constexpr std::array<std::string_view, 6> kNames{kLoneLf.name,   kByteOrder.name,   kLongLine.name,
+                                                 kLeftOver.name, kStoredValue.name, kUnusedLabel.name};
 
 // What the traps look at: the script, its places and what the compiler saw.
 class Finder {
@@ -107,18 +105,14 @@ class Finder {
     return after != ranges.begin() && offset < std::prev(after)->end.offset;
   }
 
-  // An LF ends a line only after a CR. With no CR at all the script is one
-  // line; among CR line ends a lone LF joins two lines (in a text it is a
-  // character of the text, as meant). One warning for each line as the
-  // compiler reads it is enough to show where.
+  // An LF ends a line only after a CR. With no CR at all the compiler
+  // refuses the script, and its error says so; among CR line ends a lone LF
+  // joins two lines (in a text it is a character of the text, as meant). One
+  // warning for each line as the compiler reads it is enough to show where.
   void FindLineEnds() {
     const std::string_view read = script_.substr(0, readEnd_);
     const std::size_t firstLf = read.find('\n');
-    if (firstLf == std::string_view::npos) return;
-    if (read.find('\r') == std::string_view::npos) {
-      Warn(kLfOnly, RangeOf(firstLf, firstLf + 1));
-      return;
-    }
+    if (firstLf == std::string_view::npos || read.find('\r') == std::string_view::npos) return;
     std::optional<std::vector<SourceRange>> texts;  // gathered at the first lone LF
     for (std::size_t at = firstLf; at != std::string_view::npos; at = read.find('\n', at + 1)) {
       if (at > 0 && read[at - 1] == '\r') continue;

@@ -1,7 +1,6 @@
 // The traps of the script language: what compiles without a message but not
 // as its author meant. Each is a warning at its place:
 //
-//   lf-only          LF-only line ends: the whole script reads as one line
 //   lone-lf          a lone LF among CR line ends, outside a text
 //   byte-order-mark  a UTF-8 byte-order mark, read as three characters
 //   long-line        a line beyond 255 characters: the rest is ignored

@@ -74,7 +74,7 @@ TEST(Decompile, WritesEachRecordAsItsStatement) {
       {"assignments", "x := y + z * MEM[4600]\r\nmem[1] := A",
        {"X := Y + Z * AUTOP_MASTER", "MEM[$0001] := A"}},
       {"texts with LF and zero bytes, as they are",
-       std::string("PRINT \"a\nb\0c;\" PLAY \"\"", 22), {std::string("PRINT \"a\nb\0c;\"", 14), "PLAY \"\""}},
+       std::string("PRINT \"a\nb\0c;\" PLAY \"\"\r\n", 24), {std::string("PRINT \"a\nb\0c;\"", 14), "PLAY \"\""}},
       {"a text of 253 characters in the first column of its own line",
        "PRINT\r\n\"" + text253 + "\"\r\nPRINTVAR(A,\r\n\"" + text253 + "\"\r\n)",
        {"PRINT", "\"" + text253 + "\"", "PRINTVAR(A,", "\"" + text253 + "\"", "  )"}},

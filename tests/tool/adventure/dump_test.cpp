@@ -32,7 +32,7 @@ TEST(Dump, LessonMatchesItsGoldenDump) {
 
 TEST(Dump, ShowsTextsEscapedAndLandingsOfEveryJump) {
   const auto compiled = testing::Compile(std::string("L: IF GEARUP() PRINT \"a\nb") + '\0' +
-                                         "\\\" ELSE GOTO L ENDIF GOSUB END END:");
+                                         "\\\" ELSE GOTO L ENDIF GOSUB END END:\r\n");
   ASSERT_EQ(compiled.exitStatus, 0) << compiled.console;
   EXPECT_EQ(DumpOf(compiled.adventure),
             "0000  01 00 08 00 16 00 0F 00  IF GEARUP() -> 0016 <GOTO>\n"

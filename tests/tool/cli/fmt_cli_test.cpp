@@ -202,12 +202,14 @@ TEST(FmtUsage, NeedsAScriptAndOneAction) {
       {{"fmt"}, "veldor-tool: fmt: no script given\n"},
       {{"fmt", "-i", "--check", "a.txt"}, "veldor-tool: fmt: -i and --check exclude each other\n"},
       {{"fmt", "--diff", "a.txt"}, "veldor-tool: fmt: unknown option --diff\n"},
+      // A check changes nothing, and a conversion is a change.
+      {{"fmt", "--crlf", "--check", "a.txt"}, "veldor-tool: fmt: --crlf and --check exclude each other\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.reason + "usage: veldor-tool fmt [-i | --check] SCRIPT...\n");
+    EXPECT_EQ(run.err, c.reason + "usage: veldor-tool fmt [--crlf] [-i | --check] SCRIPT...\n");
   }
 }
 

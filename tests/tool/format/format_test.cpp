@@ -87,8 +87,8 @@ TEST(Format, EndsEveryLineWithCrLfAndKeepsLoneLineFeeds) {
       {"the last line gets its line end", "return\r\nreset", Script({"RETURN", "RESET"})},
       {"an LF in a text is a character of the text", "print \"a\nb\" ; c\r\n",
        "PRINT \"a\nb\" ; c\r\n"},
-      {"LF-only lines are one line: the rest is a remark", "reset ;one\nreset ;two\n",
-       "RESET ;one\nreset ;two\n\r\n"},
+      {"a lone LF in a remark: the rest of the line is a remark", "reset ;one\nreset ;two\r\n",
+       "RESET ;one\nreset ;two\r\n"},
   });
 }
 

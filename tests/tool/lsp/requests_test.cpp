@@ -3,8 +3,14 @@
 // must give.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tool/lsp/lsp_session.h"
 
@@ -39,7 +45,7 @@ TEST(LspRequests, InitializeSaysExactlyWhatIsServed) {
   const json expected = json::parse(R"js({"jsonrpc": "2.0", "id": 0, "result": {
       "capabilities": {
         "positionEncoding": "utf-16",
-        "textDocumentSync": {"openClose": true, "change": 2},
+        "textDocumentSync": {"openClose": true, "change": 2, "save": true},
         "hoverProvider": true, "definitionProvider": true, "referencesProvider": true,
         "renameProvider": true, "documentSymbolProvider": true, "foldingRangeProvider": true,
         "completionProvider": {"resolveProvider": false}, "documentFormattingProvider": true},
@@ -82,13 +88,12 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 1, "source": "veldor", "message": "unknown statement or variable '\ufeffPRINT'"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
-      // The LF is no delimiter either, so the word after the text runs on.
-      {"LF line ends: one line for the compiler, several for the editor", "PRINT \"a\"\nWAIT(x)\n",
-       json::parse(R"js([{"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 0}},
-          "severity": 2, "source": "veldor", "code": "lf-only",
-          "message": "line ends are LF only: the script reads as one line"},
-          {"range": {"start": {"line": 0, "character": 9}, "end": {"line": 1, "character": 4}},
-          "severity": 1, "source": "veldor", "message": "unknown statement or variable '\\x0AWAIT'; did you mean 'WAIT'?"}])js")},
+      // An editor may show a CR LF file with LF line ends: the document is
+      // read as if each LF were CR LF (the saved file, none here, has its own
+      // warning when veldor refuses it).
+      {"LF line ends: each LF read as CR LF", "PRINT \"a\"\nWAIT(x)\n",
+       json::parse(R"js([{"range": {"start": {"line": 1, "character": 5}, "end": {"line": 1, "character": 6}},
+          "severity": 1, "source": "veldor", "message": "Error in constant"}])js")},
       // A lone LF within a text is a character of it and warns of nothing.
       {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
        json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
@@ -156,6 +161,88 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
     published = session.Change(4, {{{"text", "GOTO Q\r\n"}}});
     EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "label 'Q' not found");
   }
+}
+
+// Changes to a document shown with LF line ends are made to the text as the
+// client has it: an LF they bring is one more LF line end, and the layout
+// keeps them all LF.
+TEST(LspRequests, ChangesToADocumentWithLfLineEndsKeepThem) {
+  Session session;
+  EXPECT_EQ(session.Open("goto x\nx:\n").at("diagnostics"), json::array());
+  session.Change(2, {{{"range", RangeOf(0, 0, 0, 4)}, {"text", "GOTO"}}});
+  const json published = session.Change(3, {{{"range", RangeOf(2, 0, 2, 0)}, {"text", "wait(x)\nreset\n"}}});
+  EXPECT_EQ(published.at("diagnostics"), json::parse(R"js([{"range": {"start": {"line": 2, "character": 5},
+      "end": {"line": 2, "character": 6}}, "severity": 1, "source": "veldor", "message": "Error in constant"}])js"));
+  session.Change(4, {{{"range", RangeOf(2, 5, 2, 6)}, {"text", "1"}}});
+  const json params = {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
+  EXPECT_EQ(session.Ask("textDocument/formatting", params),
+            json::array({{{"range", RangeOf(0, 0, 4, 0)}, {"newText", "GOTO x\nx:\nWAIT(1)\nRESET\n"}}}));
+}
+
+// A document shown with LF line ends may come from a CR LF file or from one
+// that veldor refuses: the saved file tells, read when the document is
+// opened and each time it is saved. Only a `file:` URI names one, and a
+// file that cannot be read tells nothing.
+TEST(LspRequests, WarnsOfASavedFileWithLfLineEnds) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "veldor-lsp-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path folder = pattern;
+  const auto save = [&](const std::string& name, std::string_view bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  };
+  const auto uriOf = [&](const std::string& name) { return "file://" + (folder / name).string(); };
+  save("lf.txt", "RESET\nMENU\n");
+  save("crlf.txt", "RESET\r\nMENU\r\n");
+  save("a b.txt", "RESET\nMENU\n");
+  std::filesystem::create_directory(folder / "folder.txt");
+  const json warning = json::parse(R"js([{"range": {"start": {"line": 0, "character": 0},
+      "end": {"line": 0, "character": 5}}, "severity": 2, "source": "veldor", "code": "lf-only",
+      "message": "the saved file has LF line ends, which veldor refuses: save it with CR LF line ends, or convert it with veldor-tool fmt --crlf -i"}])js");
+  const std::string lfText = "RESET\nMENU\n";
+  const struct {
+    const char* name;
+    std::string uri;
+    std::string text;  // as the client shows it
+    json diagnostics;
+  } cases[] = {
+      {"an LF-only file shown as it is", uriOf("lf.txt"), lfText, warning},
+      {"a CR LF file shown with LF line ends", uriOf("crlf.txt"), lfText, json::array()},
+      {"an LF-only file whose document has CR LF line ends already", uriOf("lf.txt"),
+       "RESET\r\nMENU\r\n", json::array()},
+      {"a name with a blank, percent-encoded", "file://" + (folder / "a%20b.txt").string(), lfText, warning},
+      {"another scheme", "untitled:lf.txt", lfText, json::array()},
+      {"a file that is not there", uriOf("missing.txt"), lfText, json::array()},
+      {"a folder", uriOf("folder.txt"), lfText, json::array()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    const std::vector<json> published = session.Send(Notification(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", c.uri}, {"languageId", "veldor"}, {"version", 1}, {"text", c.text}}}}));
+    ASSERT_EQ(published.size(), 1u);
+    EXPECT_EQ(published[0].at("params").at("diagnostics"), c.diagnostics);
+  }
+
+  // Saving reads the file again; a change keeps what the last one found.
+  Session session;
+  const json document = {{"textDocument", {{"uri", uriOf("lf.txt")}}}};
+  session.Send(Notification("textDocument/didOpen",
+                            {{"textDocument", {{"uri", uriOf("lf.txt")}, {"version", 1}, {"text", lfText}}}}));
+  const auto diagnosticsAfter = [&](const json& message) {
+    const std::vector<json> published = session.Send(message);
+    return published.size() == 1 ? published[0].at("params").at("diagnostics") : json();
+  };
+  const json change = Notification(
+      "textDocument/didChange",
+      {{"textDocument", {{"uri", uriOf("lf.txt")}, {"version", 2}}},
+       {"contentChanges", {{{"range", RangeOf(1, 0, 1, 4)}, {"text", "MENU"}}}}});
+  EXPECT_EQ(diagnosticsAfter(change), warning);
+  save("lf.txt", "RESET\r\nMENU\r\n");
+  EXPECT_EQ(diagnosticsAfter(Notification("textDocument/didSave", document)), json::array());
+  save("lf.txt", lfText);
+  EXPECT_EQ(diagnosticsAfter(Notification("textDocument/didSave", document)), warning);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(LspRequests, ChangesThatCannotApplyAreRefusedAndTheDocumentKept) {
@@ -488,6 +575,14 @@ TEST(LspRequests, FormattingReplacesTheDocumentWithItsLayoutOrAnswersWithNoEdits
       {"a script laid out already", false, "RESET\r\nIF GEARUP()\r\n  PRINT \"x\"\r\nENDIF\r\n", json::array()},
       {"a script that does not compile", false, "SETVAR(A, FOO)\r\n", json::array()},
       {"a script that fails only at its end", false, "goto x\r\n", json::array()},
+      // A document shown with LF line ends keeps them, as its editor would
+      // show each CR: laid out from the same lines read as CR LF.
+      {"LF line ends stay LF", false, "reset\nif gearup()\nprint \"x\" ; done\n\n\n    endif\n",
+       json::array({{{"range", RangeOf(0, 0, 6, 0)},
+                     {"newText", "RESET\nIF GEARUP()\n  PRINT \"x\" ; done\n\nENDIF\n"}}})},
+      {"LF line ends laid out already", false, "RESET\nIF GEARUP()\n  PRINT \"x\"\nENDIF\n", json::array()},
+      {"LF line ends, then a Ctrl-Z and what follows it as it is", false, "reset\n\x1A\r\nmenu\n",
+       json::array({{{"range", RangeOf(0, 0, 3, 0)}, {"newText", "RESET\n\x1A\r\nmenu\n"}}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

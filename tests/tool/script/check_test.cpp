@@ -107,9 +107,10 @@ TEST(Check, PlacesAnErrorFoundAtTheEndAtItsCause) {
 
 TEST(Check, WarnsOfTheTrapsAtTheirPlaces) {
   const Case cases[] = {
-      {"LF-only line ends: at the first LF", "RETURN\nRESET\n",
-       "lesson.txt:1:1: error: unknown statement or variable 'RETURN\\x0ARESET\\x0A'\n"
-       "lesson.txt:1:7: warning: line ends are LF only: the script reads as one line [-Wlf-only]\n"},
+      // The compiler refuses the script, and a note names the fix.
+      {"LF-only line ends: at 1:1, with the fix", "RETURN\nRESET\n",
+       "lesson.txt:1:1: error: Line ends are LF only: save the script with CR LF line ends\n"
+       "lesson.txt:1:1: note: veldor-tool fmt --crlf -i SCRIPT converts the script to CR LF line ends\n"},
       {"a lone LF among CR LF ends, not in a text, once for each line the compiler reads",
        "PRINT \"a\nb\"\r\n; one\ntwo\nthree\r\nRETURN ; x\n\r\n",
        "lesson.txt:3:6: warning: lone LF does not end a line: the next line belongs to this one [-Wlone-lf]\n"
