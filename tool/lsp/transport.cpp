@@ -6,6 +6,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string_view>
+#include <utility>
 
 namespace veldor::tool::lsp {
 
@@ -286,10 +287,12 @@ Incoming MessageReader::Next() {
     } catch (const nlohmann::json::exception& error) {
       if (const std::size_t mended = MendText(body); mended > 0) {
         try {
-          log_ << "veldor-tool lsp: a message with " << mended
-               << " ill-formed UTF-8 or UTF-16 sequences, each read as U+FFFD\n";
-          return {Incoming::Kind::kMessage, nlohmann::json::parse(body), {}};
+          nlohmann::json message = nlohmann::json::parse(body);
+          log_ << "veldor-tool lsp: a message with " << mended << " ill-formed UTF-8 or UTF-16 sequence"
+               << (mended == 1 ? "" : "s") << ", each read as U+FFFD\n";
+          return {Incoming::Kind::kMessage, std::move(message), {}};
         } catch (const nlohmann::json::exception&) {
+          // Not JSON for another reason as well: reported as such below.
         }
       }
       log_ << "veldor-tool lsp: a message that is no JSON: " << error.what() << '\n';
