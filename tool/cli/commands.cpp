@@ -111,7 +111,9 @@ constexpr std::array<Command, 7> kCommands{{
      "diagnostics (those of check), hover, definition, references, rename,\n"
      "symbols, folding, completion and formatting (the layout of fmt) for\n"
      "adventure scripts. Messages go to standard output only; what the client\n"
-     "is not told goes to standard error.\n",
+     "is not told goes to standard error. Each warning carries its name as the\n"
+     "diagnostic's code; initializationOptions.warnings, an array of -W words\n"
+     "as check takes them, sets what becomes of each.\n",
      RunLsp},
 }};
 
