@@ -50,6 +50,14 @@ function(veldor_program program)
   if(VELDOR_RELEASE_LINK)
     target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
+  # In WebAssembly, a Node program (program.js beside program.wasm) on the
+  # host's real files, standard streams and exit status, as the native one.
+  # Compiled at once rather than in the background, so that no fetch of the
+  # module is tried.
+  if(EMSCRIPTEN)
+    target_link_options(${program} PRIVATE
+      -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0)
+  endif()
 endfunction()
 
 # JSON is for the editor server and the command line alone. Every layer puts
@@ -62,7 +70,7 @@ file(WRITE ${veldor_json_refused}/nlohmann/json.hpp
 
 # A target that includes nlohmann-json: it links it and, alone, sees it.
 function(veldor_json target visibility)
-  target_link_libraries(${target} ${visibility} nlohmann_json::nlohmann_json)
+  target_link_libraries(${target} ${visibility} veldor_json_headers)
   set_property(TARGET ${target} PROPERTY VELDOR_JSON ON)
 endfunction()
 

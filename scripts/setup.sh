@@ -6,7 +6,9 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages
+#                               check the manual pages; emscripten builds
+#                               the WebAssembly module, which headless
+#                               chromium loads
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +19,9 @@ packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
     packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    # The WebAssembly build: Emscripten, acorn for its optimiser, and a
+    # browser that loads the page's module.
+    packages+=(emscripten node-acorn chromium)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)

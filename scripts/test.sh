@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds VELDOR and passes every test: a short fuzz run, the suite (with the
-# docs' examples and the editor highlighting), the packages and the manual
-# pages, and the suite again under the address and undefined-behaviour
-# sanitizers, whose summary line closes the run. The fuzz, package and lint
+# docs' examples and the editor highlighting), the WebAssembly build against
+# the native one, the packages and the manual pages, and the suite again
+# under the address and undefined-behaviour sanitizers, whose summary line
+# closes the run. The fuzz, package and lint
 # steps print one line each.
 #   VELDOR_FUZZ_SECONDS=N        fuzz the compiler for N seconds (default 90)
 #   VELDOR_TOOL_FUZZ_SECONDS=N   fuzz each of veldor-tool's targets for N
@@ -30,6 +31,8 @@ for target in veldor_round_trip_fuzz veldor_reader_fuzz veldor_fmt_fuzz veldor_l
 done
 
 cmake --workflow --preset test
+# The WebAssembly build, held against the native one just built.
+cmake --workflow --preset web
 scripts/package.sh build
 scripts/lint.sh build
 cmake --workflow --preset sanitize

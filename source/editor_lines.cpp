@@ -9,11 +9,13 @@
 
 namespace veldor::source {
 
+#if defined(__SSE2__)
 namespace {
 
 constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
 
 }  // namespace
+#endif
 
 // The bytes are looked at many at a time for CR and LF together; each line
 // end found is taken in file order.

@@ -22,7 +22,36 @@ WarningSettings SettingsOf(const Arguments& parsed) {
   return settings;
 }
 
+// Adds the findings in one script; true when one of them is an error.
+bool AddFindings(std::string_view name, std::string_view script, const WarningSettings& settings,
+                 std::vector<FileFinding>& entries) {
+  bool failed = false;
+  for (Finding& finding : CheckScript(script, settings)) {
+    failed = failed || finding.severity == Severity::kError;
+    entries.push_back({name, script, std::move(finding)});
+  }
+  return failed;
+}
+
+void PrintFindings(const std::vector<FileFinding>& entries, FindingsFormat format, FindingStyle style,
+                   std::ostream& out) {
+  if (format == FindingsFormat::kJson)
+    PrintFindingsJson(entries, out);
+  else
+    PrintFindingsText(entries, style, out);
+}
+
 }  // namespace
+
+int CheckScriptBytes(std::string_view name, std::string_view script, bool warningsAreErrors,
+                     FindingsFormat format, std::ostream& out) {
+  WarningSettings settings;
+  if (warningsAreErrors) settings.AllErrors();
+  std::vector<FileFinding> entries;
+  const bool failed = AddFindings(name, script, settings, entries);
+  PrintFindings(entries, format, {}, out);
+  return failed ? kExitRefused : kExitDone;
+}
 
 int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
              const Console& console) {
@@ -44,16 +73,10 @@ int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std
       failed = true;
       continue;
     }
-    const std::string& kept = scripts.emplace_back(std::move(*script));
-    for (Finding& finding : CheckScript(kept, settings)) {
-      failed = failed || finding.severity == Severity::kError;
-      entries.push_back({ScriptName(path), kept, std::move(finding)});
-    }
+    failed = AddFindings(ScriptName(path), scripts.emplace_back(std::move(*script)), settings, entries) || failed;
   }
-  if (format == "json")
-    PrintFindingsJson(entries, out);
-  else
-    PrintFindingsText(entries, StyleFor(*colour, console.outIsTerminal, console.noColor), out);
+  PrintFindings(entries, format == "json" ? FindingsFormat::kJson : FindingsFormat::kText,
+                StyleFor(*colour, console.outIsTerminal, console.noColor), out);
   return failed ? kExitRefused : kExitDone;
 }
 

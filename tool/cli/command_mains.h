@@ -1,6 +1,7 @@
 // The entry of each subcommand, each in a file of its own.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string_view>
@@ -24,5 +25,23 @@ int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::
            const Console& console);
 int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
            const Console& console);
+
+// The subcommands on a script or an AdventureFile already in memory, as on
+// the command line with a file called `name` that holds those bytes: what
+// each prints (the forms that print to standard output) and its exit status.
+// For a caller that has bytes and no files.
+enum class FindingsFormat : std::uint8_t { kText, kJson };
+int CheckScriptBytes(std::string_view name, std::string_view script, bool warningsAreErrors,
+                     FindingsFormat format, std::ostream& out);
+int ListScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                    std::ostream& err);
+int FormatScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                      std::ostream& err);
+int GraphScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                     std::ostream& err);
+int DumpAdventureBytes(std::string_view name, std::string_view adventure, std::ostream& out,
+                       std::ostream& err);
+int DecompileAdventureBytes(std::string_view name, std::string_view adventure, std::ostream& out,
+                            std::ostream& err);
 
 }  // namespace veldor::tool

@@ -1,4 +1,5 @@
 // veldor-tool decompile FILE.ADV [-o SCRIPT]
+#include <optional>
 #include <ostream>
 
 #include "tool/adventure/decompile.h"
@@ -11,6 +12,29 @@
 
 namespace veldor::tool {
 
+namespace {
+
+// The AdventureFile read; nothing, with the refusal reported, when no script
+// compiles to it.
+std::optional<AdventureReading> ReadDecompilable(std::string_view name, std::string_view adventure,
+                                                 std::ostream& err) {
+  AdventureReading reading = ReadAdventure(adventure);
+  if (!reading.refusal) return reading;
+  ReportRefusal(name, *reading.refusal, err);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int DecompileAdventureBytes(std::string_view name, std::string_view adventure, std::ostream& out,
+                            std::ostream& err) {
+  const std::optional<AdventureReading> reading = ReadDecompilable(name, adventure, err);
+  if (!reading) return kExitRefused;
+  StreamSink script(out);
+  WriteDecompiledScript(*reading, script);
+  return kExitDone;
+}
+
 int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
                  std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
@@ -18,23 +42,16 @@ int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
   const std::string path(parsed.operands[0]);
   const std::optional<std::string> bytes = ReadAdventureFile(path, err);
   if (!bytes) return kExitRefused;
-  const AdventureReading reading = ReadAdventure(*bytes);
-  if (reading.refusal) {
-    ReportRefusal(path, *reading.refusal, err);
-    return kExitRefused;
-  }
   const std::optional<std::string_view> output = parsed.Value("-o");
-  if (!output) {
-    StreamSink script(out);
-    WriteDecompiledScript(reading, script);
-    return kExitDone;
-  }
+  if (!output) return DecompileAdventureBytes(path, *bytes, out, err);
   if (SameFile(*output, path)) {
     err << "veldor-tool: " << *output << ": the script would overwrite the AdventureFile\n";
     return kExitRefused;
   }
+  const std::optional<AdventureReading> reading = ReadDecompilable(path, *bytes, err);
+  if (!reading) return kExitRefused;
   std::string error;
-  if (!WriteFileAtomically(std::string(*output), DecompiledScript(reading), error)) {
+  if (!WriteFileAtomically(std::string(*output), DecompiledScript(*reading), error)) {
     err << error << '\n';
     return kExitRefused;
   }

@@ -9,18 +9,23 @@
 
 namespace veldor::tool {
 
+int DumpAdventureBytes(std::string_view name, std::string_view adventure, std::ostream& out,
+                       std::ostream& err) {
+  const AdventureReading reading = ReadAdventure(adventure);
+  WriteDump(reading, out);
+  if (!reading.refusal) return kExitDone;
+  out.flush();
+  ReportRefusal(name, *reading.refusal, err);
+  return kExitRefused;
+}
+
 int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {}, {});
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
   const std::string path(parsed.operands[0]);
   const std::optional<std::string> bytes = ReadAdventureFile(path, err);
   if (!bytes) return kExitRefused;
-  const AdventureReading reading = ReadAdventure(*bytes);
-  WriteDump(reading, out);
-  if (!reading.refusal) return kExitDone;
-  out.flush();
-  ReportRefusal(path, *reading.refusal, err);
-  return kExitRefused;
+  return DumpAdventureBytes(path, *bytes, out, err);
 }
 
 }  // namespace veldor::tool

@@ -46,7 +46,7 @@ void ReportRefusal(const std::string& path, std::string_view script, const Forma
 
 // Prints or writes what fmt made of the script, or checks that it is the
 // script; false when the check fails or the file cannot be written.
-bool Deliver(const std::string& path, Action action, const std::string& script,
+bool Deliver(const std::string& path, Action action, std::string_view script,
              const std::string& result, std::ostream& out, std::ostream& err) {
   switch (action) {
     case Action::kPrint:
@@ -69,12 +69,30 @@ bool Deliver(const std::string& path, Action action, const std::string& script,
   return false;
 }
 
-// Lays out one script; false when it was refused or could not be read or
-// written, or (checking) is not laid out already. With `crlf`, a script of
-// LF-only lines is converted to CR LF line ends first and laid out from
-// there; when the converted script has no layout (it does not compile, as a
-// new author's script may not), the conversion alone is delivered, and why
-// there is no layout is reported.
+// Lays out one script read from `path`; false when it was refused or could
+// not be written, or (checking) is not laid out already. With `crlf`, a
+// script of LF-only lines is converted to CR LF line ends first and laid out
+// from there; when the converted script has no layout (it does not compile,
+// as a new author's script may not), the conversion alone is delivered, and
+// why there is no layout is reported.
+bool LayOut(const std::string& path, std::string_view script, Action action, bool crlf,
+            std::ostream& out, std::ostream& err) {
+  const bool converting = crlf && HasLfOnlyLineEnds(script);
+  const std::string converted = converting ? WithCrLfLineEnds(script) : std::string();
+  const std::string_view text = converting ? std::string_view(converted) : script;
+  const FormatResult laid = Format(text);
+  if (!laid.refusal) return Deliver(path, action, script, laid.text, out, err);
+  if (!converting) {
+    ReportRefusal(path, script, *laid.refusal, laid.refusal->compiles, err);
+    return false;
+  }
+  // The script is delivered with its line ends mended, but it still fails.
+  Deliver(path, action, script, converted, out, err);
+  ReportRefusal(path, converted, *laid.refusal, false, err);
+  return false;
+}
+
+// Lays out one script; false when it could not be read, or as LayOut.
 bool FormatScript(const std::string& path, Action action, bool crlf, std::ostream& out,
                   std::ostream& err) {
   std::string error;
@@ -83,22 +101,16 @@ bool FormatScript(const std::string& path, Action action, bool crlf, std::ostrea
     err << "veldor-tool fmt: " << error << '\n';
     return false;
   }
-  const bool converting = crlf && HasLfOnlyLineEnds(*script);
-  const std::string converted = converting ? WithCrLfLineEnds(*script) : std::string();
-  const std::string& text = converting ? converted : *script;
-  const FormatResult laid = Format(text);
-  if (!laid.refusal) return Deliver(path, action, *script, laid.text, out, err);
-  if (!converting) {
-    ReportRefusal(path, *script, *laid.refusal, laid.refusal->compiles, err);
-    return false;
-  }
-  // The script is delivered with its line ends mended, but it still fails.
-  Deliver(path, action, *script, converted, out, err);
-  ReportRefusal(path, converted, *laid.refusal, false, err);
-  return false;
+  return LayOut(path, *script, action, crlf, out, err);
 }
 
 }  // namespace
+
+int FormatScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                      std::ostream& err) {
+  return LayOut(std::string(name), script, Action::kPrint, false, out, err) ? kExitDone
+                                                                            : kExitRefused;
+}
 
 int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {"-i", "--check", "--crlf"}, {});

@@ -14,6 +14,18 @@
 
 namespace veldor::tool {
 
+int GraphScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                     std::ostream& err) {
+  const Compilation compilation = Compile(script);
+  if (const auto failure = ErrorOf(script, compilation)) {
+    err << FormatFindingWithNotes(name, *failure);
+    return kExitRefused;
+  }
+  const FlowInput flow = FlowOfScript(script, compilation);
+  out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), name);
+  return kExitDone;
+}
+
 int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {"--adv"}, {});
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
@@ -33,14 +45,7 @@ int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std
   }
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
-  const Compilation compilation = Compile(*script);
-  if (const auto failure = ErrorOf(*script, compilation)) {
-    err << FormatFindingWithNotes(ScriptName(path), *failure);
-    return kExitRefused;
-  }
-  const FlowInput flow = FlowOfScript(*script, compilation);
-  out << WriteDot(BuildFlowGraph(flow.records, flow.labels, flow.end), ScriptName(path));
-  return kExitDone;
+  return GraphScriptBytes(ScriptName(path), *script, out, err);
 }
 
 }  // namespace veldor::tool

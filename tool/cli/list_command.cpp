@@ -13,6 +13,23 @@
 
 namespace veldor::tool {
 
+namespace {
+
+// The listing shows the statements' records.
+Compilation CompileForListing(std::string_view script) {
+  return Compile(script, {.tokens = {}, .stretches = false, .fixUps = false});
+}
+
+}  // namespace
+
+int ListScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                    std::ostream& /*err*/) {
+  const Compilation compilation = CompileForListing(script);
+  StreamSink listing(out);
+  WriteListing(name, script, compilation, listing);
+  return compilation.succeeded ? kExitDone : kExitRefused;
+}
+
 int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
   const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
@@ -20,16 +37,10 @@ int RunList(std::span<const std::string_view> arguments, std::ostream& out, std:
   const std::string_view name = ScriptName(path);
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
-  // The listing shows the statements' records.
-  const Compilation compilation =
-      Compile(*script, {.tokens = {}, .stretches = false, .fixUps = false});
-  const int status = compilation.succeeded ? kExitDone : kExitRefused;
   const auto output = parsed.Value("-o");
-  if (!output) {
-    StreamSink listing(out);
-    WriteListing(name, *script, compilation, listing);
-    return status;
-  }
+  if (!output) return ListScriptBytes(name, *script, out, err);
+  const Compilation compilation = CompileForListing(*script);
+  const int status = compilation.succeeded ? kExitDone : kExitRefused;
   if (path != kStandardInput && SameFile(*output, path)) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;

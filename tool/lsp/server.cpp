@@ -376,6 +376,13 @@ void Server::DidClose(const json& params, std::vector<json>& outgoing) {
                                             protocol::PublishDiagnosticsParams{uri, std::nullopt, {}}));
 }
 
+void Server::Handle(const Incoming& incoming, std::vector<json>& outgoing) {
+  if (incoming.kind == Incoming::Kind::kMalformed)
+    outgoing.push_back(protocol::ErrorResponse(nullptr, ErrorCode::kParseError, "Parse error: " + incoming.problem));
+  else
+    Handle(incoming.message, outgoing);
+}
+
 int RunServer(std::istream& in, std::ostream& out, std::ostream& log) {
   MessageReader reader(in, log);
   Server server(log);
@@ -386,10 +393,7 @@ int RunServer(std::istream& in, std::ostream& out, std::ostream& log) {
       return server.StatusAtEndOfInput();
     }
     std::vector<json> outgoing;
-    if (incoming.kind == Incoming::Kind::kMalformed)
-      outgoing.push_back(protocol::ErrorResponse(nullptr, ErrorCode::kParseError, "Parse error: " + incoming.problem));
-    else
-      server.Handle(incoming.message, outgoing);
+    server.Handle(incoming, outgoing);
     for (const json& message : outgoing) WriteMessage(out, message);
     if (server.ExitStatus()) return *server.ExitStatus();
     if (!out) {

@@ -18,6 +18,7 @@
 #include "tool/lsp/features.h"
 #include "tool/lsp/positions.h"
 #include "tool/lsp/protocol.h"
+#include "tool/lsp/transport.h"
 
 namespace veldor::tool::lsp {
 
@@ -29,6 +30,9 @@ class Server {
   // Handles one message from the client; the messages to send back, in
   // order, are appended to `outgoing`. Never throws.
   void Handle(const nlohmann::json& message, std::vector<nlohmann::json>& outgoing);
+  // The same for a message as the transport read it: one that is no JSON
+  // is answered with a parse error.
+  void Handle(const Incoming& incoming, std::vector<nlohmann::json>& outgoing);
 
   // The exit status, once `exit` has arrived.
   std::optional<int> ExitStatus() const { return exitStatus_; }

@@ -278,31 +278,40 @@ Incoming MessageReader::Next() {
            << length << '\n';
       return {};
     }
-    // A number too large for a double (1E400) is no parse error but out of
-    // range: either way the message cannot be read. A text that is not
-    // UTF-8 is read with U+FFFD for each ill-formed sequence, as an editor
-    // shows it, rather than losing the whole message.
-    try {
-      return {Incoming::Kind::kMessage, nlohmann::json::parse(body), {}};
-    } catch (const nlohmann::json::exception& error) {
-      if (const std::size_t mended = MendText(body); mended > 0) {
-        try {
-          nlohmann::json message = nlohmann::json::parse(body);
-          log_ << "veldor-tool lsp: a message with " << mended << " ill-formed UTF-8 or UTF-16 sequence"
-               << (mended == 1 ? "" : "s") << ", each read as U+FFFD\n";
-          return {Incoming::Kind::kMessage, std::move(message), {}};
-        } catch (const nlohmann::json::exception&) {
-          // Not JSON for another reason as well: reported as such below.
-        }
-      }
-      log_ << "veldor-tool lsp: a message that is no JSON: " << error.what() << '\n';
-      return {Incoming::Kind::kMalformed, nullptr, error.what()};
-    }
+    return ParseBody(body, log_);
   }
 }
 
+Incoming ParseBody(std::string_view body, std::ostream& log) {
+  // A number too large for a double (1E400) is no parse error but out of
+  // range: either way the message cannot be read. A text that is not UTF-8
+  // is read with U+FFFD for each ill-formed sequence, as an editor shows it,
+  // rather than losing the whole message.
+  try {
+    return {Incoming::Kind::kMessage, nlohmann::json::parse(body), {}};
+  } catch (const nlohmann::json::exception& error) {
+    std::string mended(body);
+    if (const std::size_t count = MendText(mended); count > 0) {
+      try {
+        nlohmann::json message = nlohmann::json::parse(mended);
+        log << "veldor-tool lsp: a message with " << count << " ill-formed UTF-8 or UTF-16 sequence"
+            << (count == 1 ? "" : "s") << ", each read as U+FFFD\n";
+        return {Incoming::Kind::kMessage, std::move(message), {}};
+      } catch (const nlohmann::json::exception&) {
+        // Not JSON for another reason as well: reported as such below.
+      }
+    }
+    log << "veldor-tool lsp: a message that is no JSON: " << error.what() << '\n';
+    return {Incoming::Kind::kMalformed, nullptr, error.what()};
+  }
+}
+
+std::string MessageBody(const nlohmann::json& message) {
+  return message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 void WriteMessage(std::ostream& out, const nlohmann::json& message) {
-  const std::string body = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string body = MessageBody(message);
   out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
   out.flush();
 }

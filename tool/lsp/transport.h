@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -57,8 +58,16 @@ class MessageReader {
 // there were (the body is left as it was when there were none).
 std::size_t MendText(std::string& body);
 
+// The body of one framed message read: its JSON value, or kMalformed with
+// the fault logged to `log`.
+Incoming ParseBody(std::string_view body, std::ostream& log);
+
+// The body that carries a message. Text that is no valid UTF-8 is sent with
+// U+FFFD in its place.
+std::string MessageBody(const nlohmann::json& message);
+
 // Writes one message with its header and flushes, so that the client sees it
-// at once. Text that is no valid UTF-8 is sent with U+FFFD in its place.
+// at once.
 void WriteMessage(std::ostream& out, const nlohmann::json& message);
 
 }  // namespace veldor::tool::lsp

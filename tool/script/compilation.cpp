@@ -55,7 +55,9 @@ std::string_view TextStore::Keep(std::string_view text) {
   if (text.empty()) return {};
   if (blocks_.empty() || text.size() > room_) {
     lastSize_ = std::max(kBlockSize, text.size());
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(lastSize_));
+    // Left uninitialised, as make_unique_for_overwrite would (which not every
+    // standard library has yet): the text is copied over it at once.
+    blocks_.push_back(std::unique_ptr<char[]>(new char[lastSize_]));
     room_ = lastSize_;
   }
   char* const kept = blocks_.back().get() + (lastSize_ - room_);

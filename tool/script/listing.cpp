@@ -23,7 +23,9 @@ constexpr std::size_t kBytesPerRow = 8;
 constexpr std::size_t kTextColumn = 40;  // 0-based: the text starts in column 41
 constexpr char kContinued = '-';
 constexpr char kDelete = '\x7F';
+#if defined(__SSE2__)
 constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
+#endif
 
 // The last line the listing shows: the whole script, or up to the fault.
 std::uint64_t LastListedLine(const Compilation& compilation) {
