@@ -1,11 +1,18 @@
 // Writes the scripts of the speed benchmark (bench/speed.sh) into a folder:
 //
-//   remarks.txt  100 MB of remarks, blank and empty lines with CR LF ends:
-//                what the line reader alone costs
-//   largest.txt  the largest script there can be: it compiles to exactly
-//                65535 bytes, the first half of them lesson blocks of every
-//                statement kind, the rest PRINTs of long texts
-//   empty.txt    no bytes at all: what starting the program costs
+//   remarks.txt          100 MB of remarks in words of a random vocabulary,
+//                        and blank lines, CR LF, ending in EOF: what the line
+//                        reader alone costs
+//   largest.txt          the largest script there can be, a seeded random mix
+//                        that compiles to exactly 65535 bytes
+//   largest.histogram.md what the mix holds, and its seed
+//   empty.txt            no bytes at all: what starting the program costs
+//
+// and the earlier benchmark's scripts, kept to compare with its results:
+//
+//   remarks-cycle.txt    100 MB of six lines in a cycle
+//   largest-lesson.txt   lesson blocks of every statement kind up to half the
+//                        AdventureFile, then PRINTs of long texts
 //
 //   veldor_speed_cases DIR
 #include <algorithm>
@@ -15,6 +22,7 @@
 #include <string_view>
 
 #include "generated_script.h"
+#include "script_mix.h"
 #include "codegen/adventure_writer.h"
 #include "driver/in_process.h"
 #include "source/line_reader.h"
@@ -37,23 +45,65 @@ bool WriteFile(const std::string& path, std::string_view bytes) {
   return std::fclose(file) == 0 && written;
 }
 
-// The remark script, written a block at a time.
-bool WriteRemarks(const std::string& path) {
+// A remark script of lines from `nextLine`, written a block at a time, and
+// then `last` when it is not empty.
+template <typename NextLine>
+bool WriteRemarks(const std::string& path, NextLine nextLine, std::string_view last) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;
   std::string block;
   std::uint64_t written = 0;
   bool ok = true;
-  for (std::uint64_t line = 0; ok && written < kRemarkBytes; ++line) {
-    block += FillerLine(line);
+  while (ok && written < kRemarkBytes) {
+    block += nextLine();
     block += kLineEnd;
     if (block.size() >= (1 << 20) || written + block.size() >= kRemarkBytes) {
+      if (written + block.size() >= kRemarkBytes && !last.empty())
+        block += std::string(last) + std::string(kLineEnd);
       ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
       written += block.size();
       block.clear();
     }
   }
   return std::fclose(file) == 0 && ok;
+}
+
+// The earlier remark script: the filler lines in their cycle.
+bool WriteCycleRemarks(const std::string& path) {
+  std::uint64_t line = 0;
+  return WriteRemarks(path, [&line] { return std::string(FillerLine(line++)); }, "");
+}
+
+bool WriteRandomRemarks(const std::string& path) {
+  RemarkLines lines(kRemarkSeed);
+  return WriteRemarks(path, [&lines] { return lines.Next(); }, "EOF");
+}
+
+// The histogram as Markdown, for the results.
+std::string HistogramText(const MixHistogram& histogram) {
+  const auto list = [](const std::map<std::string, std::uint64_t>& counts) {
+    std::string text;
+    for (const auto& [key, count] : counts)
+      text += (text.empty() ? "" : ", ") + ("`" + key + "` ") + std::to_string(count);
+    return text;
+  };
+  std::uint64_t statements = 0;
+  for (const auto& [word, count] : histogram.statements) statements += count;
+  return "The largest script is a random mix of seed " + std::to_string(kMixSeed) +
+         " (`bench/script_mix.cpp`). It holds " + std::to_string(statements) +
+         " statements, by statement word (`:`\n"
+         "a label definition, `:=` an assignment): " + list(histogram.statements) +
+         ".\n\nBy condition: " + list(histogram.conditions) +
+         ".\n\nBy operand form: " + list(histogram.operands) + ".\n";
+}
+
+bool CompilesToWholeFile(const std::string& script, std::string_view name) {
+  const driver::InProcessResult check =
+      driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
+  if (check.exitStatus == 0 && check.adventure.size() == codegen::kMaxAdventureSize) return true;
+  std::fprintf(stderr, "%.*s compiles to %zu bytes, exit status %d\n", static_cast<int>(name.size()),
+               name.data(), check.adventure.size(), check.exitStatus);
+  return false;
 }
 
 std::size_t CompiledSize(const std::string& script) {
@@ -110,16 +160,16 @@ int Main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = std::string(argv[1]) + "/";
-  const std::string largest = LargestScript();
-  const driver::InProcessResult check =
-      driver::RunInProcess(largest, {.mode = driver::Mode::kIntegrated});
-  if (check.exitStatus != 0 || check.adventure.size() != codegen::kMaxAdventureSize) {
-    std::fprintf(stderr, "the largest script compiles to %zu bytes, exit status %d\n",
-                 check.adventure.size(), check.exitStatus);
+  MixHistogram histogram;
+  const std::string largest = MixedScript(kMixSeed, codegen::kMaxAdventureSize, histogram);
+  const std::string lesson = LargestScript();
+  if (!CompilesToWholeFile(largest, "the largest script") ||
+      !CompilesToWholeFile(lesson, "the largest lesson script"))
     return 1;
-  }
-  if (!WriteRemarks(folder + "remarks.txt") || !WriteFile(folder + "largest.txt", largest) ||
-      !WriteFile(folder + "empty.txt", "")) {
+  if (!WriteRandomRemarks(folder + "remarks.txt") || !WriteFile(folder + "largest.txt", largest) ||
+      !WriteFile(folder + "largest.histogram.md", HistogramText(histogram)) ||
+      !WriteFile(folder + "empty.txt", "") || !WriteCycleRemarks(folder + "remarks-cycle.txt") ||
+      !WriteFile(folder + "largest-lesson.txt", lesson)) {
     std::fprintf(stderr, "cannot write the scripts into %s\n", argv[1]);
     return 1;
   }

@@ -12,6 +12,13 @@ endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The release link is static (cmake/VeldorTargets.cmake): lintian is told
+# why, in the package's own overrides.
+if(VELDOR_RELEASE_LINK)
+  install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME ${PROJECT_NAME})
+endif()
+
 # Who answers for the package: its Maintainer field and changelog trailer.
 set(VELDOR_MAINTAINER "The VELDOR maintainers <maintainers@users.noreply.c-seed-af9aa535.example>"
   CACHE STRING "Name and mail address of the package's maintainer")

@@ -30,9 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# lintian finds no error or warning. The infos it shows, and why they stay:
-# - hardening-no-bindnow, hardening-no-fortify-functions: the hardening flags
-#   belong to the build's presets, not to packaging.
+# lintian finds no error or warning once told why the programs are linked
+# statically (cmake/lintian-overrides). The infos it shows, and why they stay:
 # - binary-has-unneeded-section: CPack's strip keeps the .comment section.
 
 include(CPack)

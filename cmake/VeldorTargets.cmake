@@ -38,17 +38,19 @@ function(veldor_build_options target)
   endif()
 endfunction()
 
-# A shipped program: in the release build it depends on glibc alone. With
-# libstdc++ and libgcc linked in, the dynamic linker binds some hundred
-# symbols at start-up instead of over three thousand, which is much of what a
-# short run costs.
+# A shipped program: in the release build it is linked statically, with no
+# dynamic linker at all. A short run is mostly start-up, and loading even
+# glibc alone (its mapping, some nine hundred relocations, the symbols bound
+# on first call) costs about as much as compiling the largest script. The
+# programs use no name service, iconv or dlopen, which a static glibc cannot
+# serve; the price is that they take glibc's fixes only when rebuilt.
 function(veldor_program program)
   veldor_build_options(${program})
   # The programs stand at the top of the build tree, where the README and the
   # benchmark find them.
   set_target_properties(${program} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   if(VELDOR_RELEASE_LINK)
-    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(${program} PRIVATE -static)
   endif()
   # In WebAssembly, a Node program (program.js beside program.wasm) on the
   # host's real files, standard streams and exit status, as the native one.

@@ -64,6 +64,10 @@ class LinesWithoutStatements {
     return false;
   }
 
+  // A run of such lines was passed over without asking about each: the
+  // last remark or line of blanks in it has the say, as it would have.
+  void PassedRun(source::RunEnd last) { searching_ = last == source::RunEnd::kBlanks; }
+
   // For the line refused last, asked once: true when it was reached by a
   // search from a line of blanks, so that its first word is a statement's.
   bool TakeWordDue() { return std::exchange(wordDue_, false); }
@@ -71,6 +75,16 @@ class LinesWithoutStatements {
  private:
   bool searching_ = false;
   bool wordDue_ = false;
+};
+
+// The rule that the line reader passes over lines by. Remarks, empty lines
+// and lines of blanks it may pass over in runs, telling the rule only how a
+// run ended.
+struct PassOverRule {
+  static constexpr bool kPassesRemarks = true;
+  bool operator()(std::string_view line) const { return lines.PassesOver(line); }
+  void PassedRun(source::RunEnd last) const { lines.PassedRun(last); }
+  LinesWithoutStatements& lines;
 };
 
 // The whole pass; how it was aborted, if it was.
@@ -81,7 +95,7 @@ std::optional<detail::RunAborted> CompileScript(source::Scanner& scanner,
     // and blank lines come in runs, and a line of statements is not looked
     // at once more beforehand.
     LinesWithoutStatements lines;
-    const auto passOver = [&lines](std::string_view line) { return lines.PassesOver(line); };
+    const PassOverRule passOver{lines};
     bool compiled = true;
     while (compiled ? scanner.ReadLine() : scanner.ReadLinePassingOver(passOver))
       compiled = CompileLine(scanner, compiler, lines.TakeWordDue());

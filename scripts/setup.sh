@@ -26,7 +26,7 @@ case "${1:-}" in
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)
     ;;
-  --bench) packages+=(valgrind time) ;;
+  --bench) packages+=(valgrind time strace) ;;
 esac
 
 missing=()

@@ -37,6 +37,10 @@ namespace veldor::source {
 
 inline constexpr std::size_t kMaxLineLength = 255;
 
+// The last line of a run of lines passed over, of those that change a
+// rule's state: a remark, or a line of two blanks or more.
+enum class RunEnd : std::uint8_t { kNothing, kRemark, kBlanks };
+
 enum class LineStatus : std::uint8_t {
   kLine,       // a line was read
   kEndOfScript,
@@ -78,6 +82,16 @@ class LineReader {
   // or the end of the script. The lines passed over count in
   // SourceByteCount, and the last of them is the line read if the script
   // ends. A failed read is reported, never passed over.
+  //
+  // A rule may pass over every remark (a line whose first non-blank
+  // character is ';'), every empty line and every line of blanks alone, each
+  // line's effect on the rule depending on its kind alone and replacing
+  // that of the lines before it, but for an empty line and a line of one
+  // blank, which change nothing. Such a rule says so with `static constexpr
+  // bool kPassesRemarks = true`: runs of those lines are then passed over a
+  // scan step at a time, without a branch per line, and instead of being
+  // asked about each line of a run the rule is told once, with
+  // `PassedRun(RunEnd)`, of the last line that mattered.
   template <typename PassOver>
   LineStatus ReadLinePassingOver(PassOver passOver) {
     return PassOverLines<false>(passOver, nullptr);
@@ -136,6 +150,51 @@ class LineReader {
         std::memcpy(next_ + copied, line + copied, kScanWidth);
       next_[length] = '\n';
       next_ += length + 1;
+    }
+    // Lines that all end in CR LF, one after the other: their bytes without
+    // the CRs, 16 at a time. A piece of 16 bytes with one CR or none, by
+    // far the most common, takes two stores and no branch: the bytes after
+    // the CR are stored again one place down. The block holds at least 32
+    // bytes after the lines, for the loads that reach past them.
+    void Lines(const char* bytes, std::size_t size) {
+#if defined(__SSE2__)
+      constexpr std::size_t kPiece = kRoom - 2 * 16;
+      while (size > 0) {
+        if (next_ > last_) [[unlikely]] {
+          sink_.Commit(next_);
+          Renew();
+        }
+        const std::size_t piece = std::min(size, kPiece);
+        for (std::size_t at = 0; at < piece; at += 16) {
+          const std::size_t length = std::min<std::size_t>(16, piece - at);
+          const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+          const auto carriageReturns =
+              static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))) &
+              ((std::uint32_t{1} << length) - 1);
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), chunk);
+          if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
+            for (std::size_t i = 0; i < length; ++i) {
+              *next_ = bytes[at + i];
+              next_ += bytes[at + i] != '\r';
+            }
+            continue;
+          }
+          const auto carriageReturn = static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(next_ + carriageReturn),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + carriageReturn + 1)));
+          next_ += length - (carriageReturns != 0);
+        }
+        bytes += piece;
+        size -= piece;
+      }
+#else
+      for (std::size_t from = 0; from < size;) {
+        const auto carriageReturn = static_cast<const char*>(std::memchr(bytes + from, '\r', size - from));
+        const auto end = static_cast<std::size_t>(carriageReturn - bytes);
+        Line(bytes + from, end - from);
+        from = end + 2;
+      }
+#endif
     }
     void Finish() { sink_.Commit(next_); }
 
@@ -212,6 +271,144 @@ class LineReader {
     return mask;
   }
 
+  // The CRs, LFs, blanks and ';'s among the kScanWidth bytes from `bytes`,
+  // wherever they stand, one bit each.
+  struct ScanMasks {
+    std::uint64_t carriageReturns = 0;
+    std::uint64_t lineFeeds = 0;
+    std::uint64_t blanks = 0;
+    std::uint64_t semicolons = 0;
+  };
+  static ScanMasks MasksAt(const char* bytes) {
+    ScanMasks masks;
+#if defined(__SSE2__)
+    const auto bitsOf = [](__m128i equal) {
+      return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(equal)));
+    };
+    for (std::size_t part = 0; part < kScanWidth / 16; ++part) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      const int shift = static_cast<int>(16 * part);
+      masks.carriageReturns |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))) << shift;
+      masks.lineFeeds |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))) << shift;
+      masks.blanks |= bitsOf(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'))))
+                      << shift;
+      masks.semicolons |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(';'))) << shift;
+    }
+#else
+    for (std::size_t i = 0; i < kScanWidth; ++i) {
+      masks.carriageReturns |= std::uint64_t{bytes[i] == '\r'} << i;
+      masks.lineFeeds |= std::uint64_t{bytes[i] == '\n'} << i;
+      masks.blanks |= std::uint64_t{bytes[i] == ' ' || bytes[i] == '\t'} << i;
+      masks.semicolons |= std::uint64_t{bytes[i] == ';'} << i;
+    }
+#endif
+    return masks;
+  }
+
+  // Where a run of remarks, empty lines and lines of blanks ends, and what
+  // it held.
+  struct RemarkRun {
+    std::size_t next = 0;   // the start of the first line after it
+    std::size_t begin = 0;  // the last line of the run: its start
+    std::size_t end = 0;    // and its CR
+    RunEnd last = RunEnd::kNothing;
+  };
+
+  // Passes over the remarks, empty lines and lines of blanks from `next`,
+  // the start of a line, as far as lines end in CR LF before
+  // `lastCarriageReturn`, a scan step at a time and without a branch per
+  // line. Each step finds the first non-blank byte of each line starting in
+  // it at once: a line's start carries through the blanks after it, as a
+  // binary addition does, and lands on that byte, or runs on into the next
+  // step. The run stops at a line whose first non-blank byte is neither a
+  // ';' nor its CR, at a CR without an LF, and before a line that may run
+  // past kMaxLineLength: one that three whole steps in a row hold no end of
+  // (a line of at most kMaxLineLength characters spans no more than two).
+  // The caller reads those one at a time.
+  static RemarkRun PassRemarks(const char* block, std::size_t next, std::size_t lastCarriageReturn) {
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    std::size_t step = next / kScanWidth * kScanWidth;
+    std::uint64_t starts = std::uint64_t{1} << (next - step);  // of lines, and carried
+    std::uint64_t fromNext = kAll << (next - step);             // the run's bytes in its first step
+    std::size_t runEnd = next;  // the start of the line after the last one passed
+    int stepsWithoutEnd = 0;
+    while (step < lastCarriageReturn) {
+      const ScanMasks masks = MasksAt(block + step);
+      const std::size_t whole = lastCarriageReturn - step;
+      const std::uint64_t carriageReturns =
+          masks.carriageReturns & fromNext & (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+      fromNext = kAll;
+      // Bit i: the byte after byte i is an LF (the byte after the step is in
+      // the block, since a CR before `lastCarriageReturn` has one after it).
+      const std::uint64_t lineFeedNext =
+          (masks.lineFeeds >> 1) | (std::uint64_t{block[step + kScanWidth] == '\n'} << 63);
+      const std::uint64_t lineFeeds = (carriageReturns << 1) & masks.lineFeeds;  // of CR LFs
+      starts |= lineFeeds << 1;
+      std::uint64_t sum = 0;
+      const bool carried = __builtin_add_overflow(masks.blanks, starts, &sum);
+      const std::uint64_t firsts = sum & ~masks.blanks;
+      const std::uint64_t stops =
+          (firsts & ~masks.carriageReturns & ~masks.semicolons) | (carriageReturns & ~lineFeedNext);
+      stepsWithoutEnd = carriageReturns != 0 ? 0 : stepsWithoutEnd + 1;
+      if (stops != 0 || stepsWithoutEnd == 3) [[unlikely]] {
+        const std::uint64_t passed = carriageReturns & ((stops & -stops) - 1) & -std::uint64_t{stops != 0};
+        if (passed != 0) runEnd = step + 65 - static_cast<std::size_t>(std::countl_zero(passed));
+        break;
+      }
+      // A selection by masks rather than a branch, as which way it goes
+      // varies from step to step.
+      runEnd = Select(carriageReturns != 0,
+                      step + 65 - static_cast<std::size_t>(__builtin_clzll(carriageReturns | 1)), runEnd);
+      // What runs on into the next step: a line that starts there, or one of
+      // blanks so far.
+      starts = (lineFeeds >> 63) | ((carriageReturns >> 63) << 1) | std::uint64_t{carried};
+      step += kScanWidth;
+    }
+    return Ended(block, next, runEnd);
+  }
+
+  // The run from `begin` to `next`, every line of it ending in CR LF: its
+  // last line, and of its lines the last that a rule is told of. It is
+  // looked for from the end, once per run.
+  static RemarkRun Ended(const char* block, std::size_t begin, std::size_t next) {
+    RemarkRun run{next, begin, begin, RunEnd::kNothing};
+    if (next == begin) return run;
+    for (std::size_t lineEnd = next - 2; run.last == RunEnd::kNothing;) {
+      std::size_t lineBegin = lineEnd;
+      // Within the run, a line begins after a CR LF; a lone LF is a character.
+      while (lineBegin > begin &&
+             !(lineBegin >= begin + 2 && block[lineBegin - 1] == '\n' && block[lineBegin - 2] == '\r'))
+        --lineBegin;
+      if (lineEnd == next - 2) {
+        run.begin = lineBegin;
+        run.end = lineEnd;
+      }
+      const std::string_view line(block + lineBegin, lineEnd - lineBegin);
+      const std::size_t first = line.find_first_not_of(" \t");
+      if (first != std::string_view::npos)
+        run.last = RunEnd::kRemark;  // a line of the run that is not blank is a remark
+      else if (line.size() >= 2)
+        run.last = RunEnd::kBlanks;
+      if (lineBegin == begin) break;
+      lineEnd = lineBegin - 2;
+    }
+    return run;
+  }
+
+  // `yes` where `condition` holds, else `no`, without a branch.
+  static std::size_t Select(bool condition, std::size_t yes, std::size_t no) {
+    return no ^ ((yes ^ no) & (std::size_t{0} - std::size_t{condition}));
+  }
+
+  template <typename PassOver>
+  static constexpr bool PassesRemarks() {
+    if constexpr (requires { PassOver::kPassesRemarks; })
+      return PassOver::kPassesRemarks;
+    else
+      return false;
+  }
+
   // Reads on through the lines that stand whole in the block, passing over
   // those that `passOver` accepts; true with the first that it refuses, false
   // when the block holds no further whole line (the next may run on into the
@@ -276,6 +473,22 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
   std::size_t end = next;
   bool refused = false;
   while (true) {
+    if constexpr (PassesRemarks<PassOver>()) {
+      // Runs of remarks and empty lines, a step at a time.
+      const RemarkRun run = PassRemarks(block, next, lastCarriageReturn);
+      if (run.next != next) {
+        if constexpr (kEcho) lineEcho.Lines(block + next, run.next - next);
+        count += static_cast<std::uint32_t>(run.next - next);  // each line counts as its length + 2
+        next = run.next;
+        begin = run.begin;
+        end = run.end;
+        // The scan steps go on from the step that holds the next line.
+        scanBase = next / kScanWidth * kScanWidth;
+        pending = CarriageReturnsAt(scanBase) & (~std::uint64_t{0} << (next - scanBase));
+        nextScan = scanBase + kScanWidth;
+      }
+      if (run.last != RunEnd::kNothing) passOver.PassedRun(run.last);
+    }
     // Most scan steps hold a line's CR or more; the next is looked at once
     // the CRs of this one are passed.
     if (pending == 0) [[unlikely]] {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -174,15 +175,60 @@ bool LooksPassable(std::string_view line) {
   return line.size() <= 1 || line.front() == ';' || line.front() == 'a';
 }
 
+// The first non-blank character of a line; none for a line of blanks.
+std::optional<char> FirstNonBlank(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  return line[first];
+}
+
+// Lines that a rule passing over runs passes: every remark, empty line and
+// line of blanks, and as above, one-character lines and lines of 'a'.
+bool LooksPassableInRuns(std::string_view line) {
+  const std::optional<char> first = FirstNonBlank(line);
+  return !first || *first == ';' || LooksPassable(line);
+}
+
+// What a line leaves such a rule holding: the kind of the last line that
+// counts, a remark, two blanks or more, or a line of 'a' (which counts, as
+// a line of any other kind might, since the rule is asked about each).
+enum class LastKind { kNone, kRemark, kBlanks, kOther };
+LastKind AfterLine(std::string_view line, LastKind before) {
+  const std::optional<char> first = FirstNonBlank(line);
+  if (!first) return line.size() >= 2 ? LastKind::kBlanks : before;
+  if (*first == ';') return LastKind::kRemark;
+  return line.front() == 'a' ? LastKind::kOther : before;
+}
+
+// A rule that lets the reader pass over runs of remarks, empty lines and
+// lines of blanks, told only how each run ended.
+struct RunRule {
+  static constexpr bool kPassesRemarks = true;
+  bool operator()(std::string_view line) const {
+    asked->emplace_back(line);
+    *state = AfterLine(line, *state);
+    return LooksPassableInRuns(line);
+  }
+  void PassedRun(source::RunEnd end) const {
+    ASSERT_NE(end, source::RunEnd::kNothing);
+    *state = end == source::RunEnd::kRemark ? LastKind::kRemark : LastKind::kBlanks;
+  }
+  std::vector<std::string>* asked;
+  LastKind* state;
+};
+
 // Reads the script passing over the lines that `LooksPassable` accepts, and
 // the reference one line at a time: the lines the reader asks about are the
 // reference's, in order, and where it stops it agrees with the reference.
 // With `echoing`, every line passed over is echoed as the reference has it,
 // its first 255 characters and a line feed, and the line that stops the
-// passing over is not.
+// passing over is not. With `inRuns`, the rule passes over runs
+// (`RunRule`): it is asked about every line but those runs, and holds what
+// being asked about every line would have left it holding.
 void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading,
-                                bool echoing) {
-  SCOPED_TRACE(reading.name + (echoing ? ", passing over, echoing" : ", passing over"));
+                                bool echoing, bool inRuns = false) {
+  SCOPED_TRACE(reading.name + (echoing ? ", passing over, echoing" : ", passing over") +
+               (inRuns ? ", in runs" : ""));
   PiecemealScript referenceInput(script, reading.pieces, reading.failAt);
   PiecemealScript input(script, reading.pieces, reading.failAt);
   ReferenceLineReader reference(referenceInput);
@@ -192,9 +238,16 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
     asked.emplace_back(line);
     return LooksPassable(line);
   };
+  LastKind state = LastKind::kNone;
+  LastKind expectedState = LastKind::kNone;
+  const RunRule runRule{&asked, &state};
+  const auto passable = inRuns ? LooksPassableInRuns : LooksPassable;
   StringSink echo;
   std::string expectedEcho;
   const auto readPassingOver = [&] {
+    if (inRuns)
+      return echoing ? reader->ReadLinePassingOver(runRule, echo)
+                     : reader->ReadLinePassingOver(runRule);
     return echoing ? reader->ReadLinePassingOver(passOver, echo)
                    : reader->ReadLinePassingOver(passOver);
   };
@@ -206,10 +259,30 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
     std::vector<std::string> lines;
     do {  // a line that failed is reported without being asked about
       expected = reference.ReadLine();
-      if (expected == LineStatus::kLine) lines.push_back(reference.Line());
-    } while (expected == LineStatus::kLine && LooksPassable(reference.Line()));
+      if (expected == LineStatus::kLine) {
+        lines.push_back(reference.Line());
+        expectedState = AfterLine(reference.Line(), expectedState);
+      }
+    } while (expected == LineStatus::kLine && passable(reference.Line()));
     ASSERT_EQ(status, expected);
-    ASSERT_EQ(asked, lines);
+    if (inRuns) {
+      // The lines asked about, in order, and only runs' lines left out.
+      auto next = asked.begin();
+      for (const std::string& line : lines) {
+        if (next != asked.end() && *next == line) {
+          ++next;
+        } else {
+          const std::optional<char> first = FirstNonBlank(line);
+          ASSERT_TRUE(!first || *first == ';') << "not asked about: " << line;
+        }
+      }
+      ASSERT_EQ(next, asked.end());
+      // A refused line is always asked about, so the state is compared
+      // where the rule has seen everything up to the stop.
+      ASSERT_EQ(state, expectedState);
+    } else {
+      ASSERT_EQ(asked, lines);
+    }
     ASSERT_NO_FATAL_FAILURE(ExpectSamePlace(*reader, reference, expected));
     // A stop on a line means that line was refused; every other was passed over.
     const std::size_t passed = lines.size() - (expected == LineStatus::kLine ? 1 : 0);
@@ -280,6 +353,25 @@ std::string Remarks(std::size_t size) {
   return script + "; end\x1A here\r\n;after\r\n";
 }
 
+// Runs of remarks, empty lines and lines of blanks, indented every way and
+// of lengths that put their ends anywhere in a scan step, broken now and then
+// by a line of one blank, a statement, a lone CR or a line past the cut.
+std::string RemarkRuns(std::size_t size) {
+  static constexpr std::string_view kIndents[] = {"", " ", "  ", "\t", "    ", "        ", " \t "};
+  std::string script;
+  for (std::size_t line = 0; script.size() < size; ++line) {
+    script += kIndents[line * 5 % std::size(kIndents)];
+    switch (line * 7 % 23) {
+      case 0: script += "a statement"; break;
+      case 1: script += std::string(line % 3, ' '); break;  // blanks alone, or nothing
+      case 2: script += ";" + std::string(260 + line % 9, 'r'); break;
+      default: script += ";" + std::string(line * 13 % 90, 'w'); break;
+    }
+    script += line % 97 == 0 ? "\r" : "\r\n";
+  }
+  return script;
+}
+
 TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
   std::vector<std::pair<std::string, std::string>> scripts = {
       {"empty", ""},
@@ -307,6 +399,8 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
     }
   }
   scripts.emplace_back("remarks over three blocks", Remarks(3 * kBlock));
+  scripts.emplace_back("runs of remarks over three blocks", RemarkRuns(3 * kBlock));
+  scripts.emplace_back("blanks alone", std::string(300, ' ') + "\r\n \r\n  \r\n;\r\n \r\nb\r\n");
   scripts.emplace_back("a line longer than a block", std::string(3 * kBlock + 7, 'L') + "\r\nE");
   scripts.emplace_back("a line of CRs", std::string(kBlock + 100, '\r'));
   scripts.emplace_back("a line of LFs", std::string(kBlock + 100, '\n') + "\r\n");
@@ -322,8 +416,10 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
     SCOPED_TRACE(name);
     for (const Reading& reading : ReadingsOf(script)) {
       ExpectSameLines(script, reading);
-      ExpectSameLinesPassingOver(script, reading, false);
-      ExpectSameLinesPassingOver(script, reading, true);
+      for (const bool inRuns : {false, true}) {
+        ExpectSameLinesPassingOver(script, reading, false, inRuns);
+        ExpectSameLinesPassingOver(script, reading, true, inRuns);
+      }
     }
   }
 }
@@ -336,8 +432,10 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceOnByteSoup) {
       SCOPED_TRACE("size " + std::to_string(size) + ", round " + std::to_string(round));
       for (const Reading& reading : ReadingsOf(script)) {
         ExpectSameLines(script, reading);
-        ExpectSameLinesPassingOver(script, reading, false);
-        ExpectSameLinesPassingOver(script, reading, true);
+        for (const bool inRuns : {false, true}) {
+          ExpectSameLinesPassingOver(script, reading, false, inRuns);
+          ExpectSameLinesPassingOver(script, reading, true, inRuns);
+        }
       }
     }
   }

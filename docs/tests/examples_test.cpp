@@ -2,12 +2,14 @@
 // of the docs and manual pages compiles as the text says, and the language
 // reference has a section for every statement and every message.
 //
-// An example is a fenced block marked ```veldor (it compiles) or
-// ```veldor-error (it fails); the last line of an error example is the remark
-// "; error: MESSAGE" with the message it must fail with. Each example is
-// compiled with CR LF line ends, as a script's are.
+// An example is a fenced block marked ```veldor (it compiles, and stands in
+// the layout of `veldor-tool fmt`), ```veldor-free (it compiles, in a layout
+// of its own) or ```veldor-error (it fails); the last line of an error
+// example is the remark "; error: MESSAGE" with the message it must fail
+// with. Each example is compiled with CR LF line ends, as a script's are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include "common/errors.h"
 #include "tables/statement_table.h"
 #include "test_support.h"
+#include "tool/format/canonical_layout.h"
 
 namespace veldor {
 namespace {
@@ -32,6 +35,7 @@ struct Example {
   std::string where;  // file:line of the opening fence
   std::string script;
   std::optional<std::string> error;
+  bool free = false;  // in a layout of its own
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -62,8 +66,9 @@ void CollectExamples(const fs::path& file, std::vector<Example>& examples) {
   const std::string name = fs::relative(file, VELDOR_SOURCE_DIR).generic_string();
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool fails = lines[i] == "```veldor-error";
-    if (lines[i] != "```veldor" && !fails) continue;
-    Example example{name + ":" + std::to_string(i + 1), "", std::nullopt};
+    const bool free = lines[i] == "```veldor-free";
+    if (lines[i] != "```veldor" && !fails && !free) continue;
+    Example example{name + ":" + std::to_string(i + 1), "", std::nullopt, free};
     std::string last;
     for (++i; i < lines.size() && lines[i] != "```"; ++i) {
       example.script += lines[i] + "\r\n";
@@ -91,6 +96,9 @@ TEST_P(DocExample, CompilesAsDocumented) {
   if (!example.error) {
     EXPECT_EQ(testing::LastLine(result.console), testing::kSuccess);
     EXPECT_EQ(result.exitStatus, 0);
+    if (!example.free) {
+      EXPECT_EQ(tool::Format(example.script).text, example.script) << "not laid out";
+    }
     return;
   }
   ASSERT_FALSE(example.error->empty()) << "an error example ends with \"; error: MESSAGE\"";
@@ -112,6 +120,18 @@ TEST(Docs, ShowBothKindsOfExample) {
   for (const Example& example : AllExamples()) ++(example.error ? failing : compiling);
   EXPECT_GT(compiling, 10);
   EXPECT_GT(failing, 10);
+}
+
+// The README shows what fmt makes of a script: the example after the first
+// one in a layout of its own.
+TEST(Docs, ReadmeShowsTheLayoutOfItsFreeExample) {
+  std::vector<Example> examples;
+  CollectExamples(fs::path(VELDOR_SOURCE_DIR) / "README.md", examples);
+  const auto free = std::find_if(examples.begin(), examples.end(),
+                                 [](const Example& example) { return example.free; });
+  ASSERT_NE(free, examples.end());
+  ASSERT_NE(free + 1, examples.end());
+  EXPECT_EQ(tool::Format(free->script).text, (free + 1)->script);
 }
 
 // The headings of the language reference.

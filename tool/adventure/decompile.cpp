@@ -12,7 +12,9 @@ namespace veldor::tool {
 namespace {
 
 constexpr std::size_t kLineLimit = source::kMaxLineLength;
+constexpr std::size_t kStatementColumn = 8;  // column 9, counted from 0
 constexpr std::size_t kIndentStep = 2;
+constexpr std::size_t kContinuationIndent = 4;
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Writes the script statement by statement, each piece straight into the
@@ -20,9 +22,11 @@ constexpr std::string_view kLineEnd = "\r\n";
 // by a piece that may begin a line (a key with the "(" or "," before it, an
 // operand with the operator after it). Units fill lines of up to 255
 // characters: one that would pass that begins the next line instead. Each
-// line is indented as far as it still fits: the first by the depth, the ones
-// that go on a step further. So a 253-character text stands in the first
-// column of a line of its own. A statement is made whole in a buffer of
+// line is indented as far as it still fits: the first to the statement
+// column of its depth (column 9, two blanks further in for each open block),
+// the ones that go on four blanks further in than that; a label stands alone
+// in the first column. So a 253-character text stands in the first column of
+// a line of its own: the layout of `fmt`. A statement is made whole in a buffer of
 // the writer's own, and goes on to the script once complete.
 class ScriptWriter final : public PieceSink {
  public:
@@ -93,7 +97,7 @@ class ScriptWriter final : public PieceSink {
   }
 
   void BeginLine() {
-    lineIndent_ = (linesWritten_ == 0 ? depth_ : depth_ + 1) * kIndentStep;
+    lineIndent_ = kStatementColumn + depth_ * kIndentStep + (linesWritten_ == 0 ? 0 : kContinuationIndent);
     lineIndentAt_ = script_.size();
     script_.append(lineIndent_, ' ');
     lineTextAt_ = script_.size();

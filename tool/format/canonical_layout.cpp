@@ -4,9 +4,12 @@
 //
 // Lines are gathered into blocks. A block of statements is the run of lines
 // that a group of statements spans, each statement sharing a line with the
-// next; it is laid out statement by statement. The other blocks are a remark
-// line, a blank line, or a line kept as it stands (a line of one character,
-// a line longer than 255 characters).
+// next; it is laid out unit by unit, a unit being what begins a line of the
+// layout: the labels at the start of a line of the script, and the statement
+// after them there, or the IF block written there whole. The other blocks
+// are a remark line, a blank line, or a line kept as it stands (a line of one
+// character, a line longer than 255 characters). Trailing remarks are
+// aligned once every line is laid out.
 //
 // A block of statements is kept as it stands instead where moving it could
 // change what the compiler reads: when it holds a byte that is no token, no
@@ -44,7 +47,9 @@ using source::kMaxLineLength;
 using source::StretchKind;
 using source::TokenKind;
 
+constexpr std::size_t kStatementColumn = 8;  // column 9, counted from 0
 constexpr std::size_t kBlockIndent = 2;
+constexpr std::size_t kRemarkColumn = 38;  // column 39, counted from 0
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kCannotLayOut =
     "cannot lay out this statement without changing what it compiles to";
@@ -79,6 +84,27 @@ struct Statement {
   std::size_t firstLine;
   std::size_t lastLine;
   Nesting nesting;
+  bool label;         // a label definition
+  std::size_t depth;  // the blocks it stands in: ELSE and ENDIF with their IF
+  std::size_t depthAfter;
+};
+
+// What the layout puts on one line (continuation lines aside): the label
+// definitions that begin a line of the script, and the statement after them
+// on that line, or the IF block written there from its IF to its ENDIF.
+struct Unit {
+  std::size_t labels;     // the labels are statements labels to body - 1
+  std::size_t body;       // the statements body to end - 1; none for a label alone
+  std::size_t end;
+  bool oneLineBlock = false;
+};
+
+// A line of the layout, without its line end, and where its trailing
+// remark stands, if it has one.
+struct OutputLine {
+  std::string text;
+  std::optional<std::size_t> remarkAt{};
+  std::size_t statementEnd = 0;  // just past the statement before the remark
 };
 
 enum class BlockKind : std::uint8_t { kStatements, kRemarkLine, kBlankLine, kAsItStands };
@@ -103,6 +129,8 @@ class ScriptLayout {
   std::string Text() const;
 
  private:
+  using Lines = std::vector<OutputLine>;
+
   std::size_t LineOf(std::uint64_t offset) const;
   Nesting NestingOf(std::span<const SeenToken> tokens) const;
   bool IsBlank(const Line& line) const;
@@ -113,11 +141,19 @@ class ScriptLayout {
   void KeepPulledLinesAsTheyStand();
 
   bool EveryByteAccountedFor(const Block& block) const;
-  std::optional<std::vector<std::string>> LayOutStatements(
-      const Block& block, std::span<const std::size_t> indents) const;
-  std::vector<std::size_t> Indents(const Block& block, std::size_t& depth) const;
-  void AppendAsItStands(const Block& block, std::string& text) const;
-  void AppendRemarkLine(const Block& block, std::size_t depth, std::string& text) const;
+  std::optional<std::size_t> OneLineBlockEnd(std::size_t ifStatement, std::size_t end) const;
+  std::vector<Unit> Units(std::size_t first, std::size_t end) const;
+  std::optional<Lines> LayOutStatements(const Block& block) const;
+  bool LayOutUnits(std::span<const Unit> units, std::optional<SourceSpan> remark,
+                   Lines& laid) const;
+  std::optional<Lines> LayOutUnit(const Unit& unit, std::size_t column,
+                                  std::optional<SourceSpan> remark) const;
+  std::optional<std::vector<std::string>> UnitStatements(const Unit& unit, std::size_t column,
+                                                         const format::Pieces& pieces) const;
+  std::optional<format::Pieces> PiecesOf(std::size_t first, std::size_t end,
+                                         std::optional<SourceSpan> remark) const;
+  void AppendAsItStands(const Block& block, Lines& laid) const;
+  void AppendRemarkLine(const Block& block, std::size_t depth, Lines& laid) const;
 
   std::string_view script_;  // up to its end; the rest is `tail_`
   std::string_view tail_;    // from a Ctrl-Z on
@@ -173,14 +209,21 @@ bool ScriptLayout::IsLineEndOrBlank(std::size_t at) const {
 void ScriptLayout::GatherStatements() {
   const std::vector<SeenToken>& tokens = compilation_.tokens;
   std::size_t next = 0;
+  std::size_t open = 0;  // blocks
   for (const source::CompiledStatement& compiled : compilation_.statements) {
     const SourceSpan span = SpanOf(compiled.range);
     while (next < tokens.size() && tokens[next].range.begin.offset < span.begin) ++next;
     const std::size_t first = next;
     while (next < tokens.size() && tokens[next].range.begin.offset < span.end) ++next;
     const std::span<const SeenToken> own(tokens.data() + first, next - first);
-    statements_.push_back(
-        {&compiled, own, LineOf(span.begin), LineOf(span.end - 1), NestingOf(own)});
+    const bool label = !own.empty() && own.front().kind == TokenKind::kLabelDefinition;
+    const Nesting nesting = NestingOf(own);
+    const bool outdented = nesting == Nesting::kTurns || nesting == Nesting::kCloses;
+    const std::size_t depth = outdented && open > 0 ? open - 1 : open;
+    if (nesting == Nesting::kOpens) ++open;
+    if (nesting == Nesting::kCloses && open > 0) --open;
+    statements_.push_back({&compiled, own, LineOf(span.begin), LineOf(span.end - 1), nesting,
+                           label, depth, open});
   }
 }
 
@@ -262,93 +305,214 @@ bool ScriptLayout::EveryByteAccountedFor(const Block& block) const {
   return passOver(lines_[block.lastLine].contentEnd);
 }
 
-std::vector<std::size_t> ScriptLayout::Indents(const Block& block, std::size_t& depth) const {
-  std::vector<std::size_t> indents;
-  for (std::size_t s = block.firstStatement; s < block.endStatement; ++s) {
-    const Nesting nesting = statements_[s].nesting;
-    const bool outdented = nesting == Nesting::kTurns || nesting == Nesting::kCloses;
-    indents.push_back(kBlockIndent * (outdented && depth > 0 ? depth - 1 : depth));
-    if (nesting == Nesting::kOpens) ++depth;
-    if (nesting == Nesting::kCloses && depth > 0) --depth;
+// Just past the ENDIF of the block that the IF opens, when the block stands
+// on the IF's line.
+std::optional<std::size_t> ScriptLayout::OneLineBlockEnd(std::size_t ifStatement,
+                                                         std::size_t end) const {
+  const std::size_t line = statements_[ifStatement].firstLine;
+  std::size_t depth = 0;
+  for (std::size_t s = ifStatement; s < end && statements_[s].lastLine == line; ++s) {
+    if (statements_[s].nesting == Nesting::kOpens) ++depth;
+    if (statements_[s].nesting == Nesting::kCloses && --depth == 0) return s + 1;
   }
-  return indents;
+  return std::nullopt;
 }
 
-// The block's statements one per line; none when the block must stay as it
+std::vector<Unit> ScriptLayout::Units(std::size_t first, std::size_t end) const {
+  std::vector<Unit> units;
+  for (std::size_t s = first; s < end;) {
+    Unit unit{s, s, s};
+    const std::size_t line = statements_[s].firstLine;
+    while (s < end && statements_[s].label && statements_[s].firstLine == line) ++s;
+    unit.body = unit.end = s;
+    if (s < end && !statements_[s].label && statements_[s].firstLine == line) {
+      const auto blockEnd =
+          statements_[s].nesting == Nesting::kOpens ? OneLineBlockEnd(s, end) : std::nullopt;
+      unit.oneLineBlock = blockEnd.has_value();
+      unit.end = blockEnd.value_or(s + 1);
+    }
+    units.push_back(unit);
+    s = unit.end;
+  }
+  return units;
+}
+
+std::optional<format::Pieces> ScriptLayout::PiecesOf(std::size_t first, std::size_t end,
+                                                     std::optional<SourceSpan> remark) const {
+  std::vector<format::StatementSource> sources;
+  for (std::size_t s = first; s < end; ++s)
+    sources.push_back({statements_[s].tokens,
+                       statements_[s].compiled->opcode == tables::Opcode::kAssignment});
+  return format::StatementPieces(script_, sources, remark);
+}
+
+// Labels alone, from the first column (those that do not fit on one line
+// on the next ones); the empty label, which there would be a line of one
+// character that the compiler passes over, at the statements' column.
+std::optional<std::vector<std::string>> LabelsAlone(const format::Pieces& pieces,
+                                                    std::size_t column) {
+  auto texts = format::LayOut(pieces, {.labels = {}, .column = 0, .continuationIndent = 0});
+  if (texts && texts->size() == 1 && texts->front().size() == 1)
+    texts = format::LayOut(pieces, {.labels = {}, .column = column});
+  return texts;
+}
+
+// The unit's statements after its labels, the first at `column`.
+std::optional<std::vector<std::string>> ScriptLayout::UnitStatements(
+    const Unit& unit, std::size_t column, const format::Pieces& pieces) const {
+  format::Lead lead{.labels = {}, .column = column};
+  for (std::size_t s = unit.labels; s < unit.body; ++s) {
+    const SourceSpan label = SpanOf(statements_[s].tokens.front().range);
+    if (!lead.labels.empty()) lead.labels += ' ';
+    lead.labels += script_.substr(label.begin, label.end - label.begin);
+  }
+  if (!unit.oneLineBlock) return format::LayOut(pieces, lead);
+  auto line = format::LayOutOnOneLine(pieces, lead);
+  if (!line) return std::nullopt;
+  return std::vector<std::string>{std::move(*line)};
+}
+
+// The unit's lines, its first statement at `column` (counted from 0), and
+// where the remark after it stands.
+std::optional<ScriptLayout::Lines> ScriptLayout::LayOutUnit(
+    const Unit& unit, std::size_t column, std::optional<SourceSpan> remark) const {
+  const bool labelsAlone = unit.body == unit.end;
+  const auto pieces = labelsAlone ? PiecesOf(unit.labels, unit.body, remark)
+                                  : PiecesOf(unit.body, unit.end, remark);
+  if (!pieces) return std::nullopt;
+  auto texts = labelsAlone ? LabelsAlone(*pieces, column) : UnitStatements(unit, column, *pieces);
+  // The compiler passes over a line of one character unread.
+  if (!texts || texts->empty() ||
+      std::any_of(texts->begin(), texts->end(), [](const std::string& t) { return t.size() == 1; }))
+    return std::nullopt;
+
+  Lines lines;
+  for (std::string& text : *texts) lines.push_back({std::move(text)});
+  if (remark) {
+    OutputLine& last = lines.back();
+    last.remarkAt = last.text.size() - pieces->texts.back().size();
+    last.statementEnd = *last.remarkAt;
+    if (last.statementEnd > 0 && last.text[last.statementEnd - 1] == ' ') --last.statementEnd;
+  }
+  return lines;
+}
+
+// The units one after the other, the remark after the last; an IF block
+// written on one line that does not fit on one goes over lines, IF, its
+// statements and ENDIF each on a line of their own.
+bool ScriptLayout::LayOutUnits(std::span<const Unit> units, std::optional<SourceSpan> remark,
+                               Lines& laid) const {
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    const Unit& unit = units[u];
+    const std::optional<SourceSpan> own = u + 1 == units.size() ? remark : std::nullopt;
+    const Statement& first = statements_[unit.body < unit.end ? unit.body : unit.labels];
+    const std::size_t column = kStatementColumn + kBlockIndent * first.depth;
+    if (auto lines = LayOutUnit(unit, column, own)) {
+      laid.insert(laid.end(), lines->begin(), lines->end());
+      continue;
+    }
+    if (!unit.oneLineBlock) return false;
+    std::vector<Unit> spread{Unit{unit.labels, unit.body, unit.body + 1}};
+    const std::vector<Unit> inside = Units(unit.body + 1, unit.end);
+    spread.insert(spread.end(), inside.begin(), inside.end());
+    if (!LayOutUnits(spread, own, laid)) return false;
+  }
+  return true;
+}
+
+// The block's units one per line; none when the block must stay as it
 // stands.
-std::optional<std::vector<std::string>> ScriptLayout::LayOutStatements(
-    const Block& block, std::span<const std::size_t> indents) const {
+std::optional<ScriptLayout::Lines> ScriptLayout::LayOutStatements(const Block& block) const {
   for (std::size_t line = block.firstLine; line <= block.lastLine; ++line)
     if (lines_[line].Length() > kMaxLineLength) return std::nullopt;
   if (!EveryByteAccountedFor(block)) return std::nullopt;
-
-  std::vector<std::string> laid;
-  for (std::size_t s = block.firstStatement; s < block.endStatement; ++s) {
-    const Statement& statement = statements_[s];
-    const format::StatementSource source{
-        statement.tokens, statement.compiled->opcode == tables::Opcode::kAssignment,
-        s + 1 == block.endStatement ? block.remark : std::nullopt};
-    const auto pieces = format::StatementPieces(script_, source);
-    if (!pieces) return std::nullopt;
-    const auto lines = format::LayOut(*pieces, indents[s - block.firstStatement]);
-    // The compiler passes over a line of one character unread.
-    if (!lines || lines->empty() || lines->front().size() == 1) return std::nullopt;
-    laid.insert(laid.end(), lines->begin(), lines->end());
-  }
+  Lines laid;
+  if (!LayOutUnits(Units(block.firstStatement, block.endStatement), block.remark, laid))
+    return std::nullopt;
   return laid;
 }
 
-void ScriptLayout::AppendAsItStands(const Block& block, std::string& text) const {
-  for (std::size_t line = block.firstLine; line <= block.lastLine; ++line) {
-    text += script_.substr(lines_[line].begin, lines_[line].Length());
-    text += kLineEnd;
+void ScriptLayout::AppendAsItStands(const Block& block, Lines& laid) const {
+  for (std::size_t line = block.firstLine; line <= block.lastLine; ++line)
+    laid.push_back({std::string(script_.substr(lines_[line].begin, lines_[line].Length()))});
+}
+
+// A remark line written from the first column stays there; any other
+// stands at the column of the statements around it.
+void ScriptLayout::AppendRemarkLine(const Block& block, std::size_t depth, Lines& laid) const {
+  std::string_view remark = script_.substr(block.remark->begin, block.remark->end - block.remark->begin);
+  while (!remark.empty() && source::IsBlank(remark.back())) remark.remove_suffix(1);
+  const bool leftmost = block.remark->begin == lines_[block.firstLine].begin;
+  const std::size_t indent = leftmost ? 0 : kStatementColumn + kBlockIndent * depth;
+  OutputLine line{std::string(std::min(indent, kMaxLineLength - remark.size()), ' ')};
+  line.text += remark;
+  laid.push_back(std::move(line));
+}
+
+// Trailing remarks start at the remark column, or one blank after their
+// statement where that reaches further; on consecutive lines all at the
+// column of the rightmost. A line that would pass 255 characters so keeps
+// its remark nearer.
+void AlignRemarks(std::vector<OutputLine>& lines) {
+  for (std::size_t first = 0; first < lines.size();) {
+    if (!lines[first].remarkAt) {
+      ++first;
+      continue;
+    }
+    std::size_t end = first;
+    std::size_t column = kRemarkColumn;
+    for (; end < lines.size() && lines[end].remarkAt; ++end)
+      column = std::max(column, *lines[end].remarkAt);
+    for (std::size_t l = first; l < end; ++l) {
+      OutputLine& line = lines[l];
+      const std::size_t remarkSize = line.text.size() - *line.remarkAt;
+      const std::size_t at = std::max(*line.remarkAt, std::min(column, kMaxLineLength - remarkSize));
+      const std::string remark = line.text.substr(*line.remarkAt);
+      line.text.resize(line.statementEnd);
+      line.text.append(at - line.statementEnd, ' ');
+      line.text += remark;
+    }
+    first = end;
   }
 }
 
-void ScriptLayout::AppendRemarkLine(const Block& block, std::size_t depth,
-                                    std::string& text) const {
-  std::string_view remark = script_.substr(block.remark->begin, block.remark->end - block.remark->begin);
-  while (!remark.empty() && source::IsBlank(remark.back())) remark.remove_suffix(1);
-  const std::size_t indent = kBlockIndent * depth;
-  text.append(indent + remark.size() <= kMaxLineLength ? indent : 0, ' ');
-  text += remark;
-  text += kLineEnd;
-}
-
 std::string ScriptLayout::Text() const {
-  std::string text;
+  Lines laid;
   std::size_t depth = 0;
   bool blankPending = false;
   for (const Block& block : blocks_) {
     if (block.kind == BlockKind::kBlankLine && !block.verbatim) {
-      blankPending = !text.empty();
+      blankPending = !laid.empty();
       continue;
     }
-    if (blankPending) text += kLineEnd;
+    if (blankPending) laid.push_back({});
     blankPending = false;
     switch (block.kind) {
       case BlockKind::kStatements: {
-        const std::vector<std::size_t> indents = Indents(block, depth);
-        const auto laid = block.verbatim ? std::nullopt : LayOutStatements(block, indents);
-        if (!laid) {
-          AppendAsItStands(block, text);
+        depth = statements_[block.endStatement - 1].depthAfter;
+        auto lines = block.verbatim ? std::nullopt : LayOutStatements(block);
+        if (!lines) {
+          AppendAsItStands(block, laid);
           break;
         }
-        for (const std::string& line : *laid) {
-          text += line;
-          text += kLineEnd;
-        }
+        laid.insert(laid.end(), lines->begin(), lines->end());
         break;
       }
       case BlockKind::kRemarkLine:
-        if (block.verbatim) AppendAsItStands(block, text);
-        else AppendRemarkLine(block, depth, text);
+        if (block.verbatim) AppendAsItStands(block, laid);
+        else AppendRemarkLine(block, depth, laid);
         break;
       case BlockKind::kBlankLine:
       case BlockKind::kAsItStands:
-        AppendAsItStands(block, text);
+        AppendAsItStands(block, laid);
         break;
     }
+  }
+  AlignRemarks(laid);
+  std::string text;
+  for (const OutputLine& line : laid) {
+    text += line.text;
+    text += kLineEnd;
   }
   text += tail_;
   return text;

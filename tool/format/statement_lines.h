@@ -29,12 +29,26 @@ struct Pieces {
   std::vector<Joint> joints;  // joints[i] stands between texts[i] and texts[i + 1]
 };
 
-// The statement's lines, without their line ends. The first line starts
-// `indent` blanks in, the continuation lines kContinuationIndent further.
-// Where the joints leave the line ends free, the pieces share one line if
-// they can, else they are wrapped; a line that would pass 255 characters
-// first loses its indentation, then the blanks that are not needed. None
-// when a piece cannot stand on a line of 255 characters even so.
-std::optional<std::vector<std::string>> LayOut(const Pieces& pieces, std::size_t indent);
+// Where a statement's lines begin: the label definitions that stand before
+// it from the first column, if any; the column of its first piece (counted
+// from 0), at least one blank after the labels; and how much further in its
+// continuation lines start.
+struct Lead {
+  std::string labels;
+  std::size_t column = 0;
+  std::size_t continuationIndent = kContinuationIndent;
+};
+
+// The statement's lines, without their line ends. Where the joints
+// leave the line ends free, the pieces share one line if they can, else they
+// are wrapped. A line that would pass 255 characters loses blanks until it
+// fits: first those of the label column (down to one), then those of the
+// indentation, and only on a line it cannot wrap the blanks that are not
+// needed. None when a piece cannot stand on a line of 255 characters even so.
+std::optional<std::vector<std::string>> LayOut(const Pieces& pieces, const Lead& lead);
+
+// The pieces on the one line `lead` begins, giving way as LayOut does; none
+// when they do not fit on it with the canonical blanks between them.
+std::optional<std::string> LayOutOnOneLine(const Pieces& pieces, const Lead& lead);
 
 }  // namespace veldor::tool::format

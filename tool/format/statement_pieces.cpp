@@ -32,6 +32,7 @@ struct Piece {
   std::string text;
   Role role;
   SourceSpan source;
+  std::size_t statement = 0;  // which of the statements it belongs to
 };
 
 bool ReadFromTheSameLine(Role role) {
@@ -183,12 +184,20 @@ std::string WithoutTrailingBlanks(std::string_view text) {
 
 }  // namespace
 
-std::optional<Pieces> StatementPieces(std::string_view script, const StatementSource& statement) {
+std::optional<Pieces> StatementPieces(std::string_view script,
+                                      std::span<const StatementSource> statements,
+                                      std::optional<SourceSpan> remark) {
   std::vector<Piece> pieces;
-  if (!AddTokens(script, statement.tokens, pieces) || pieces.empty()) return std::nullopt;
-  if (statement.remark)
-    pieces.push_back({WithoutTrailingBlanks(BytesOf(script, *statement.remark)), Role::kRemark,
-                      *statement.remark});
+  for (std::size_t s = 0; s < statements.size(); ++s) {
+    const std::size_t first = pieces.size();
+    if (!AddTokens(script, statements[s].tokens, pieces) || pieces.size() == first)
+      return std::nullopt;
+    for (std::size_t p = first; p < pieces.size(); ++p) pieces[p].statement = s;
+  }
+  if (pieces.empty()) return std::nullopt;
+  if (remark)
+    pieces.push_back({WithoutTrailingBlanks(BytesOf(script, *remark)), Role::kRemark, *remark,
+                      statements.size()});
 
   Pieces laid;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -200,7 +209,7 @@ std::optional<Pieces> StatementPieces(std::string_view script, const StatementSo
     joint.sameLine = ReadFromTheSameLine(after.role);
     joint.blankNeeded = JoinsAWord(before.role) && !source::IsTokenDelimiter(after.text.front());
     joint.blankCanonical = CanonicalBlank(before.role, after.role);
-    if (statement.assignment)
+    if (before.statement == after.statement && statements[before.statement].assignment)
       joint.lineEnds = LineEndsBetween(script, before.source.end, after.source.begin);
     laid.joints.push_back(joint);
   }

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kLaidOut = "RETURN\r\nRESET\r\n";
+constexpr std::string_view kLaidOut = "        RETURN\r\n        RESET\r\n";
 constexpr std::string_view kNotLaidOut = "return reset\r\n";
 constexpr std::string_view kFailing = "RETURN\r\nSETVAR(A, FOO)\r\n";
 
@@ -77,7 +77,7 @@ TEST_F(FmtCommand, PrintsEachScriptInItsLayout) {
   const std::string second = Write("second.txt", "menu\r\n");
   const ToolRun run = Tool({"fmt", first, second});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, std::string(kLaidOut) + "MENU\r\n");
+  EXPECT_EQ(run.out, std::string(kLaidOut) + "        MENU\r\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Read(first), kNotLaidOut);
 }

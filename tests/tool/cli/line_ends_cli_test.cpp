@@ -55,17 +55,17 @@ TEST_F(LineEnds, FmtCrlfConvertsThenLaysOut) {
     std::string err;
   } cases[] = {
       {"LF-only, compiles: laid out", "start: print \"hi\"\ngoto start\n", 0,
-       "start:\r\nPRINT \"hi\"\r\nGOTO start\r\n", ""},
-      {"LF-only, a remark first", "; lesson\nreset\n", 0, "; lesson\r\nRESET\r\n", ""},
+       "start:  PRINT \"hi\"\r\n        GOTO start\r\n", ""},
+      {"LF-only, a remark first", "; lesson\nreset\n", 0, "; lesson\r\n        RESET\r\n", ""},
       {"LF-only with a typo: converted, and its error", "start: prnt \"hi\"\ngoto start\n", 1,
        "start: prnt \"hi\"\r\ngoto start\r\n", "lf.txt:1:8: error: Unknown statement\n"},
       {"LF-only, an IF left open", "if gearup()\nreset\n", 1, "if gearup()\r\nreset\r\n",
        "lf.txt:1:1: error: If without endif\n"},
-      {"what follows a Ctrl-Z as it is", "reset\n\x1A\nmenu\n", 0, "RESET\r\n\x1A\nmenu\n", ""},
+      {"what follows a Ctrl-Z as it is", "reset\n\x1A\nmenu\n", 0, "        RESET\r\n\x1A\nmenu\n", ""},
       {"a CR before the Ctrl-Z: not converted, a lone LF stays", "print \"a\nb\" reset\r\n", 0,
-       "PRINT \"a\nb\"\r\nRESET\r\n", ""},
-      {"a CR only after the Ctrl-Z: converted", "reset\n\x1A\r\n", 0, "RESET\r\n\x1A\r\n", ""},
-      {"no line end at all", "reset", 0, "RESET\r\n", ""},
+       "        PRINT \"a\nb\"\r\n        RESET\r\n", ""},
+      {"a CR only after the Ctrl-Z: converted", "reset\n\x1A\r\n", 0, "        RESET\r\n\x1A\r\n", ""},
+      {"no line end at all", "reset", 0, "        RESET\r\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 using testing::FileContents;
 
 constexpr std::string_view kScript = "IF GEARUP()\r\nPRINT \"up\"\r\nENDIF\r\nEOF\r\n";
-constexpr std::string_view kDecompiled = "IF GEARUP()\r\n  PRINT \"up\"\r\nENDIF\r\nEOF\r\n";
+constexpr std::string_view kDecompiled =
+    "        IF GEARUP()\r\n          PRINT \"up\"\r\n        ENDIF\r\n        EOF\r\n";
 // RETURN, then a record with the empty Opcode 12.
 const std::string kRefused("\x09\x00\x04\x00\x0C\x00\x08\x00", 8);
 

@@ -176,7 +176,7 @@ TEST(LspRequests, ChangesToADocumentWithLfLineEndsKeepThem) {
   session.Change(4, {{{"range", RangeOf(2, 5, 2, 6)}, {"text", "1"}}});
   const json params = {{"textDocument", {{"uri", kUri}}}, {"options", {{"tabSize", 4}, {"insertSpaces", true}}}};
   EXPECT_EQ(session.Ask("textDocument/formatting", params),
-            json::array({{{"range", RangeOf(0, 0, 4, 0)}, {"newText", "GOTO x\nx:\nWAIT(1)\nRESET\n"}}}));
+            json::array({{{"range", RangeOf(0, 0, 4, 0)}, {"newText", "        GOTO x\nx:\n        WAIT(1)\n        RESET\n"}}}));
 }
 
 // A document shown with LF line ends may come from a CR LF file or from one
@@ -566,23 +566,25 @@ TEST(LspRequests, FormattingReplacesTheDocumentWithItsLayoutOrAnswersWithNoEdits
   } cases[] = {
       {"a script laid out", false, "reset\r\nif gearup()\r\nprint \"x\" ; done\r\n\r\n\r\n    endif\r\n",
        json::array({{{"range", RangeOf(0, 0, 6, 0)},
-                     {"newText", "RESET\r\nIF GEARUP()\r\n  PRINT \"x\" ; done\r\n\r\nENDIF\r\n"}}})},
+                     {"newText", "        RESET\r\n        IF GEARUP()\r\n          PRINT \"x\"                   ; done\r\n\r\n        ENDIF\r\n"}}})},
       // The edit ends where the text does, in the negotiated encoding.
       {"a last line without its line end, counted in UTF-16 units", false, "print \"\xC3\xA9\"",
-       json::array({{{"range", RangeOf(0, 0, 0, 9)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
+       json::array({{{"range", RangeOf(0, 0, 0, 9)}, {"newText", "        PRINT \"\xC3\xA9\"\r\n"}}})},
       {"the same, counted in bytes", true, "print \"\xC3\xA9\"",
-       json::array({{{"range", RangeOf(0, 0, 0, 10)}, {"newText", "PRINT \"\xC3\xA9\"\r\n"}}})},
-      {"a script laid out already", false, "RESET\r\nIF GEARUP()\r\n  PRINT \"x\"\r\nENDIF\r\n", json::array()},
+       json::array({{{"range", RangeOf(0, 0, 0, 10)}, {"newText", "        PRINT \"\xC3\xA9\"\r\n"}}})},
+      {"a script laid out already", false, "        RESET\r\n        IF GEARUP()\r\n          PRINT \"x\"\r\n        ENDIF\r\n",
+       json::array()},
       {"a script that does not compile", false, "SETVAR(A, FOO)\r\n", json::array()},
       {"a script that fails only at its end", false, "goto x\r\n", json::array()},
       // A document shown with LF line ends keeps them, as its editor would
       // show each CR: laid out from the same lines read as CR LF.
       {"LF line ends stay LF", false, "reset\nif gearup()\nprint \"x\" ; done\n\n\n    endif\n",
        json::array({{{"range", RangeOf(0, 0, 6, 0)},
-                     {"newText", "RESET\nIF GEARUP()\n  PRINT \"x\" ; done\n\nENDIF\n"}}})},
-      {"LF line ends laid out already", false, "RESET\nIF GEARUP()\n  PRINT \"x\"\nENDIF\n", json::array()},
+                     {"newText", "        RESET\n        IF GEARUP()\n          PRINT \"x\"                   ; done\n\n        ENDIF\n"}}})},
+      {"LF line ends laid out already", false, "        RESET\n        IF GEARUP()\n          PRINT \"x\"\n        ENDIF\n",
+       json::array()},
       {"LF line ends, then a Ctrl-Z and what follows it as it is", false, "reset\n\x1A\r\nmenu\n",
-       json::array({{{"range", RangeOf(0, 0, 3, 0)}, {"newText", "RESET\n\x1A\r\nmenu\n"}}})},
+       json::array({{{"range", RangeOf(0, 0, 3, 0)}, {"newText", "        RESET\n\x1A\r\nmenu\n"}}})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
