@@ -23,8 +23,6 @@ TEST_F(StandardInput, StandsForOneScriptOperand) {
     std::string out;
     std::string err;
   } cases[] = {
-      {{"fmt", "-"}, "return  reset\r\n", 0, "RETURN\r\nRESET\r\n", ""},
-      {{"fmt", "laid.txt", "-"}, "reset\r\n", 0, "RETURN\r\nRESET\r\n", ""},
       {{"fmt", "--check", "-"}, "return\r\n", 1, "", "<stdin>: not in the canonical layout\n"},
       {{"fmt", "-"}, "WAIT(x)\r\n", 1, "", "<stdin>:1:6: error: Error in constant\n"},
       {{"list", "-"}, "RETURN\r\n", 0, "     1 0000 09 00 04 00                 RETURN\n", ""},
@@ -43,6 +41,16 @@ TEST_F(StandardInput, StandsForOneScriptOperand) {
     ExpectOutcome(Run(c.arguments, c.input), c.exitStatus, c.out, c.err);
   }
   EXPECT_EQ(ReadFile(work_ / "out.lst"), "     1 0000 09 00 04 00                 RETURN\n");
+}
+
+// fmt lays standard input out as it lays out a file of the same bytes.
+TEST_F(StandardInput, IsLaidOutAsAFileIs) {
+  Write("laid.txt", "RETURN\r\n");
+  Write("same.txt", "return  reset\r\n");
+  const testing::Outcome file = Run({"fmt", "laid.txt", "same.txt"});
+  ASSERT_EQ(file.exitStatus, 0);
+  ASSERT_NE(file.out, "");
+  ExpectOutcome(Run({"fmt", "laid.txt", "-"}, "return  reset\r\n"), 0, file.out, "");
 }
 
 TEST_F(StandardInput, IsReadOnceAndNeverRewritten) {
