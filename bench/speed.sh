@@ -4,8 +4,8 @@
 # and beside its floors, the least programs that do a run's work without
 # compiling: its file work (the same system calls as veldor's, checked with
 # strace), a line reader of remarks and an echo. Prints the results as
-# tables and writes them to bench/RESULTS.md, and into the README's Benchmark
-# section.
+# tables and writes them to bench/RESULTS.md, and into the Benchmark section of
+# CONTRIBUTING.md.
 #
 #   bench/speed.sh [BUILD_DIR [RESULTS_FILE]]      (default: build, bench/RESULTS.md)
 #
@@ -301,8 +301,8 @@ cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 } > "$results"
 cat "$results"
 
-# The README shows the latest results, between its two markers.
-readme=$here/../README.md
+# CONTRIBUTING.md shows the latest results, between its two markers.
+readme=$here/../CONTRIBUTING.md
 if [[ $results == "$here/RESULTS.md" ]] && grep -q '^<!-- BEGIN benchmark results' "$readme"; then
   awk -v results="$results" '
     /^<!-- BEGIN benchmark results/ {

@@ -11,6 +11,9 @@ if(TARGET veldor-tool)
 endif()
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The example under the name veldor looks for: `veldor lesson lesson` finds it.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/lesson.txt DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        RENAME lesson.TXT)
 
 # The release link is static (cmake/VeldorTargets.cmake): lintian is told
 # why, in the package's own overrides.

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "emacs_mode.h"
 #include "lexicon.h"
 #include "markdown.h"
 #include "regions.h"
@@ -67,6 +68,22 @@ std::optional<Output> LanguageReference(const fs::path& source) {
   return Output{path, std::move(filled.text)};
 }
 
+// The Emacs mode with its word lists filled in.
+std::optional<Output> EmacsMode(const fs::path& source) {
+  const std::string path = "editors/emacs/veldor-mode.el";
+  const std::optional<std::string> text = ReadFile(source / path);
+  if (!text) {
+    std::cerr << path << ": cannot be read\n";
+    return std::nullopt;
+  }
+  RegionResult filled = FillRegions(*text, {{"words", EmacsWords(TheLexicon())}});
+  if (filled.error) {
+    std::cerr << path << ": " << *filled.error << '\n';
+    return std::nullopt;
+  }
+  return Output{path, std::move(filled.text)};
+}
+
 // The extension's manifest with the package version.
 std::optional<Output> ExtensionManifest(const fs::path& source) {
   const std::string path = "editors/vscode/package.json";
@@ -90,7 +107,7 @@ std::optional<std::vector<Output>> Outputs(const fs::path& source) {
       {"editors/vim/syntax/veldor.vim", VimSyntax(lexicon)},
       {"editors/vscode/syntaxes/veldor.tmLanguage.json", TextMateGrammar(lexicon)},
   };
-  for (auto make : {LanguageReference, ExtensionManifest}) {
+  for (auto make : {LanguageReference, EmacsMode, ExtensionManifest}) {
     std::optional<Output> output = make(source);
     if (!output) return std::nullopt;
     outputs.push_back(std::move(*output));

@@ -8,7 +8,8 @@
 #                               editor server end to end; groff and man
 #                               check the manual pages; emscripten builds
 #                               the WebAssembly module, which headless
-#                               chromium loads
+#                               chromium loads; zsh and fish check the shell
+#                               completions, emacs-nox the Emacs mode
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,7 @@ packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
     packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    packages+=(zsh fish emacs-nox)
     # The WebAssembly build: Emscripten, acorn for its optimiser, and a
     # browser that loads the page's module.
     packages+=(emscripten node-acorn chromium)

@@ -52,10 +52,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The Markdown sources: README.md and everything under docs/.
+// The Markdown sources: README.md, CONTRIBUTING.md and everything under docs/.
 std::vector<fs::path> DocFiles() {
   const fs::path source = VELDOR_SOURCE_DIR;
-  std::vector<fs::path> files = {source / "README.md"};
+  std::vector<fs::path> files = {source / "README.md", source / "CONTRIBUTING.md"};
   for (const auto& entry : fs::recursive_directory_iterator(source / "docs"))
     if (entry.path().extension() == ".md") files.push_back(entry.path());
   return files;

@@ -14,11 +14,12 @@ namespace veldor::tool {
 
 namespace {
 
+// --werror, then each -W word in the order given.
 WarningSettings SettingsOf(const Arguments& parsed) {
   WarningSettings settings;
   if (parsed.Has("--werror")) settings.AllErrors();
   for (const std::string_view word : parsed.Values("-W"))
-    if (const auto refused = settings.Apply(word)) throw UsageError{*refused};
+    if (const auto refused = settings.Apply("-W" + std::string(word))) throw UsageError{*refused};
   return settings;
 }
 
@@ -53,13 +54,10 @@ int CheckScriptBytes(std::string_view name, std::string_view script, bool warnin
   return failed ? kExitRefused : kExitDone;
 }
 
-int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
-             const Console& console) {
-  const Arguments parsed = ParseArguments(arguments, {"--werror"}, {"--format", "--color"}, {"-W"});
+int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console) {
   const std::string_view format = parsed.Value("--format").value_or("text");
-  if (format != "text" && format != "json") throw UsageError{"unknown format " + std::string(format)};
-  const auto colour = ColorChoiceNamed(parsed.Value("--color").value_or("auto"));
-  if (!colour) throw UsageError{"--color is auto, always or never"};
+  // The option table allows only the choice's words.
+  const ColorChoice colour = ColorChoiceNamed(parsed.Value("--color").value_or("auto")).value_or(ColorChoice::kAuto);
   if (parsed.operands.empty()) throw UsageError{"expects at least one SCRIPT"};
   ExpectStandardInputOnce(parsed.operands);
   const WarningSettings settings = SettingsOf(parsed);
@@ -76,7 +74,7 @@ int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std
     failed = AddFindings(ScriptName(path), scripts.emplace_back(std::move(*script)), settings, entries) || failed;
   }
   PrintFindings(entries, format == "json" ? FindingsFormat::kJson : FindingsFormat::kText,
-                StyleFor(*colour, console.outIsTerminal, console.noColor), out);
+                StyleFor(colour, console.outIsTerminal, console.noColor), out);
   return failed ? kExitRefused : kExitDone;
 }
 

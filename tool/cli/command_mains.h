@@ -3,27 +3,34 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <span>
 #include <string_view>
 
 #include "tool/cli/run.h"
 
 namespace veldor::tool {
 
-int RunDump(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+struct Arguments;
+
+int RunDump(const Arguments& arguments, std::ostream& out, std::ostream& err,
             const Console& console);
-int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+int RunDecompile(const Arguments& arguments, std::ostream& out, std::ostream& err,
                  const Console& console);
-int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+int RunList(const Arguments& arguments, std::ostream& out, std::ostream& err,
             const Console& console);
-int RunCheck(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err,
              const Console& console);
-int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+int RunGraph(const Arguments& arguments, std::ostream& out, std::ostream& err,
              const Console& console);
 // The editor server, on standard input and output (out: its messages only).
-int RunLsp(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+int RunLsp(const Arguments& arguments, std::ostream& out, std::ostream& err,
            const Console& console);
-int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+int RunFmt(const Arguments& arguments, std::ostream& out, std::ostream& err,
+           const Console& console);
+// The completion script of a shell, made from the command table.
+int RunCompletion(const Arguments& arguments, std::ostream& out, std::ostream& err,
+                  const Console& console);
+// A new script to begin from, and the editor settings beside it.
+int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err,
            const Console& console);
 
 // The subcommands on a script or an AdventureFile already in memory, as on

@@ -9,8 +9,56 @@ namespace veldor::tool {
 
 namespace {
 
+// Each command's options, one row each, in the order its help lists them.
+constexpr Option kDecompileOptions[] = {
+    {"-o", "SCRIPT", "write the script to SCRIPT instead (complete or not at all)"},
+};
+constexpr Option kListOptions[] = {
+    {"-o", "LISTING", "write the listing to LISTING instead (complete or not at all)"},
+};
+constexpr Option kCheckOptions[] = {
+    {"--werror", "", "count warnings as errors"},
+    {"-W", "NAME", "what becomes of the warning NAME: -Wno-NAME off,\n"
+                   "-Werror=NAME an error, -Wno-error=NAME or -WNAME a warning\n"
+                   "again; in the order given, after --werror", true},
+    {"--format", "text|json", "text (the default), or one JSON array of findings, for tools"},
+    {"--color", "auto|always|never", "each finding's line and a caret under its place, in colour\n"
+                                     "(auto, the default: on a terminal; no colour when\n"
+                                     "NO_COLOR is set)"},
+};
+constexpr Option kGraphOptions[] = {
+    {"--adv", "", "read the flow from the AdventureFile FILE.ADV"},
+};
+constexpr Option kFmtOptions[] = {
+    {"-i", "", "rewrite each script in place (atomically; unchanged when it\n"
+               "is laid out already or is refused)"},
+    {"--check", "", "write no script; name each script not laid out on standard\n"
+                    "error (FILE: not in the canonical layout), exit status 1"},
+    {"--crlf", "", "first turn each LF before the first Ctrl-Z into CR LF, in a\n"
+                   "script that has no CR before it (LF line ends, which veldor\n"
+                   "refuses); when the converted script does not compile, it is\n"
+                   "printed or written as converted and its error reported.\n"
+                   "Not with --check."},
+};
+constexpr Option kLspOptions[] = {
+    {"--stdio", "", "the transport, which clients often name; the only one"},
+    {"--clientProcessId", "N", "the client's process, which clients often name; the\n"
+                               "server ends with its input instead"},
+};
+constexpr Option kNewOptions[] = {
+    {"--vscode", "", "also write .vscode/settings.json, which has VS Code open the\n"
+                     "folder's .TXT scripts as adventure scripts"},
+};
+
 // One row per command, in the order the usage lists them.
-constexpr std::array<Command, 7> kCommands{{
+constexpr std::array<Command, 9> kCommands{{
+    {"new", "[--vscode] NAME", "start an adventure: write the script NAME.TXT to begin from",
+     "Writes NAME.TXT (NAME as given when it has an extension of its own), a\n"
+     "short commented lesson with CR LF line ends that veldor compiles as it\n"
+     "is, its first line a remark that tells Vim the language. An existing file\n"
+     "is never replaced: when NAME.TXT (or, with --vscode, .vscode/settings.json\n"
+     "beside it) exists, nothing is written and the exit status is 1.\n",
+     kNewOptions, RunNew},
     {"dump", "FILE.ADV", "show an AdventureFile record by record",
      "Prints one line per record: its offset, its bytes in hex (a record of more than\n"
      "eight bytes goes on over the next lines) and the statement it compiles from.\n"
@@ -20,7 +68,7 @@ constexpr std::array<Command, 7> kCommands{{
      "would not show; each JumpTarget is shown as \"-> OFFSET <what is there>\".\n"
      "A file that no script compiles to is refused after the records that decoded:\n"
      "FILE: offset 0x00A4: reason, exit status 1.\n",
-     RunDump},
+     {}, RunDump},
     {"decompile", "FILE.ADV [-o SCRIPT]", "write a script that compiles to the same bytes",
      "Writes a script (to standard output, or to SCRIPT, which is replaced only\n"
      "once it is complete) with CR LF line ends that veldor compiles to exactly the\n"
@@ -30,7 +78,7 @@ constexpr std::array<Command, 7> kCommands{{
      "defines only the labels that jumps use, so its label count may differ from\n"
      "the original's. A file that no script compiles to is refused as by dump, and\n"
      "nothing is written; nor when SCRIPT is FILE.ADV itself.\n",
-     RunDecompile},
+     kDecompileOptions, RunDecompile},
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
      "Compiles SCRIPT in memory (no AdventureFile is written) and prints every\n"
@@ -40,10 +88,8 @@ constexpr std::array<Command, 7> kCommands{{
      "character in a line is shown as ^ and a letter (^Z for Ctrl-Z).\n"
      "After an error the listing stops at the line of the fault and the\n"
      "diagnostic follows, as check prints it; the exit status is then 1.\n"
-     "\n"
-     "  -o LISTING  write the listing to LISTING instead (complete or not at all)\n"
      "A SCRIPT of - is standard input.\n",
-     RunList},
+     kListOptions, RunList},
     {"check", "[--werror] [-W...] [--format=text|json] [--color=WHEN] SCRIPT...",
      "report errors and warnings at their places, as FILE:LINE:COLUMN",
      "Compiles each SCRIPT in memory and reports the compiler's error at the\n"
@@ -60,18 +106,9 @@ constexpr std::array<Command, 7> kCommands{{
      "                   -32768..32767, a MEM address outside 0..65535, a code of\n"
      "                   more than four digits, a frequency's digits\n"
      "  unused-label     a label defined but never used\n"
-     "Exit status 0 when no script has an error, 1 otherwise.\n"
-     "\n"
-     "  --werror        count warnings as errors\n"
-     "  -Wno-NAME       do not report the warning NAME\n"
-     "  -Werror=NAME    count the warning NAME as an error\n"
-     "  -Wno-error=NAME, -WNAME  the warning NAME a warning again\n"
-     "  --format=json   one JSON array of findings, for tools\n"
-     "  --color=WHEN    auto (the default: on a terminal, without colour when\n"
-     "                  NO_COLOR is set), always or never: each finding's line\n"
-     "                  with a caret under its place, in colour\n"
-     "A SCRIPT of - is standard input, named <stdin>.\n",
-     RunCheck},
+     "Exit status 0 when no script has an error, 1 otherwise. A SCRIPT of - is\n"
+     "standard input, named <stdin>.\n",
+     kCheckOptions, RunCheck},
     {"graph", "SCRIPT | --adv FILE.ADV",
      "print the flow of an adventure as a Graphviz DOT graph",
      "Prints the flow of SCRIPT (or, with --adv, of an AdventureFile) as a\n"
@@ -80,8 +117,8 @@ constexpr std::array<Command, 7> kCommands{{
      "line; edges lead on to the next run, to jumps (goto), calls (gosub), the\n"
      "ONCRASH and ONSTALL handlers, and to both branches of every IF (true,\n"
      "false). EOF, RETURN, RETURN2 and RESET end the flow where they stand.\n"
-     "Render it with: veldor-tool graph lesson.txt | dot -Tsvg -o lesson.svg\n",
-     RunGraph},
+     "Render it with: veldor-tool graph lesson.TXT | dot -Tsvg -o lesson.svg\n",
+     kGraphOptions, RunGraph},
     {"fmt", "[--crlf] [-i | --check] SCRIPT...", "lay scripts out in the canonical layout",
      "Prints each script in the canonical layout (columns counted from 1):\n"
      "\n"
@@ -106,20 +143,11 @@ constexpr std::array<Command, 7> kCommands{{
      "stand. The layout compiles to the same AdventureFile; fmt checks that before\n"
      "it writes anything.\n"
      "\n"
-     "  -i        rewrite each script in place (atomically; unchanged when it\n"
-     "            is laid out already or is refused)\n"
-     "  --check   print nothing; exit status 1 when a script is not laid out\n"
-     "  --crlf    first turn each LF before the first Ctrl-Z into CR LF, in a\n"
-     "            script that has no CR before it (LF line ends, which veldor\n"
-     "            refuses); when the converted script does not compile, it is\n"
-     "            printed or written as converted and its error reported.\n"
-     "            Not with --check.\n"
-     "\n"
      "A script that does not compile is not laid out: its diagnostic goes to\n"
      "standard error as FILE:LINE:COLUMN: error: MESSAGE, with exit status 1.\n"
      "So fmt --crlf -i SCRIPT is the fix for a script saved with LF line ends.\n"
      "A SCRIPT of - is standard input (once; not with -i).\n",
-     RunFmt},
+     kFmtOptions, RunFmt},
     {"lsp", "[--stdio] [--clientProcessId=N]", "serve editors as a language server on standard input and output",
      "Speaks the Language Server Protocol over standard input and output:\n"
      "diagnostics (those of check), hover, definition, references, rename,\n"
@@ -128,11 +156,36 @@ constexpr std::array<Command, 7> kCommands{{
      "is not told goes to standard error. Each warning carries its name as the\n"
      "diagnostic's code; initializationOptions.warnings, an array of -W words\n"
      "as check takes them, sets what becomes of each.\n",
-     RunLsp},
+     kLspOptions, RunLsp},
+    {"completion", "bash|zsh|fish", "print the shell's completion script for veldor-tool",
+     "Prints the script with which bash, zsh or fish completes veldor-tool's\n"
+     "commands, their options and the options' values; the package installs\n"
+     "all three. To try one without installing it, in bash:\n"
+     "  source <(veldor-tool completion bash)\n",
+     {}, RunCompletion},
 }};
 
-bool Among(std::initializer_list<std::string_view> names, std::string_view name) {
-  return std::find(names.begin(), names.end(), name) != names.end();
+const Option* FindOption(std::span<const Option> options, std::string_view name) {
+  for (const Option& option : options)
+    if (option.name == name && !option.attached) return &option;
+  return nullptr;
+}
+
+// The attached option whose name begins the argument, with more after it.
+const Option* FindAttached(std::span<const Option> options, std::string_view argument) {
+  for (const Option& option : options)
+    if (option.attached && argument.size() > option.name.size() && argument.starts_with(option.name))
+      return &option;
+  return nullptr;
+}
+
+// A value as its option allows it: any file name, or one of a choice's words.
+std::string_view Checked(const Option& option, std::string_view value) {
+  const std::vector<std::string_view> choices = ChoicesOf(option);
+  if (!choices.empty() && std::find(choices.begin(), choices.end(), value) == choices.end())
+    throw UsageError{"option " + std::string(option.name) + " takes " + std::string(option.value) +
+                     ", not '" + std::string(value) + "'"};
+  return value;
 }
 
 }  // namespace
@@ -163,10 +216,19 @@ std::vector<std::string_view> Arguments::Values(std::string_view option) const {
   return values;
 }
 
-Arguments ParseArguments(std::span<const std::string_view> arguments,
-                         std::initializer_list<std::string_view> flags,
-                         std::initializer_list<std::string_view> valued,
-                         std::initializer_list<std::string_view> prefixed) {
+std::vector<std::string_view> ChoicesOf(const Option& option) {
+  std::vector<std::string_view> choices;
+  if (option.value.find('|') == std::string_view::npos) return choices;
+  std::string_view rest = option.value;
+  while (true) {
+    const std::size_t bar = rest.find('|');
+    choices.push_back(rest.substr(0, bar));
+    if (bar == std::string_view::npos) return choices;
+    rest.remove_prefix(bar + 1);
+  }
+}
+
+Arguments ParseArguments(std::span<const std::string_view> arguments, std::span<const Option> options) {
   Arguments parsed;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
@@ -179,27 +241,23 @@ Arguments ParseArguments(std::span<const std::string_view> arguments,
       parsed.operands.push_back(argument);
       continue;
     }
-    const auto family = std::find_if(prefixed.begin(), prefixed.end(), [&](std::string_view prefix) {
-      return argument.size() > prefix.size() && argument.starts_with(prefix);
-    });
-    if (family != prefixed.end()) {
-      parsed.options.emplace_back(*family, argument);
+    if (const Option* attached = FindAttached(options, argument)) {
+      parsed.options.emplace_back(attached->name, Checked(*attached, argument.substr(attached->name.size())));
       continue;
     }
     const std::size_t equals = argument.find('=');
     const std::string_view name = argument.substr(0, equals);
-    if (Among(flags, name) && equals == std::string_view::npos) {
-      parsed.options.emplace_back(name, "");
-    } else if (Among(valued, name)) {
-      if (equals != std::string_view::npos) {
-        parsed.options.emplace_back(name, argument.substr(equals + 1));
-      } else if (i + 1 < arguments.size()) {
-        parsed.options.emplace_back(name, arguments[++i]);
-      } else {
-        throw UsageError{"option " + std::string(name) + " needs a value"};
-      }
-    } else {
+    const Option* option = FindOption(options, name);
+    if (option == nullptr || (option->value.empty() && equals != std::string_view::npos))
       throw UsageError{"unknown option " + std::string(argument)};
+    if (option->value.empty()) {
+      parsed.options.emplace_back(option->name, "");
+    } else if (equals != std::string_view::npos) {
+      parsed.options.emplace_back(option->name, Checked(*option, argument.substr(equals + 1)));
+    } else if (i + 1 < arguments.size()) {
+      parsed.options.emplace_back(option->name, Checked(*option, arguments[++i]));
+    } else {
+      throw UsageError{"option " + std::string(name) + " needs a value"};
     }
   }
   return parsed;

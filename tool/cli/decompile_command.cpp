@@ -35,9 +35,7 @@ int DecompileAdventureBytes(std::string_view name, std::string_view adventure, s
   return kExitDone;
 }
 
-int RunDecompile(std::span<const std::string_view> arguments, std::ostream& out,
-                 std::ostream& err, const Console&) {
-  const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
+int RunDecompile(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
   const std::string path(parsed.operands[0]);
   const std::optional<std::string> bytes = ReadAdventureFile(path, err);

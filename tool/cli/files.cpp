@@ -1,5 +1,6 @@
 #include "tool/cli/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +120,33 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   if (std::rename(temporary.c_str(), path.c_str()) != 0) {
     error = Failure(path, errno);
     std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& error) {
+  // O_EXCL: the file is created here or not at all, so a file that appears
+  // meanwhile is not replaced either.
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  if (descriptor < 0) {
+    error = errno == EEXIST ? path + ": exists; it is left as it is" : Failure(path, errno);
+    return false;
+  }
+  File file(fdopen(descriptor, "wb"));
+  if (!file) {
+    error = Failure(path, errno);
+    close(descriptor);
+    std::remove(path.c_str());
+    return false;
+  }
+  const bool written =
+      bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+  const int writeError = errno;
+  const bool closed = std::fclose(file.release()) == 0;
+  if (!written || !closed) {
+    error = Failure(path, written ? errno : writeError);
+    std::remove(path.c_str());
     return false;
   }
   return true;

@@ -30,4 +30,8 @@ bool SameFile(std::string_view a, std::string_view b);
 // `error` saying why.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 
+// Creates `path` with `bytes`, and only when no file of that name exists;
+// false with `error` saying why ("lesson.TXT: exists; it is left as it is").
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string& error);
+
 }  // namespace veldor::tool

@@ -112,8 +112,8 @@ int FormatScriptBytes(std::string_view name, std::string_view script, std::ostre
                                                                             : kExitRefused;
 }
 
-int RunFmt(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
-  const Arguments parsed = ParseArguments(arguments, {"-i", "--check", "--crlf"}, {});
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err,
+           const Console&) {
   if (parsed.operands.empty()) throw UsageError{"no script given"};
   if (parsed.Has("-i") && parsed.Has("--check")) throw UsageError{"-i and --check exclude each other"};
   // A check changes nothing, and a conversion is a change.

@@ -26,8 +26,8 @@ int GraphScriptBytes(std::string_view name, std::string_view script, std::ostrea
   return kExitDone;
 }
 
-int RunGraph(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
-  const Arguments parsed = ParseArguments(arguments, {"--adv"}, {});
+int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err,
+             const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
   const std::string_view path = parsed.operands[0];
   if (parsed.Has("--adv")) {

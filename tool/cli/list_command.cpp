@@ -30,8 +30,8 @@ int ListScriptBytes(std::string_view name, std::string_view script, std::ostream
   return compilation.succeeded ? kExitDone : kExitRefused;
 }
 
-int RunList(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err, const Console&) {
-  const Arguments parsed = ParseArguments(arguments, {}, {"-o"});
+int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err,
+            const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
   const std::string_view path = parsed.operands[0];
   const std::string_view name = ScriptName(path);

@@ -24,10 +24,38 @@ void PrintUsage(std::ostream& stream) {
   }
 }
 
+// "-o LISTING", "--format=text|json", "--werror", "-WNAME".
+std::string OptionForm(const Option& option) {
+  std::string form(option.name);
+  if (option.value.empty()) return form;
+  if (!option.attached) form += option.name.starts_with("--") ? "=" : " ";
+  form += option.value;
+  return form;
+}
+
+// The options as a table: each form, then its help, lines after the first
+// under the first.
+void PrintOptions(std::span<const Option> options, std::ostream& stream) {
+  std::size_t width = 0;
+  for (const Option& option : options) width = std::max(width, OptionForm(option).size());
+  stream << "\nOptions:\n";
+  for (const Option& option : options) {
+    std::string form = OptionForm(option);
+    form.resize(width + 2, ' ');
+    std::string_view help = option.help;
+    stream << "  " << form;
+    for (std::size_t newline; (newline = help.find('\n')) != std::string_view::npos;
+         help.remove_prefix(newline + 1))
+      stream << help.substr(0, newline) << '\n' << std::string(width + 4, ' ');
+    stream << help << '\n';
+  }
+}
+
 void PrintCommandHelp(const Command& command, std::ostream& stream) {
   stream << "usage: veldor-tool " << command.name << ' ' << command.synopsis << "\n\n"
          << command.summary << '\n';
   if (!command.description.empty()) stream << '\n' << command.description;
+  if (!command.options.empty()) PrintOptions(command.options, stream);
 }
 
 int UsageFailure(std::string_view reason, const Command* command, std::ostream& err) {
@@ -72,7 +100,7 @@ int RunTool(std::span<const std::string_view> arguments, std::ostream& out, std:
     return kExitDone;
   }
   try {
-    return command->run(rest, out, err, console);
+    return command->run(ParseArguments(rest, command->options), out, err, console);
   } catch (const UsageError& usage) {
     return UsageFailure(std::string(command->name) + ": " + usage.reason, command, err);
   }

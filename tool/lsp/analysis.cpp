@@ -123,22 +123,10 @@ const Label* LabelAt(const Analysis& analysis, std::uint64_t offset) {
   return nullptr;
 }
 
-std::string_view ArgumentName(tables::ArgKind kind) {
-  switch (kind) {
-    case tables::ArgKind::kFrequency: return "frequency";
-    case tables::ArgKind::kKey: return "key";
-    case tables::ArgKind::kVariable: return "variable";
-    case tables::ArgKind::kDigitCode: return "code";
-    case tables::ArgKind::kInteger: return "integer";
-    default: return "number";
-  }
-}
-
-std::string ConditionForm(const tables::Condition& condition) {
-  std::string form = std::string(condition.name) + "(";
-  for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i)
-    form += std::string(i > 0 ? ", " : "") + std::string(ArgumentName(condition.kinds[i]));
-  return form + ")";
+std::string ConditionExplanation(const tables::ConditionReference& row) {
+  std::string text = "true when " + std::string(row.tests);
+  if (!row.arguments.empty()) text += ". " + std::string(row.arguments);
+  return text;
 }
 
 }  // namespace veldor::tool::lsp

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "common/text.h"
-#include "tables/condition_table.h"
+#include "tables/condition_reference.h"
 #include "tables/statement_reference.h"
 #include "tables/variable_table.h"
 #include "tool/lsp/features.h"
@@ -64,17 +64,26 @@ std::vector<Suggestion> KeywordList() {
   return suggestions;
 }
 
+// The call with a placeholder for each argument, named as the reference
+// names it: "ALTITUDE(${1:from}, ${2:to})".
+std::string ConditionSnippet(std::string_view form) {
+  const std::size_t open = form.find('(');
+  std::string snippet(form.substr(0, open + 1));
+  std::string_view names = form.substr(open + 1, form.size() - open - 2);
+  for (int n = 1; !names.empty(); ++n) {
+    const std::size_t comma = names.find(',');
+    snippet += (n > 1 ? ", " : "") + ("${" + std::to_string(n) + ":") + std::string(names.substr(0, comma)) + "}";
+    names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 2);
+  }
+  return snippet + ")";
+}
+
 std::vector<Suggestion> ConditionList() {
   std::vector<Suggestion> suggestions;
-  for (const tables::Condition& condition : tables::kConditionTable) {
-    if (condition.name.empty()) continue;
-    std::string snippet = std::string(condition.name) + "(";
-    for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i)
-      snippet += std::string(i > 0 ? ", " : "") + "${" + std::to_string(i + 1) + ":" +
-                 std::string(ArgumentName(condition.kinds[i])) + "}";
-    snippet += ")";
-    suggestions.push_back({Kind::kCondition, std::string(condition.name), ConditionForm(condition), "",
-                           std::move(snippet)});
+  for (const tables::ConditionReference& row : tables::kConditionReference) {
+    if (row.name.empty()) continue;
+    suggestions.push_back({Kind::kCondition, std::string(row.name), std::string(row.form),
+                           ConditionExplanation(row), ConditionSnippet(row.form)});
   }
   return suggestions;
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/source_span.h"
-#include "tables/condition_table.h"
+#include "tables/condition_reference.h"
 #include "tool/format/canonical_layout.h"
 #include "tool/script/check.h"
 #include "tool/script/compilation.h"
@@ -69,10 +69,9 @@ std::string_view TextOf(const Analysis& analysis, const SourceRange& range);
 // The label whose name stands at the offset, or null.
 const Label* LabelAt(const Analysis& analysis, std::uint64_t offset);
 
-// A condition as it is written, its arguments named by kind:
-// "ALTITUDE(number, number)", "GEARUP()".
-std::string_view ArgumentName(tables::ArgKind kind);
-std::string ConditionForm(const tables::Condition& condition);
+// What a condition tests and what its arguments mean, as hover and
+// completion both say it: "true when the altitude lies in a range. from, to: ...".
+std::string ConditionExplanation(const tables::ConditionReference& row);
 
 // --- Diagnostics ------------------------------------------------------
 
@@ -100,10 +99,11 @@ std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const Warning
 
 struct HoverText {
   SourceRange range;
-  std::string markdown;
+  std::string text;  // in markdown or plain, as HoverAt was asked
 };
 
-std::optional<HoverText> HoverAt(const Analysis& analysis, std::uint64_t offset);
+// markdown: names and code marked as markdown; otherwise plain text.
+std::optional<HoverText> HoverAt(const Analysis& analysis, std::uint64_t offset, bool markdown);
 
 // --- Navigation -------------------------------------------------------
 

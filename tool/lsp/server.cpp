@@ -192,9 +192,9 @@ protocol::Range Server::RangeOf(const Document& document, const SourceRange& ran
 json Server::Hover(const json& params) {
   const auto at = params.get<protocol::TextDocumentPositionParams>();
   const Document& document = DocumentAt(at.uri);
-  const std::optional<HoverText> hover = HoverAt(document.analysis, OffsetOf(document, at.position));
+  const std::optional<HoverText> hover = HoverAt(document.analysis, OffsetOf(document, at.position), client_.markdownHover);
   if (!hover) return nullptr;
-  return protocol::Hover{hover->markdown, client_.markdownHover, RangeOf(document, hover->range)};
+  return protocol::Hover{hover->text, client_.markdownHover, RangeOf(document, hover->range)};
 }
 
 json Server::Definition(const json& params) {

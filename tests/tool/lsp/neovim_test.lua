@@ -87,7 +87,7 @@ local function main()
   expect('label CHECK offered', after_gosub.CHECK ~= nil, true)
   expect('no keyword after GOSUB', after_gosub.PRINT, nil)
   local after_if = labels_of(request(client, 'textDocument/completion', at(bufnr, 2, 11), bufnr))
-  expect('condition offered', after_if.ALTITUDE and after_if.ALTITUDE.detail, 'ALTITUDE(number, number)')
+  expect('condition offered', after_if.ALTITUDE and after_if.ALTITUDE.detail, 'ALTITUDE(from, to)')
 
   -- Formatting: a script that does not compile gets no edits.
   local edits = request(client, 'textDocument/formatting',

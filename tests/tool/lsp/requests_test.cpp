@@ -155,7 +155,7 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
     EXPECT_EQ(published.at("version"), 3);
     EXPECT_EQ(published.at("diagnostics").size(), 1u);
     const json hover = session.Ask("textDocument/hover", At(0, x + 1));
-    EXPECT_EQ(hover.at("contents").at("value"), "`ZZ`: label defined on line 2");
+    EXPECT_EQ(hover.at("contents").at("value"), "ZZ: label defined on line 2");
     EXPECT_EQ(hover.at("range"), RangeOf(0, x, 0, x + 2));
     // A change without a range replaces the whole text.
     published = session.Change(4, {{{"text", "GOTO Q\r\n"}}});
@@ -347,7 +347,8 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
                       "70000 does not fit in 16 bits and wraps", 1, 18, 23)},
       {2, 8, HoverOf("`IF condition(arguments) ... [ELSE ...] ENDIF`: runs the then-part when the condition "
                      "holds, otherwise the else-part", 2, 8, 10)},
-      {2, 13, HoverOf("`ALTITUDE(number, number)`: condition 2, its arguments stored in 8 bytes", 2, 11, 19)},
+      {2, 13, HoverOf("`ALTITUDE(from, to)`: true when the altitude lies in a range. from, to: the range, from "
+                      "the first number to the second", 2, 11, 19)},
       {2, 22, HoverOf("`1000`: number, stored as FixedPoint: the words 0x0000 0x03E8 (bytes 00 00 E8 03), which "
                       "read back as 1000", 2, 20, 24)},
       {2, 28, HoverOf("`2.5`: number, stored as FixedPoint: the words 0x7FFF 0x0002 (bytes FF 7F 02 00), which "
@@ -375,6 +376,39 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.character));
     EXPECT_EQ(session.Ask("textDocument/hover", At(c.line, c.character)), c.answer);
+  }
+}
+
+// A client that does not list markdown gets the same texts without its marks,
+// a backtick that is the text itself kept.
+TEST(LspRequests, HoverIsPlainTextForAClientWithoutMarkdown) {
+  const struct {
+    const char* name;
+    json capabilities;
+  } clients[] = {
+      {"no hover capability", json::object()},
+      {"plain text only", {{"textDocument", {{"hover", {{"contentFormat", {"plaintext"}}}}}}}},
+  };
+  const struct {
+    std::uint64_t line, character;
+    std::string text;
+  } cases[] = {
+      {0, 4, "ALTITUDE(from, to): true when the altitude lies in a range. from, to: the range, from the first "
+             "number to the second"},
+      {1, 4, "GEARUP(): true when the landing gear is up"},
+      {2, 9, "VARMASK(variable, mask): true when a variable has the bits of a mask set. variable: the variable "
+             "or MEM[n] tested; mask: the bits, an integer or a character in double quotes"},
+      {2, 12, "CFPD: variable, address 0x07B6 (1974); also named EFIS_ACTIVE_CYCL"},
+      {3, 8, "`: key, stored as its ScanCode 0x0029 (bytes 29 00)"},
+  };
+  for (const auto& client : clients) {
+    Session session(client.capabilities);
+    session.Open("IF ALTITUDE(1, 2) ENDIF\r\nIF GEARUP() ENDIF\r\nIF VARMASK(CFPD, 3) ENDIF\r\nIF KEY(\"`\") ENDIF\r\n");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(client.name) + ": " + c.text);
+      const json hover = session.Ask("textDocument/hover", At(c.line, c.character));
+      EXPECT_EQ(hover.at("contents"), json({{"kind", "plaintext"}, {"value", c.text}}));
+    }
   }
 }
 
@@ -524,10 +558,14 @@ TEST(LspRequests, CompletionOffersWhatMayStandThere) {
   session.Open("IF AL\r\n  SETVAR(\r\n; GOTO\r\nPRINT \"GOTO \"\r\n");
   const json conditions = session.Ask("textDocument/completion", At(0, 5));
   ASSERT_EQ(conditions.size(), 27u);
-  const json altitude = json::parse(R"js({"label": "ALTITUDE", "kind": 3, "detail": "ALTITUDE(number, number)",
-      "insertText": "ALTITUDE(${1:number}, ${2:number})", "insertTextFormat": 2})js");
+  // The texts of hover, the form as the detail and what it tests as the documentation.
+  const json altitude = json::parse(R"js({"label": "ALTITUDE", "kind": 3, "detail": "ALTITUDE(from, to)",
+      "documentation": "true when the altitude lies in a range. from, to: the range, from the first number to the second",
+      "insertText": "ALTITUDE(${1:from}, ${2:to})", "insertTextFormat": 2})js");
   EXPECT_EQ(conditions[2], altitude);
   EXPECT_EQ(conditions[14].at("insertText"), "GEARUP()");
+  EXPECT_EQ(conditions[14].at("documentation"), "true when the landing gear is up");
+  EXPECT_EQ(conditions[18].at("insertText"), "VARTEST(${1:variable}, ${2:from}, ${3:to})");
 
   const json operands = session.Ask("textDocument/completion", At(1, 9));
   ASSERT_EQ(operands.size(), 199u);
@@ -553,8 +591,9 @@ TEST(LspRequests, ConditionsWithoutSnippetsInsertTheirNames) {
   session.Open("IF \r\n");
   const json conditions = session.Ask("textDocument/completion", At(0, 3));
   ASSERT_FALSE(conditions.empty());
-  const json key = json::parse(R"js({"label": "KEY", "kind": 3, "detail": "KEY(key)"})js");
-  EXPECT_EQ(conditions[0], key);
+  EXPECT_EQ(conditions[0].at("label"), "KEY");
+  EXPECT_EQ(conditions[0].at("detail"), "KEY(key)");
+  EXPECT_FALSE(conditions[0].contains("insertText"));
 }
 
 TEST(LspRequests, FormattingReplacesTheDocumentWithItsLayoutOrAnswersWithNoEdits) {
