@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codemirror.h"
 #include "emacs_mode.h"
 #include "lexicon.h"
 #include "markdown.h"
@@ -106,6 +107,7 @@ std::optional<std::vector<Output>> Outputs(const fs::path& source) {
   std::vector<Output> outputs = {
       {"editors/vim/syntax/veldor.vim", VimSyntax(lexicon)},
       {"editors/vscode/syntaxes/veldor.tmLanguage.json", TextMateGrammar(lexicon)},
+      {"web/playground/src/highlight-patterns.js", CodeMirrorPatterns(lexicon)},
   };
   for (auto make : {LanguageReference, EmacsMode, ExtensionManifest}) {
     std::optional<Output> output = make(source);

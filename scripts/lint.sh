@@ -16,7 +16,10 @@ if [[ ! -f "${pages[0]}" ]]; then
 fi
 findings="$(for page in "${pages[@]}"; do
   groff -man -t -ww -z "$page" 2>&1
-  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 > /dev/null
+  # A terminal's width, and the wider one that lintian renders at.
+  for width in 80 120; do
+    LC_ALL=C.UTF-8 MANWIDTH=$width man --warnings -E UTF-8 -l "$page" 2>&1 > /dev/null
+  done
 done)"
 if [[ -n "$findings" ]]; then
   echo "$findings"

@@ -8,8 +8,12 @@
 #                               editor server end to end; groff and man
 #                               check the manual pages; emscripten builds
 #                               the WebAssembly module, which headless
-#                               chromium loads; zsh and fish check the shell
+#                               chromium loads, in a test of its own and in
+#                               the playground's; zsh and fish check the shell
 #                               completions, emacs-nox the Emacs mode
+#   scripts/setup.sh --web      what building and serving the playground
+#                               needs: Emscripten, Node and the page's tools
+#                               from the npm registry (npm ci in web/playground)
 #   scripts/setup.sh --bench    also what the speed benchmark measures with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,6 +30,12 @@ case "${1:-}" in
     packages+=(emscripten node-acorn chromium)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
+    command -v npm > /dev/null || packages+=(nodejs npm)
+    ;;
+  --web)
+    # The WebAssembly build: Emscripten, and acorn for its optimiser; the
+    # page is served by Python's own HTTP server.
+    packages+=(emscripten node-acorn python3)
     command -v npm > /dev/null || packages+=(nodejs npm)
     ;;
   --bench) packages+=(valgrind time strace) ;;
@@ -46,12 +56,20 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The grammar test and the extension packager, as the lock file pins them.
-if [[ "${1:-}" == "--test" ]]; then
-  tools=editors/vscode/node_modules
-  if [[ ! -d $tools || editors/vscode/package-lock.json -nt $tools ]]; then
-    echo "Installing the editor tools into $tools"
-    (cd editors/vscode && npm ci --no-audit --no-fund --loglevel=error)
+# npm_tools DIR: the tools of DIR from the npm registry, as its lock file
+# pins them, unless they are installed already. No browser is downloaded:
+# the playground's test drives Debian's Chromium.
+npm_tools() {
+  local tools="$1/node_modules"
+  if [[ ! -d $tools || $1/package-lock.json -nt $tools ]]; then
+    echo "Installing the tools of $1 into $tools"
+    (cd "$1" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     touch "$tools"
   fi
-fi
+}
+# The grammar test and the extension packager; the playground's bundler,
+# editor and Graphviz, and the browser driver of its test.
+case "${1:-}" in
+  --test) npm_tools editors/vscode; npm_tools web/playground ;;
+  --web) npm_tools web/playground ;;
+esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds VELDOR and passes every test: a short fuzz run, the suite (with the
 # docs' examples and the editor highlighting), the WebAssembly build against
-# the native one, the packages and the manual pages, and the suite again
+# the native one (and the playground on it, in headless Chromium), the
+# packages and the manual pages, and the suite again
 # under the address and undefined-behaviour sanitizers, whose summary line
 # closes the run. The fuzz, package and lint
 # steps print one line each.
@@ -31,7 +32,8 @@ for target in veldor_round_trip_fuzz veldor_reader_fuzz veldor_fmt_fuzz veldor_l
 done
 
 cmake --workflow --preset test
-# The WebAssembly build, held against the native one just built.
+# The WebAssembly build, held against the native one just built, and the
+# playground page built on it and tested in a browser.
 cmake --workflow --preset web
 scripts/package.sh build
 scripts/lint.sh build
