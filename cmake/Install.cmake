@@ -5,6 +5,15 @@
 # works from any prefix.
 include(GNUInstallDirs)
 
+# On Windows, one folder: the programs, the licence, the docs as HTML pages
+# (docs/) and the example script.
+if(WIN32)
+  install(TARGETS veldor veldor-tool RUNTIME DESTINATION .)
+  install(FILES LICENSE DESTINATION .)
+  install(FILES examples/lesson.txt DESTINATION examples)
+  return()
+endif()
+
 install(TARGETS veldor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET veldor-tool)
   install(TARGETS veldor-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

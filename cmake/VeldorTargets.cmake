@@ -15,6 +15,11 @@ endif()
 # linking libFuzzer's main, so `veldor` itself still links.
 function(veldor_build_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wimplicit-fallthrough)
+  # GCC 12 at -O3 warns of overlapping copies inside std::string's operator+
+  # where there are none (fixed in GCC 13).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VELDOR_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -6,6 +6,10 @@
 // echo costs a copy. What the buffer holds goes on through `Deliver`, which
 // each kind of sink implements; its destructor must flush, since a base
 // class cannot deliver on its way out.
+//
+// A sink ends its lines as the console it writes to does: with a line feed,
+// or with CR LF on a host whose console text has them. Only the line ends it
+// writes itself are so: a line feed inside a text goes on as one byte.
 #pragma once
 
 #include <cstddef>
@@ -26,14 +30,23 @@ class TextSink {
     Copy(text);
   }
 
-  // The text and a line feed.
+  // The text and a line end.
   void WriteLine(std::string_view text) {
-    if (text.size() >= Room()) {
+    if (text.size() + 2 > Room()) {
       WriteThrough(text);
-      return Write("\n");
+      return Write(lineEnd_);
     }
     Copy(text);
-    *next_++ = '\n';
+    CopyLineEnd(next_);
+  }
+
+  // Writes the line end at `at`, which has room for two bytes, and moves
+  // `at` past it. Two bytes are copied whatever the line end's length (the
+  // one after a line feed is its terminating null), so no length decides
+  // the copy; a line-end byte too many lands where the next text goes.
+  void CopyLineEnd(char*& at) const {
+    std::memcpy(at, lineEnd_.data(), 2);
+    at += lineEnd_.size();
   }
 
   // For a writer that copies many short pieces into the buffer itself: the
@@ -54,8 +67,10 @@ class TextSink {
   }
 
  protected:
-  // `buffer` of `size` bytes belongs to the derived sink.
-  TextSink(char* buffer, std::size_t size) : begin_(buffer), next_(buffer), end_(buffer + size) {}
+  // `buffer` of `size` bytes belongs to the derived sink; `lineEnd` is the
+  // literal "\n" or "\r\n".
+  TextSink(char* buffer, std::size_t size, std::string_view lineEnd = "\n")
+      : begin_(buffer), next_(buffer), end_(buffer + size), lineEnd_(lineEnd) {}
   ~TextSink() = default;
 
   // Takes the bytes on to where the sink sends them; false on a failure.
@@ -85,12 +100,13 @@ class TextSink {
   char* begin_;
   char* next_;
   char* end_;
+  std::string_view lineEnd_;
 };
 
 // Text kept in memory, for runs in-process.
 class StringSink final : public TextSink {
  public:
-  StringSink() : TextSink(buffer_, sizeof buffer_) {}
+  explicit StringSink(std::string_view lineEnd = "\n") : TextSink(buffer_, sizeof buffer_, lineEnd) {}
   ~StringSink() { Flush(); }
 
   // Everything written so far.

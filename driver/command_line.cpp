@@ -1,7 +1,5 @@
 #include "driver/command_line.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 
 #include "common/errors.h"
@@ -16,32 +14,6 @@ constexpr std::string_view kBanner = "VELDOR v1.1 - adventure script compiler";
 constexpr std::string_view kUsage = "USAGE:  VELDOR infile outfile";
 constexpr std::string_view kCannotOpen = "Cannot open input file!";
 constexpr std::string_view kResultOverwritesScript = "RES.TMP would overwrite the script";
-
-// A regular file as the host knows it, by whatever path it is reached (another
-// spelling, a hard or symbolic link): its device and inode. Devices, pipes and
-// terminals have none, so they collide with nothing.
-struct FileIdentity {
-  dev_t device;
-  ino_t inode;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const struct stat& status) {
-  if (!S_ISREG(status.st_mode)) return std::nullopt;
-  return FileIdentity{status.st_dev, status.st_ino};
-}
-
-std::optional<FileIdentity> IdentityOf(const std::string& name) {
-  struct stat status {};
-  if (stat(name.c_str(), &status) != 0) return std::nullopt;
-  return IdentityOf(status);
-}
-
-std::optional<FileIdentity> IdentityOf(int descriptor) {
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0) return std::nullopt;
-  return IdentityOf(status);
-}
 
 bool SameFile(const std::optional<FileIdentity>& one, const std::optional<FileIdentity>& other) {
   return one && other && *one == *other;
@@ -58,9 +30,8 @@ bool ResultWouldOverwriteScript(const std::string& scriptName) {
 std::optional<ErrorCode> AdventureCollision(const std::string& adventureName,
                                             const ScriptFile& script, const OutputFile& result) {
   const std::optional<FileIdentity> adventure = IdentityOf(adventureName);
-  if (SameFile(adventure, IdentityOf(script.Descriptor())))
-    return ErrorCode::kAdventureOverwritesScript;
-  if (result.IsOpen() && SameFile(adventure, IdentityOf(result.Descriptor())))
+  if (SameFile(adventure, script.Identity())) return ErrorCode::kAdventureOverwritesScript;
+  if (result.IsOpen() && SameFile(adventure, result.Identity()))
     return ErrorCode::kAdventureOverwritesResult;
   return std::nullopt;
 }

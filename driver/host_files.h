@@ -1,14 +1,36 @@
-// The run's files on the host: the script read through its descriptor, and
-// the outputs (the AdventureFile, RES.TMP) rewritten in place.
+// The run's files and console on the host: the script read through its
+// handle, the outputs (the AdventureFile, RES.TMP) rewritten in place, the
+// identity by which two names are known to lead to one file, standard
+// output, and the arguments. Each host has its own source for these.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "source/script_input.h"
 
 namespace veldor::driver {
+
+// A regular file as the host knows it, by whatever name it is reached
+// (another spelling, a hard or symbolic link): its device and inode, or its
+// volume serial number and file index. Devices, pipes and consoles have
+// none, so they collide with nothing.
+struct FileIdentity {
+  std::uint64_t volume;
+  std::uint64_t file;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the file that `name` leads to, if it is a regular file.
+std::optional<FileIdentity> IdentityOf(const std::string& name);
+
+// The host's handle of an open file; -1 on every host when there is none.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kNoFile = -1;
 
 // The script, opened for reading; not a folder, which opens on some hosts
 // but is no script. A failure to open shows as !IsOpen().
@@ -19,8 +41,8 @@ class ScriptFile final : public source::ScriptInput {
   ScriptFile& operator=(const ScriptFile&) = delete;
   ~ScriptFile() override;
 
-  bool IsOpen() const { return descriptor_ >= 0; }
-  int Descriptor() const { return descriptor_; }
+  bool IsOpen() const { return handle_ != kNoFile; }
+  std::optional<FileIdentity> Identity() const;
 
   // Fills the buffer unless the script ends or a read fails first; after the
   // end or a failure no further read is tried.
@@ -28,7 +50,7 @@ class ScriptFile final : public source::ScriptInput {
   bool Failed() const override { return failed_; }
 
  private:
-  int descriptor_ = -1;
+  FileHandle handle_ = kNoFile;
   bool ended_ = false;
   bool failed_ = false;
 };
@@ -50,18 +72,28 @@ class OutputFile {
   OutputFile& operator=(OutputFile&&) = delete;
   ~OutputFile();
 
-  bool IsOpen() const { return descriptor_ >= 0; }
-  int Descriptor() const { return descriptor_; }
+  bool IsOpen() const { return handle_ != kNoFile; }
+  std::optional<FileIdentity> Identity() const;
 
   // Writes the bytes whole, cuts the file to them and closes it; false when
   // any of that failed (a full disk shows here, at the latest when closing).
   bool Store(std::span<const std::uint8_t> bytes);
 
  private:
-  OutputFile(int descriptor, bool regular) : descriptor_(descriptor), regular_(regular) {}
+  OutputFile(FileHandle handle, bool regular) : handle_(handle), regular_(regular) {}
 
-  int descriptor_ = -1;
+  FileHandle handle_ = kNoFile;
   bool regular_ = false;  // only a regular file has a length to cut
 };
+
+// How a line of console text ends on the host: a line feed, or CR LF.
+std::string_view ConsoleLineEnd();
+
+// Writes the bytes to standard output as they are, whole; false on a failure.
+bool WriteStandardOutput(std::string_view bytes);
+
+// The arguments that follow the program's name, in UTF-8, as the host
+// handed them to the program.
+std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 }  // namespace veldor::driver

@@ -8,23 +8,21 @@
 // once the sink is flushed at the end.
 #pragma once
 
-#include <cstdio>
-
 #include "common/text_sink.h"
+#include "driver/host_files.h"
 
 namespace veldor::driver {
 
 class StdoutSink final : public TextSink {
  public:
-  StdoutSink() : TextSink(buffer_, sizeof buffer_) {
-    // The buffer here is the only one: stdio writes each block straight out.
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-  }
+  // The buffer here is the only one: each block goes straight out, as bytes,
+  // and its lines end as console text ends them on the host.
+  StdoutSink() : TextSink(buffer_, sizeof buffer_, ConsoleLineEnd()) {}
   ~StdoutSink() { Flush(); }
 
  private:
   bool Deliver(std::string_view bytes) override {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    return WriteStandardOutput(bytes);
   }
 
   // Not cleared: only what has been written is delivered.

@@ -6,11 +6,14 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages; emscripten builds
+#                               check the manual pages; clang-format and
+#                               clang-tidy check the sources; emscripten builds
 #                               the WebAssembly module, which headless
 #                               chromium loads, in a test of its own and in
 #                               the playground's; zsh and fish check the shell
-#                               completions, emacs-nox the Emacs mode
+#                               completions, emacs-nox the Emacs mode;
+#                               MinGW-w64 builds the Windows programs, and
+#                               Wine runs them
 #   scripts/setup.sh --web      what building and serving the playground
 #                               needs: Emscripten, Node and the page's tools
 #                               from the npm registry (npm ci in web/playground)
@@ -23,11 +26,14 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
-    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    packages+=(libgtest-dev clang libclang-rt-dev clang-format clang-tidy graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
     packages+=(zsh fish emacs-nox)
     # The WebAssembly build: Emscripten, acorn for its optimiser, and a
     # browser that loads the page's module.
     packages+=(emscripten node-acorn chromium)
+    # The Windows build: its compiler, GoogleTest's sources to build for it,
+    # and Wine with its 64-bit loader; zipinfo (in unzip) reads the .vsix.
+    packages+=(g++-mingw-w64-x86-64-posix googletest wine64)
     # npm comes with Debian's nodejs package as a package of its own, and
     # within other builds of nodejs.
     command -v npm > /dev/null || packages+=(nodejs npm)

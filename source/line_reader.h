@@ -148,8 +148,8 @@ class LineReader {
       }
       for (std::size_t copied = 0; copied == 0 || copied < length; copied += kScanWidth)
         std::memcpy(next_ + copied, line + copied, kScanWidth);
-      next_[length] = '\n';
-      next_ += length + 1;
+      next_ += length;
+      sink_.CopyLineEnd(next_);
     }
     // Lines that all end in CR LF, one after the other: their bytes without
     // the CRs, 16 at a time. A piece of 16 bytes with one CR or none, by
@@ -158,7 +158,7 @@ class LineReader {
     // bytes after the lines, for the loads that reach past them.
     void Lines(const char* bytes, std::size_t size) {
 #if defined(__SSE2__)
-      constexpr std::size_t kPiece = kRoom - 2 * 16;
+      constexpr std::size_t kPiece = kRoom - 2 * std::size_t{16};
       while (size > 0) {
         if (next_ > last_) [[unlikely]] {
           sink_.Commit(next_);
@@ -200,8 +200,9 @@ class LineReader {
 
    private:
     // The most that one line writes: its characters rounded up to whole
-    // steps, and the line feed within them.
-    static constexpr std::size_t kRoom = (kMaxLineLength + kScanWidth) / kScanWidth * kScanWidth;
+    // steps, and the two bytes of its line end within them.
+    static constexpr std::size_t kRoom =
+        (kMaxLineLength + 2 + kScanWidth - 1) / kScanWidth * kScanWidth;
     void Renew() {
       const std::span<char> room = sink_.Reserve(kRoom);
       next_ = room.data();

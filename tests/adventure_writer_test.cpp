@@ -2,7 +2,6 @@
 // patching of earlier fields, and the file's 65535-byte limit.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -84,15 +83,33 @@ TEST(AdventureWriter, FixedPointEncoding) {
 }
 
 // The rounding of FixedPoint and frequencies, without the floating-point
-// library: the same integers as std::round and std::trunc, also where adding
-// one half first would round the wrong way.
+// library: half away from zero and toward zero, also where adding one half
+// first would round the wrong way. The integers are written out rather than
+// taken from std::round, which some C runtimes (MinGW-w64's) get wrong at
+// 0.49999999999999994.
 TEST(AdventureWriter, RoundingIsExactAtHalves) {
-  for (const double x : {0.0, 0.49999999999999994, 0.5, 1.5, 2.5, 1E15 + 0.5, 4503599627370495.5,
-                         65533.5, 2147483647.5, 0.30000000000000004 * 65534}) {
-    for (const double value : {x, -x}) {
-      SCOPED_TRACE(value);
-      EXPECT_EQ(codegen::RoundHalfAwayFromZero(value), std::round(value));
-      EXPECT_EQ(codegen::Truncate(value), std::trunc(value));
+  struct Case {
+    double x;
+    double rounded;
+    double truncated;
+  };
+  const Case cases[] = {
+      {0.0, 0, 0},
+      {0.49999999999999994, 0, 0},
+      {0.5, 1, 0},
+      {1.5, 2, 1},
+      {2.5, 3, 2},
+      {1E15 + 0.5, 1E15 + 1, 1E15},
+      {4503599627370495.5, 4503599627370496, 4503599627370495},
+      {65533.5, 65534, 65533},
+      {2147483647.5, 2147483648, 2147483647},
+      {0.30000000000000004 * 65534, 19660, 19660},
+  };
+  for (const Case& c : cases) {
+    for (const double sign : {1.0, -1.0}) {
+      SCOPED_TRACE(sign * c.x);
+      EXPECT_EQ(codegen::RoundHalfAwayFromZero(sign * c.x), sign * c.rounded);
+      EXPECT_EQ(codegen::Truncate(sign * c.x), sign * c.truncated);
     }
   }
 }

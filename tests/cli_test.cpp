@@ -6,6 +6,12 @@
 // These tests run as root, so they use only failures that hold for root: a
 // missing folder, a path under a regular file, a folder where a file should
 // be, and a full device.
+//
+// The program under test is the one this build made, or the veldor.exe of
+// the Windows build that VELDOR_WINDOWS_BUILD names, started under Wine by
+// that build's launcher. A Windows program ends its
+// console lines with CR LF; the cases compare them as line feeds, and the
+// Windows cases at the end compare the bytes exactly.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -13,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,15 +107,41 @@ struct Made {
   std::string content;  // a file's bytes, or the path that a link leads to
 };
 
-Made File(std::string name, std::string bytes) { return {Made::Kind::kFile, name, bytes}; }
-Made Folder(std::string name) { return {Made::Kind::kFolder, name, ""}; }
-Made HardLink(std::string name, std::string to) { return {Made::Kind::kHardLink, name, to}; }
-Made Symlink(std::string name, std::string to) { return {Made::Kind::kSymlink, name, to}; }
+Made File(std::string name, std::string bytes) {
+  return {Made::Kind::kFile, std::move(name), std::move(bytes)};
+}
+Made Folder(std::string name) { return {Made::Kind::kFolder, std::move(name), ""}; }
+Made HardLink(std::string name, std::string to) {
+  return {Made::Kind::kHardLink, std::move(name), std::move(to)};
+}
+Made Symlink(std::string name, std::string to) {
+  return {Made::Kind::kSymlink, std::move(name), std::move(to)};
+}
 
 struct Outcome {
   int exitStatus = -1;
-  std::string output;  // standard output
+  std::string output;   // standard output, CR LF line ends read as line feeds
+  std::string console;  // standard output, byte for byte
 };
+
+// The Windows build under test, if any.
+const char* WindowsBuild() { return std::getenv("VELDOR_WINDOWS_BUILD"); }
+bool TestsWindowsProgram() { return WindowsBuild() != nullptr; }
+
+// The program under test, and what starts it (empty: it starts itself).
+std::string ProgramUnderTest() {
+  return TestsWindowsProgram() ? std::string(WindowsBuild()) + "/veldor.exe" : VELDOR_BINARY;
+}
+std::string Launcher() {
+  return TestsWindowsProgram() ? std::string(WindowsBuild()) + "/wine-run" : "";
+}
+
+std::string CrLfAsLf(std::string_view text) {
+  std::string lf;
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) lf += text[at];
+  return lf;
+}
 
 class Cli : public ::testing::Test {
  protected:
@@ -121,13 +155,39 @@ class Cli : public ::testing::Test {
 
   void TearDown() override {
     std::error_code ignored;
+    if (!drive_.empty()) fs::remove(drive_, ignored);
     fs::remove_all(root_, ignored);
+  }
+
+  // Under Wine: maps the drive letter to the working folder for this test,
+  // so that a drive-relative name ("Y:LESSON") leads into it. Each test
+  // that maps one takes a letter of its own, since tests run side by side.
+  bool MapDrive(char letter) {
+    if (!TestsWindowsProgram()) return false;
+    // The launcher's prefix; Wine looks for the drive's link under its
+    // lower-case letter.
+    drive_ = fs::path(WindowsBuild()) / "wine-prefix" / "dosdevices" /
+             (std::string(1, static_cast<char>(std::tolower(letter))) + ":");
+    std::error_code ignored;
+    fs::remove(drive_, ignored);
+    fs::create_directory_symlink(work_, drive_);
+    return true;
+  }
+
+  // The working folder as Windows names it under Wine: on drive Z, which
+  // Wine maps to the root of the file system.
+  std::string WindowsWork() const {
+    std::string path = "Z:" + work_.string();
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
   }
 
   // Runs VELDOR in the working folder. The captured outputs live outside it,
   // so the folder holds only what VELDOR made.
   Outcome Run(const std::vector<std::string>& arguments) {
-    std::string command = "cd " + Quote(work_.string()) + " && " + Quote(VELDOR_BINARY);
+    std::string command = "cd " + Quote(work_.string()) + " && ";
+    if (!Launcher().empty()) command += Quote(Launcher()) + " ";
+    command += Quote(ProgramUnderTest());
     for (const std::string& argument : arguments) command += " " + Quote(argument);
     const fs::path out = root_ / "stdout";
     const fs::path err = root_ / "stderr";
@@ -135,7 +195,9 @@ class Cli : public ::testing::Test {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status)) << command;
     EXPECT_EQ(ReadFile(err), "") << command;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
+    const std::string console = ReadFile(out);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            TestsWindowsProgram() ? CrLfAsLf(console) : console, console};
   }
 
   fs::path At(std::string_view name) const { return work_ / name; }
@@ -215,6 +277,7 @@ class Cli : public ::testing::Test {
 
   fs::path root_;
   fs::path work_;
+  fs::path drive_;  // the drive mapped by MapDrive, if any
 };
 
 // --- The command line -----------------------------------------------------------
@@ -254,20 +317,36 @@ TEST_F(Cli, DefaultExtensions) {
     std::string adventureFile;
     std::string folder;  // made first, when not empty
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"LESSON", "LESSON.TXT", "OUT", "OUT.ADV", ""},
       {"LESSON.SCR", "LESSON.SCR", "OUT.BIN", "OUT.BIN", ""},
-      {"LESSON.", "LESSON.", "OUT.", "OUT.", ""},
       {"lesson.txt", "lesson.txt", "out.adv", "out.adv", ""},
-      // On this host a backslash and a colon are ordinary characters of a file
-      // name, but they still end the component that is looked at.
-      {"A.B\\LESSON", "A.B\\LESSON.TXT", "A.B\\OUT", "A.B\\OUT.ADV", ""},
-      {"C:LESSON", "C:LESSON.TXT", "C:OUT", "C:OUT.ADV", ""},
-      {"A.B:LESSON", "A.B:LESSON.TXT", "A.B:OUT", "A.B:OUT.ADV", ""},
-      {"C:A.B", "C:A.B", "C:O.B", "C:O.B", ""},
       {"dir.x/lesson", "dir.x/lesson.TXT", "dir.x/out", "dir.x/out.ADV", "dir.x"},
       {"dir.x/lesson.s", "dir.x/lesson.s", "dir.x/out.a", "dir.x/out.a", "dir.x"},
   };
+  if (!TestsWindowsProgram()) {
+    cases.insert(cases.end(), {
+        {"LESSON.", "LESSON.", "OUT.", "OUT.", ""},
+        // On this host a backslash and a colon are ordinary characters of a
+        // file name, but they still end the component that is looked at.
+        {"A.B\\LESSON", "A.B\\LESSON.TXT", "A.B\\OUT", "A.B\\OUT.ADV", ""},
+        {"C:LESSON", "C:LESSON.TXT", "C:OUT", "C:OUT.ADV", ""},
+        {"A.B:LESSON", "A.B:LESSON.TXT", "A.B:OUT", "A.B:OUT.ADV", ""},
+        {"C:A.B", "C:A.B", "C:O.B", "C:O.B", ""},
+    });
+  } else {
+    // Windows reads the same names as it reads every name: a backslash
+    // separates folders, "Y:" names a drive (mapped here to the working
+    // folder), and a trailing dot is dropped.
+    ASSERT_TRUE(MapDrive('Y'));
+    cases.insert(cases.end(), {
+        {"LESSON.", "LESSON", "OUT.", "OUT", ""},
+        {"A.B\\LESSON", "A.B/LESSON.TXT", "A.B\\OUT", "A.B/OUT.ADV", "A.B"},
+        {"Y:LESSON", "LESSON.TXT", "Y:OUT", "OUT.ADV", ""},
+        {"Y:A.B", "A.B", "Y:O.B", "O.B", ""},
+        {"dir.x\\lesson", "dir.x/lesson.TXT", "dir.x\\out", "dir.x/out.ADV", "dir.x"},
+    });
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scriptArgument + " " + c.adventureArgument);
     ClearWork();
@@ -414,7 +493,7 @@ TEST_F(Cli, OutputsThatWouldOverwriteAnInput) {
     std::string_view record;  // the message of the error ResultRecord in RES.TMP; empty: none
   };
   const std::string overwritesScript = std::string(kAdventureOverwritesScript) + "\n";
-  const Case cases[] = {
+  std::vector<Case> cases = {
       // The AdventureFile would overwrite the script, in either mode.
       {"same name", {File("x.txt", script)}, {"x.txt", "x.txt"}, overwritesScript, ""},
       {"same name, integrated", {File("x.txt", script)}, {"x.txt", "x.txt", key}, "",
@@ -472,6 +551,28 @@ TEST_F(Cli, OutputsThatWouldOverwriteAnInput) {
        {File("x.txt", script), HardLink("RES.TMP", "x.txt")}, {"x.txt", "x.txt", key},
        std::string(kResultOverwritesScript), ""},
   };
+  if (TestsWindowsProgram()) {
+    // Every other spelling that Windows takes for the same file.
+    const std::string full = WindowsWork() + "\\x.txt";
+    cases.insert(cases.end(), {
+        {"another letter case", {File("x.txt", script)}, {"x.txt", "X.TXT"}, overwritesScript, ""},
+        {"another letter case, the extension added", {File("x.txt", script)}, {"x", "X.txt"},
+         overwritesScript, ""},
+        {".\\x.txt", {File("x.txt", script)}, {"x.txt", ".\\x.txt"}, overwritesScript, ""},
+        {"sub\\..\\x.txt", {Folder("sub"), File("x.txt", script)}, {"x.txt", "sub\\..\\x.txt"},
+         overwritesScript, ""},
+        {"a trailing dot", {File("x.txt", script)}, {"x.txt", "x.txt."}, overwritesScript, ""},
+        {"the full path", {File("x.txt", script)}, {"x.txt", full}, overwritesScript, ""},
+        {"the full path, extended-length form", {File("x.txt", script)}, {"x.txt", "\\\\?\\" + full},
+         overwritesScript, ""},
+        {"the script by its full path, integrated", {File("x.txt", script)},
+         {full, "x.txt", key}, "", kAdventureOverwritesScript},
+        {"res.tmp for RES.TMP", {File("x.txt", script)}, {"x.txt", "res.tmp", key}, "",
+         kAdventureOverwritesResult},
+        {"a script named res.tmp", {File("res.tmp", script)}, {"res.tmp", "out", key},
+         std::string(kResultOverwritesScript), ""},
+    });
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const Snapshot before = Prepare(c.made);
@@ -788,6 +889,118 @@ TEST_F(Cli, OutputsAreMarkedModifiedByEveryRun) {
     Run(arguments);
     EXPECT_EQ(Read(c.output), "");
     EXPECT_GT(fs::last_write_time(At(c.output)), longAgo + std::chrono::hours(24 * 364));
+  }
+}
+
+// --- Windows ------------------------------------------------------------------------
+
+// Names in any language, names longer than MAX_PATH, and the null device,
+// as Windows takes them. "\\server\share" names go through the same calls
+// as the full paths here, but no share can be reached under Wine.
+TEST_F(Cli, WindowsNames) {
+  if (!TestsWindowsProgram()) GTEST_SKIP() << "the Windows program is not under test";
+  const std::string script = "RESET\r\n";
+  const std::string compiled = "RESET\n" + Summary(4, 0);
+  // Six folders of 50 characters: a path of more than 300 from the working folder.
+  std::string deep;
+  for (char letter = 'a'; letter < 'g'; ++letter) deep += std::string(50, letter) + "/";
+  std::string deepWindows = deep;
+  std::replace(deepWindows.begin(), deepWindows.end(), '/', '\\');
+  struct Case {
+    std::string_view why;
+    std::vector<std::string> folders;  // made first, in this order
+    std::vector<Made> made;
+    std::vector<std::string> arguments;
+    std::string output;
+    std::map<std::string, std::string> created;  // the files made, and their bytes as hex
+  };
+  const std::string reset = "0F 00 04 00";
+  std::vector<std::string> deepFolders;
+  for (std::size_t end = deep.find('/'); end != std::string::npos; end = deep.find('/', end + 1))
+    deepFolders.push_back(deep.substr(0, end));
+  const Case cases[] = {
+      {"German", {}, {File("Übung.txt", script)}, {"Übung", "Übung"}, compiled, {{"Übung.ADV", reset}}},
+      {"Greek", {}, {File("αβγ.txt", script)}, {"αβγ.txt", "αβγ"}, compiled, {{"αβγ.ADV", reset}}},
+      {"Japanese", {}, {File("日本.txt", script)}, {"日本", "日本.adv"}, compiled, {{"日本.adv", reset}}},
+      {"in a folder of such a name", {"Ordner-Ü"}, {File("Ordner-Ü/日本.txt", script)},
+       {"Ordner-Ü\\日本", "Ordner-Ü\\αβγ"}, compiled, {{"Ordner-Ü/αβγ.ADV", reset}}},
+      {"longer than MAX_PATH", deepFolders, {File(deep + "LESSON.TXT", script)},
+       {deepWindows + "LESSON", deepWindows + "OUT"}, compiled, {{deep + "OUT.ADV", reset}}},
+      {"longer than MAX_PATH, by its full path", deepFolders, {File(deep + "LESSON.TXT", script)},
+       {WindowsWork() + "\\" + deepWindows + "LESSON", deepWindows + "OUT"}, compiled,
+       {{deep + "OUT.ADV", reset}}},
+      // NUL and NUL.ADV are the null device: the script is empty, and what
+      // is written there is gone.
+      {"NUL as the script", {}, {}, {"NUL", "out"}, Summary(0, 0), {{"out.ADV", ""}}},
+      {"NUL as the AdventureFile", {}, {File("x.txt", script)}, {"x.txt", "NUL"}, compiled, {}},
+      {"NUL.ADV as the AdventureFile", {}, {File("x.txt", script)}, {"x.txt", "nul.adv"}, compiled,
+       {}},
+      {"NUL both", {}, {}, {"NUL", "NUL"}, Summary(0, 0), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ClearWork();
+    for (const std::string& folder : c.folders) fs::create_directory(At(folder));
+    for (const Made& m : c.made) Write(m.name, m.content);
+
+    const Outcome outcome = Run(c.arguments);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_EQ(outcome.output, c.output);
+    for (const auto& [name, bytes] : c.created) EXPECT_EQ(HexOf(Read(name)), bytes) << name;
+    std::size_t files = 0;
+    for (const std::string& entry : Entries()) files += fs::is_regular_file(At(entry));
+    EXPECT_EQ(files, c.made.size() + c.created.size());
+  }
+}
+
+// What a Windows program writes to the console, byte for byte: every line it
+// ends itself ends in CR LF, and nothing else is changed, as text mode would
+// change it. The files too are bytes: a line feed in a text stays one byte.
+TEST_F(Cli, WindowsConsoleBytes) {
+  if (!TestsWindowsProgram()) GTEST_SKIP() << "the Windows program is not under test";
+  const std::string summary = "Total length (bytes) : 4\r\nNumber of labels : 0\r\nCompilation Successful\r\n";
+  struct Case {
+    std::string_view why;
+    std::string script;  // LESSON.TXT, if not empty
+    std::vector<std::string> arguments;
+    std::string console;
+    std::string adventure;  // OUT.ADV as hex, if there is one
+  };
+  const Case cases[] = {
+      {"echo and summary", "RESET\r\n", {"LESSON", "OUT"}, "RESET\r\n" + summary, "0F 00 04 00"},
+      {"a line feed inside a line", "; a\nb\r\nRESET\r\n", {"LESSON", "OUT"},
+       "; a\nb\r\nRESET\r\n" + summary, "0F 00 04 00"},
+      {"a line feed inside a text", "RESET\r\nPRINT \"a\nb\"\r\n", {"LESSON", "OUT"},
+       "RESET\r\nPRINT \"a\nb\"\r\nTotal length (bytes) : 12\r\nNumber of labels : 0\r\n"
+       "Compilation Successful\r\n",
+       "0F 00 04 00 04 00 0C 00 61 0A 62 00"},
+      {"a CR without LF", "RESET\rRESET\r\n", {"LESSON", "OUT"},
+       "RESET\r\nRESET\r\nTotal length (bytes) : 8\r\nNumber of labels : 0\r\n"
+       "Compilation Successful\r\n",
+       "0F 00 04 00 0F 00 08 00"},
+      {"Ctrl-Z ends the script, not the reading", "RESET\r\n\x1A" "ENDIF\r\n", {"LESSON", "OUT"},
+       "RESET\r\n" + summary, "0F 00 04 00"},
+      {"a diagnostic", "ENDIF\r\n", {"LESSON", "OUT"}, "ENDIF\r\nEndif without if\r\n", ""},
+      {"usage", "", {}, "", ""},
+      {"cannot open", "", {"MISSING", "OUT"}, "Cannot open input file!\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ClearWork();
+    if (!c.script.empty()) Write("LESSON.TXT", c.script);
+    const Outcome outcome = Run(c.arguments);
+    if (c.arguments.empty()) {
+      // The banner line's text after the version is the program's own.
+      EXPECT_EQ(outcome.console.substr(0, 11), "VELDOR v1.1");
+      EXPECT_TRUE(outcome.console.ends_with("\r\nUSAGE:  VELDOR infile outfile\r\n"))
+          << HexOf(outcome.console);
+      EXPECT_EQ(std::count(outcome.console.begin(), outcome.console.end(), '\n'), 2);
+      continue;
+    }
+    EXPECT_EQ(HexOf(outcome.console), HexOf(c.console));
+    if (!c.adventure.empty()) {
+      EXPECT_EQ(HexOf(Read("OUT.ADV")), c.adventure);
+    }
   }
 }
 

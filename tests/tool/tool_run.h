@@ -1,6 +1,8 @@
 // Runs the real veldor-tool in a fresh folder of its own, for the tests of
 // its exit statuses, what goes to standard output and to standard error, and
-// the files it writes.
+// the files it writes: the one this build made, or veldor-tool.exe of the
+// Windows build that VELDOR_WINDOWS_BUILD names, started under Wine by that
+// build's launcher.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -41,6 +43,14 @@ inline std::string Quote(std::string_view text) {
   return quoted + "'";
 }
 
+// The shell words that start the program under test.
+inline std::string ToolCommand() {
+  if (const char* windows = std::getenv("VELDOR_WINDOWS_BUILD"))
+    return Quote(std::string(windows) + "/wine-run") + ' ' +
+           Quote(std::string(windows) + "/veldor-tool.exe");
+  return Quote(VELDOR_TOOL_BINARY);
+}
+
 // Scripts that the command tests share: one that compiles without a word, one
 // with a warning, one with an error on its second line.
 inline constexpr std::string_view kClean = "START: GOTO START\r\n";
@@ -69,7 +79,7 @@ class ToolRun : public ::testing::Test {
   // input (none: the empty input); its outputs are kept outside it.
   Outcome Run(const std::vector<std::string>& arguments, std::string_view input = {}) {
     std::ofstream(root_ / "in", std::ios::binary) << input;
-    std::string command = "cd " + Quote(work_.string()) + " && " + Quote(VELDOR_TOOL_BINARY);
+    std::string command = "cd " + Quote(work_.string()) + " && " + ToolCommand();
     for (const std::string& argument : arguments) command += ' ' + Quote(argument);
     command += " < " + Quote((root_ / "in").string());
     command += " > " + Quote((root_ / "out").string()) + " 2> " + Quote((root_ / "err").string());

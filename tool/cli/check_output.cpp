@@ -26,7 +26,7 @@ Json FindingJson(const FileFinding& entry) {
   if (!finding.warning.empty()) json["warning"] = finding.warning;
   json.update(RangeJson(finding.range));
   json["related"] = Json::array();
-  for (const Related& related : finding.related) {
+  for (const RelatedPlace& related : finding.related) {
     Json place = RangeJson(related.range);
     place["message"] = related.message;
     json["related"].push_back(std::move(place));

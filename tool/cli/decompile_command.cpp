@@ -42,7 +42,7 @@ int RunDecompile(const Arguments& parsed, std::ostream& out, std::ostream& err, 
   if (!bytes) return kExitRefused;
   const std::optional<std::string_view> output = parsed.Value("-o");
   if (!output) return DecompileAdventureBytes(path, *bytes, out, err);
-  if (SameFile(*output, path)) {
+  if (SameFile(std::string(*output), path)) {
     err << "veldor-tool: " << *output << ": the script would overwrite the AdventureFile\n";
     return kExitRefused;
   }

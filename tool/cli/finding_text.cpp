@@ -75,11 +75,13 @@ FindingStyle StyleFor(ColorChoice choice, bool terminal, bool noColor) {
 std::string RenderFinding(std::string_view file, std::string_view script, const Finding& finding,
                           FindingStyle style) {
   if (!style.sourceLines && !style.colour) return FormatFindingWithNotes(file, finding);
-  const bool error = finding.severity == Severity::kError;
-  std::string text = Headline(file, finding.range.begin, error ? "error" : "warning", error ? kRed : kMagenta,
-                              finding.message, WarningTag(finding), style.colour);
+  const std::string_view colour = finding.severity == Severity::kError     ? kRed
+                                  : finding.severity == Severity::kWarning ? kMagenta
+                                                                           : kCyan;
+  std::string text = Headline(file, finding.range.begin, SeverityName(finding.severity), colour, finding.message,
+                              WarningTag(finding), style.colour);
   if (style.sourceLines) text += SourceLines(script, finding.range, style.colour);
-  for (const Related& related : finding.related) {
+  for (const RelatedPlace& related : finding.related) {
     text += Headline(file, related.range.begin, "note", kCyan, related.message, {}, style.colour);
     // A note about the place itself needs no second copy of its line.
     if (style.sourceLines && related.range != finding.range) text += SourceLines(script, related.range, style.colour);

@@ -2,7 +2,6 @@
 // printed, rewritten in place, or checked; with --crlf, a script of LF-only
 // lines converted to CR LF line ends first.
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -23,14 +22,6 @@ namespace {
 constexpr std::size_t kLayoutLimit = std::size_t{64} << 20;
 
 enum class Action : std::uint8_t { kPrint, kRewrite, kCheck };
-
-// The file a path names, so that rewriting a symbolic link rewrites the
-// script it points to and leaves the link a link.
-std::string FileNamedBy(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path file = std::filesystem::canonical(path, error);
-  return error ? path : file.string();
-}
 
 // As `check` reports an error, so that editors and CI read it the same way;
 // a script refused for its LF-only line ends gets the note that names the fix.

@@ -41,7 +41,7 @@ int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err,
   if (!output) return ListScriptBytes(name, *script, out, err);
   const Compilation compilation = CompileForListing(*script);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
-  if (path != kStandardInput && SameFile(*output, path)) {
+  if (path != kStandardInput && SameFile(std::string(*output), std::string(path))) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }

@@ -1,9 +1,9 @@
 // `veldor-tool lsp`: the editor server on standard input and output.
-#include <csignal>
 #include <iostream>
 
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
+#include "tool/cli/files.h"
 #include "tool/lsp/server.h"
 
 namespace veldor::tool {
@@ -19,8 +19,8 @@ int RunLsp(const Arguments& parsed, std::ostream& out, std::ostream& err,
       process && (process->empty() || process->find_first_not_of("0123456789") != std::string_view::npos))
     throw UsageError{"--clientProcessId takes a process number"};
   // A client that goes away closes the pipe: the server hears it as a
-  // failed write and ends, rather than being killed by the signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  // failed write and ends.
+  SurviveClosedPipes();
   return lsp::RunServer(std::cin, out, err);
 }
 

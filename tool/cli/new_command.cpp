@@ -57,9 +57,17 @@ std::string StarterScript(std::string_view arguments) {
   return script;
 }
 
+// Names travel in UTF-8; a path made from UTF-8 reads them so on every host
+// (one made from a plain string would be read in Windows' ANSI code page).
+fs::path PathOf(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string NameOf(const fs::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
 // A name with no extension gets veldor's own default, upper-case .TXT.
 fs::path ScriptPath(std::string_view name) {
-  fs::path path{std::string(name)};
+  fs::path path = PathOf(name);
   if (!path.has_extension()) path += ".TXT";
   return path;
 }
@@ -68,8 +76,8 @@ fs::path ScriptPath(std::string_view name) {
 // AdventureFile as the script's name without its extension, to which it
 // adds .ADV.
 std::string CompilerArguments(const fs::path& script) {
-  const std::string bare = fs::path(script).replace_extension().string();
-  return (script.extension() == ".TXT" ? bare : script.string()) + ' ' + bare;
+  const std::string bare = NameOf(fs::path(script).replace_extension());
+  return (script.extension() == ".TXT" ? bare : NameOf(script)) + ' ' + bare;
 }
 
 }  // namespace
@@ -78,9 +86,10 @@ int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err,
            const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one NAME"};
   const fs::path script = ScriptPath(parsed.operands[0]);
-  if (script.filename().string().find_first_of("\r\n") != std::string::npos)
+  if (NameOf(script.filename()).find_first_of("\r\n") != std::string::npos)
     throw UsageError{"a NAME holds no line end"};
-  const fs::path settings = script.parent_path() / ".vscode" / "settings.json";
+  // Its folders joined by "/", which every host takes.
+  const fs::path settings{(script.parent_path() / ".vscode" / "settings.json").generic_u8string()};
   const bool vscode = parsed.Has("--vscode");
 
   // Nothing is written when either file is there already.
@@ -89,23 +98,23 @@ int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err,
   std::error_code status;
   for (const fs::path& path : outputs) {
     if (!fs::exists(fs::symlink_status(path, status))) continue;
-    err << "veldor-tool new: " << path.string() << ": exists; it is left as it is, and nothing is written\n";
+    err << "veldor-tool new: " << NameOf(path) << ": exists; it is left as it is, and nothing is written\n";
     return kExitRefused;
   }
   const std::string compile = CompilerArguments(script);
   std::string error;
-  if (!WriteNewFile(script.string(), StarterScript(compile), error)) {
+  if (!WriteNewFile(NameOf(script), StarterScript(compile), error)) {
     err << "veldor-tool new: " << error << '\n';
     return kExitRefused;
   }
-  out << "wrote " << script.string() << '\n';
+  out << "wrote " << NameOf(script) << '\n';
   if (vscode) {
     fs::create_directories(settings.parent_path(), status);
-    if (!WriteNewFile(settings.string(), kVsCodeSettings, error)) {
+    if (!WriteNewFile(NameOf(settings), kVsCodeSettings, error)) {
       err << "veldor-tool new: " << error << '\n';
       return kExitRefused;
     }
-    out << "wrote " << settings.string() << '\n';
+    out << "wrote " << NameOf(settings) << '\n';
   }
   out << "compile it with: veldor " << compile << '\n';
   return kExitDone;

@@ -20,8 +20,14 @@ namespace veldor::tool {
 // most 65535 bytes comes from far less.
 inline constexpr std::size_t kScriptLimit = 4 << 20;
 
-// The operand that stands for standard input.
+// The operand that stands for standard input, and the name it goes by.
 inline constexpr std::string_view kStandardInput = "-";
+inline constexpr std::string_view kStandardInputName = "<stdin>";
+
+// The bytes of standard input, to its end, at most `limit` of them; nothing
+// with `error` saying why when it cannot be read or holds more. The streams
+// carry bytes as they are (`PrepareStandardStreams`).
+std::optional<std::string> ReadStandardInput(std::size_t limit, std::string& error);
 
 // The name a script operand goes by in findings.
 inline std::string_view ScriptName(std::string_view path) {

@@ -26,11 +26,6 @@ SourceRange FirstNonAscii(const Analysis& analysis) {
           lines.PlaceOf(static_cast<std::uint64_t>(last - text.begin()))};
 }
 
-Finding Converted(tool::Finding found) {
-  return {found.severity == tool::Severity::kError ? Severity::kError : Severity::kWarning, found.range,
-          std::move(found.message), std::move(found.related), found.warning};
-}
-
 constexpr std::string_view kLfOnlyFile =
     "the saved file has LF line ends, which veldor refuses: save it with CR LF line ends, "
     "or convert it with veldor-tool fmt --crlf -i";
@@ -44,15 +39,13 @@ std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const Warning
   const std::uint64_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
   Place end{lineEnd, 1, lineEnd + 1};
   return Finding{level == WarningSettings::Level::kError ? Severity::kError : Severity::kWarning,
-                 {Place{}, end}, std::string(kLfOnlyFile), {}, kLfOnlyWarning};
+                 std::string(kLfOnlyFile), {Place{}, end}, {}, kLfOnlyWarning};
 }
 
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings) {
-  std::vector<Finding> findings;
-  for (tool::Finding& found : CheckCompilation(analysis.text, analysis.compilation, settings))
-    findings.push_back(Converted(std::move(found)));
+  std::vector<Finding> findings = CheckCompilation(analysis.text, analysis.compilation, settings);
   if (HasNonAscii(analysis.text))
-    findings.push_back({Severity::kInformation, FirstNonAscii(analysis), std::string(kOwnBytes), {}, {}});
+    findings.push_back({Severity::kNote, std::string(kOwnBytes), FirstNonAscii(analysis), {}, {}});
   return findings;
 }
 

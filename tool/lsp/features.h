@@ -75,16 +75,6 @@ std::string ConditionExplanation(const tables::ConditionReference& row);
 
 // --- Diagnostics ------------------------------------------------------
 
-enum class Severity : std::uint8_t { kError = 1, kWarning = 2, kInformation = 3, kHint = 4 };
-
-struct Finding {
-  Severity severity;
-  SourceRange range;
-  std::string message;
-  std::vector<tool::Related> related;  // other places of the same cause, and what each is
-  std::string_view code;               // the warning's name, as `check` gives it; empty for the error
-};
-
 // What `check` finds in the document, each warning as `settings` make it,
 // and a note where the editor's view of the text may not be the bytes that
 // `veldor` reads.

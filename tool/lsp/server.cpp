@@ -23,7 +23,12 @@ struct RequestError {
 };
 
 protocol::DiagnosticSeverity SeverityOf(Severity severity) {
-  return static_cast<protocol::DiagnosticSeverity>(static_cast<int>(severity));
+  switch (severity) {
+    case Severity::kError: return protocol::DiagnosticSeverity::kError;
+    case Severity::kWarning: return protocol::DiagnosticSeverity::kWarning;
+    case Severity::kNote: return protocol::DiagnosticSeverity::kInformation;
+  }
+  return protocol::DiagnosticSeverity::kError;
 }
 
 protocol::CompletionItemKind KindOf(Suggestion::Kind kind) {
@@ -289,7 +294,7 @@ json Server::Formatting(const json& params) {
   const Layout layout = LayoutOf(document.analysis);
   if (layout.refusal && layout.refusal->compiles)
     log_ << "veldor-tool lsp: not formatted: "
-         << FormatFinding(uri, {tool::Severity::kError, layout.refusal->message, layout.refusal->place, {}, {}})
+         << FormatFinding(uri, {Severity::kError, layout.refusal->message, layout.refusal->place, {}, {}})
          << '\n';
   json edits = json::array();
   if (layout.edit) edits.push_back(protocol::TextEdit{RangeOf(document, layout.edit->span), layout.edit->text});
@@ -310,8 +315,8 @@ json Server::Diagnostics(const std::string& uri, const Document& document) const
       findings.insert(findings.begin(), std::move(*warning));
   for (const Finding& finding : findings) {
     protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message,
-                                    {}, std::string(finding.code)};
-    for (const tool::Related& related : finding.related)
+                                    {}, std::string(finding.warning)};
+    for (const RelatedPlace& related : finding.related)
       diagnostic.related.push_back({{uri, RangeOf(document, related.range)}, related.message});
     published.diagnostics.push_back(std::move(diagnostic));
   }

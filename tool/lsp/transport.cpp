@@ -170,7 +170,55 @@ MessageReader::HeaderLine MessageReader::ReadHeaderLine(std::string& line) {
   return HeaderLine::kLine;
 }
 
-bool MessageReader::SkipToContentLength(std::string& line) {
+void MessageReader::Unglue(std::string& line) {
+  // A header glued to the end of the bytes before it starts where its name does.
+  const std::size_t glued = FindContentLength(line);
+  if (glued == std::string::npos || glued == 0) return;
+  log_ << "veldor-tool lsp: skipping bytes that are no header\n";
+  line.erase(0, glued);
+}
+
+bool MessageReader::TakeHeader(std::string_view line, HeaderBlock& block) {
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view name = Trimmed(line.substr(0, colon));
+  if (!IsHeaderName(name)) return false;
+  if (!EqualsIgnoringCase(name, "Content-Length")) return true;
+  const std::string_view value = Trimmed(line.substr(colon + 1));
+  const std::optional<std::size_t> parsed = ParseLength(value);
+  block.hasLength = parsed.has_value();
+  block.length = parsed.value_or(0);
+  if (!block.hasLength) log_ << "veldor-tool lsp: \"" << value << "\" is no Content-Length\n";
+  return true;
+}
+
+bool MessageReader::ReadHeaders(HeaderBlock& block) {
+  block = {};
+  bool sawHeader = false;
+  std::string line;
+  for (;;) {
+    const HeaderLine read = ReadHeaderLine(line);
+    if (read == HeaderLine::kEnd) {
+      if (sawHeader || !line.empty()) log_ << "veldor-tool lsp: the input ended inside a header\n";
+      return false;
+    }
+    if (read == HeaderLine::kLine && line.empty()) {
+      if (sawHeader) return true;
+      continue;  // blank lines between messages
+    }
+    if (read == HeaderLine::kLine) Unglue(line);
+    if (read == HeaderLine::kTooLong || !TakeHeader(line, block)) {
+      log_ << "veldor-tool lsp: skipping bytes that are no header\n";
+      if (!Resynchronise()) return false;
+      block = {};
+      sawHeader = false;
+      continue;
+    }
+    sawHeader = true;
+  }
+}
+
+bool MessageReader::Resynchronise() {
   std::streambuf& input = *in_.rdbuf();
   std::size_t matched = 0;
   while (matched < kContentLength.size()) {
@@ -184,7 +232,7 @@ bool MessageReader::SkipToContentLength(std::string& line) {
   }
   std::string rest;
   if (ReadHeaderLine(rest) == HeaderLine::kEnd) return false;
-  line = "Content-Length:" + rest;
+  pending_ = "Content-Length:" + rest;
   return true;
 }
 
@@ -214,71 +262,32 @@ bool MessageReader::DropBody(std::size_t length) {
   return true;
 }
 
+Incoming MessageReader::ReadMessage(std::size_t length) {
+  std::string body;
+  if (!ReadBody(length, body)) {
+    log_ << "veldor-tool lsp: the input ended " << body.size() << " bytes into a message of "
+         << length << '\n';
+    return {};
+  }
+  return ParseBody(body, log_);
+}
+
 Incoming MessageReader::Next() {
   for (;;) {
-    // Not an optional: GCC cannot tell that it is set before it is read.
-    std::size_t length = 0;
-    bool hasLength = false;
-    bool sawHeader = false;
-    std::string line;
-    for (;;) {
-      const HeaderLine read = ReadHeaderLine(line);
-      if (read == HeaderLine::kEnd) {
-        if (sawHeader || !line.empty()) log_ << "veldor-tool lsp: the input ended inside a header\n";
-        return {};
-      }
-      if (read == HeaderLine::kLine && line.empty()) {
-        if (sawHeader) break;
-        continue;  // blank lines between messages
-      }
-      // A header glued to the end of the bytes before it starts where its name does.
-      if (const std::size_t glued = read == HeaderLine::kLine ? FindContentLength(line) : std::string::npos;
-          glued != std::string::npos && glued > 0) {
-        log_ << "veldor-tool lsp: skipping bytes that are no header\n";
-        line.erase(0, glued);
-      }
-      const std::size_t colon = read == HeaderLine::kLine ? line.find(':') : std::string::npos;
-      if (colon == std::string::npos || !IsHeaderName(Trimmed(std::string_view(line).substr(0, colon)))) {
-        log_ << "veldor-tool lsp: skipping bytes that are no header\n";
-        const std::size_t at = read == HeaderLine::kLine ? FindContentLength(line) : std::string::npos;
-        if (at != std::string::npos)
-          line.erase(0, at);
-        else if (!SkipToContentLength(line))
-          return {};
-        hasLength = false;
-        pending_ = line;
-        sawHeader = false;
-        continue;
-      }
-      sawHeader = true;
-      const std::string_view name = Trimmed(std::string_view(line).substr(0, colon));
-      const std::string_view value = Trimmed(std::string_view(line).substr(colon + 1));
-      if (EqualsIgnoringCase(name, "Content-Length")) {
-        const std::optional<std::size_t> parsed = ParseLength(value);
-        hasLength = parsed.has_value();
-        length = parsed.value_or(0);
-        if (!hasLength) log_ << "veldor-tool lsp: \"" << value << "\" is no Content-Length\n";
-      }
-    }
-    if (!hasLength) {
+    HeaderBlock block;
+    if (!ReadHeaders(block)) return {};
+    if (!block.hasLength) {
       log_ << "veldor-tool lsp: a message without a valid Content-Length; skipped\n";
-      if (!SkipToContentLength(line)) return {};
-      pending_ = line;
+      if (!Resynchronise()) return {};
       continue;
     }
-    if (length > maxBody_) {
-      log_ << "veldor-tool lsp: a message of " << length << " bytes passes the limit of "
+    if (block.length > maxBody_) {
+      log_ << "veldor-tool lsp: a message of " << block.length << " bytes passes the limit of "
            << maxBody_ << "; skipped\n";
-      if (!DropBody(length)) return {};
+      if (!DropBody(block.length)) return {};
       continue;
     }
-    std::string body;
-    if (!ReadBody(length, body)) {
-      log_ << "veldor-tool lsp: the input ended " << body.size() << " bytes into a message of "
-           << length << '\n';
-      return {};
-    }
-    return ParseBody(body, log_);
+    return ReadMessage(block.length);
   }
 }
 

@@ -209,9 +209,9 @@ std::string Located(std::string_view file, const Place& place, std::string_view 
 
 }  // namespace
 
-std::optional<Related> FixOf(ErrorCode code, const SourceRange& place) {
+std::optional<RelatedPlace> FixOf(ErrorCode code, const SourceRange& place) {
   if (code != ErrorCode::kLineEndsLfOnly) return std::nullopt;
-  return Related{place, std::string(kCrLfFix)};
+  return RelatedPlace{place, std::string(kCrLfFix)};
 }
 
 std::optional<Finding> ErrorOf(std::string_view script, const Compilation& compilation) {
@@ -233,7 +233,12 @@ std::string WarningTag(const Finding& finding) {
 }
 
 std::string_view SeverityName(Severity severity) {
-  return severity == Severity::kError ? "error" : "warning";
+  switch (severity) {
+    case Severity::kError: return "error";
+    case Severity::kWarning: return "warning";
+    case Severity::kNote: return "note";
+  }
+  return "error";
 }
 
 std::string FormatFinding(std::string_view file, const Finding& finding) {
@@ -242,13 +247,13 @@ std::string FormatFinding(std::string_view file, const Finding& finding) {
          (tag.empty() ? "" : " " + tag);
 }
 
-std::string FormatNote(std::string_view file, const Related& related) {
+std::string FormatNote(std::string_view file, const RelatedPlace& related) {
   return Located(file, related.range.begin, "note", related.message);
 }
 
 std::string FormatFindingWithNotes(std::string_view file, const Finding& finding) {
   std::string lines = FormatFinding(file, finding) + '\n';
-  for (const Related& related : finding.related) lines += FormatNote(file, related) + '\n';
+  for (const RelatedPlace& related : finding.related) lines += FormatNote(file, related) + '\n';
   return lines;
 }
 

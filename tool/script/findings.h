@@ -10,6 +10,7 @@
 // 'NAV1_VORRAD'?").
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +21,12 @@
 
 namespace veldor::tool {
 
-enum class Severity { kError, kWarning };
+// A note tells of no fault: from the editor server, it says where the text
+// an editor shows may not be the bytes that veldor compiles.
+enum class Severity : std::uint8_t { kError, kWarning, kNote };
 
 // Another place that shares a finding's cause, and what it is there.
-struct Related {
+struct RelatedPlace {
   SourceRange range;
   std::string message;
 };
@@ -32,8 +35,8 @@ struct Finding {
   Severity severity;
   std::string message;
   SourceRange range;
-  std::vector<Related> related;
-  std::string_view warning;  // the trap's name; empty for the compiler's error
+  std::vector<RelatedPlace> related;
+  std::string_view warning;  // the trap's name; empty for the compiler's error and a note
 };
 
 // The diagnostic that ended the compilation, at the place of its cause, told
@@ -44,7 +47,7 @@ std::optional<Finding> ErrorOf(std::string_view script, const Compilation& compi
 // fix, for a code that has one: a script of LF-only lines, which
 // `veldor-tool fmt --crlf -i` converts. `ErrorOf` gives it among the
 // related places.
-std::optional<Related> FixOf(ErrorCode code, const SourceRange& place);
+std::optional<RelatedPlace> FixOf(ErrorCode code, const SourceRange& place);
 
 // True when the compiler read the whole script: it succeeded, or failed only
 // in the checks made after the last line.
@@ -55,14 +58,14 @@ bool ReadToTheEnd(const Compilation& compilation);
 // compiler's error.
 std::string WarningTag(const Finding& finding);
 
-// "error" or "warning".
+// "error", "warning" or "note".
 std::string_view SeverityName(Severity severity);
 
 // "FILE:LINE:COLUMN: error: MESSAGE" (or "warning:"), then the warning's tag.
 std::string FormatFinding(std::string_view file, const Finding& finding);
 
 // "FILE:LINE:COLUMN: note: MESSAGE", for a related place.
-std::string FormatNote(std::string_view file, const Related& related);
+std::string FormatNote(std::string_view file, const RelatedPlace& related);
 
 // The finding and its notes, one line each, each ended by a line feed.
 std::string FormatFindingWithNotes(std::string_view file, const Finding& finding);

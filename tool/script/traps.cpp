@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "codegen/adventure_writer.h"
@@ -74,7 +75,7 @@ class Finder {
 
   // A warning with the trap's own message, or with one made for the case.
   void Warn(const Trap& trap, const SourceRange& range, std::string message = {}) {
-    findings_.push_back({Severity::kWarning, message.empty() ? std::string(trap.message) : message,
+    findings_.push_back({Severity::kWarning, message.empty() ? std::string(trap.message) : std::move(message),
                          range, {}, trap.name});
   }
 

@@ -2,20 +2,39 @@
 'use strict';
 // The language client of the extension: `veldor-tool lsp` on standard input
 // and output, for documents of the language this extension contributes.
+const fs = require('node:fs');
+const path = require('node:path');
 const { LanguageClient, TransportKind } = require('vscode-languageclient/node');
 
 const LANGUAGE_ID = 'veldor';
-const DEFAULT_TOOL = 'veldor-tool';
+// The setting's default: the server that comes with the extension.
+const DEFAULT_TOOL = '';
+// Without a server of its own, the extension starts the one on the PATH.
+const PATH_TOOL = 'veldor-tool';
+
+/**
+ * The veldor-tool that a platform build of the extension carries in its
+ * server/ folder, or undefined for the build without one.
+ * @param {string} extensionPath
+ * @param {string} [platform]
+ */
+function bundledServer(extensionPath, platform = process.platform) {
+  const bundled = path.join(extensionPath, 'server', platform === 'win32' ? 'veldor-tool.exe' : 'veldor-tool');
+  return fs.existsSync(bundled) ? bundled : undefined;
+}
 
 /**
  * How the server is started: the client adds `--stdio`, which the server
- * accepts. An empty setting means the veldor-tool found on the PATH.
+ * accepts. A path in the setting names the veldor-tool to start; an empty
+ * setting means the bundled one, or else the veldor-tool on the PATH.
  * @param {string | undefined} toolPath
+ * @param {string | undefined} [bundled]
  * @returns {import('vscode-languageclient/node').Executable}
  */
-function serverOptions(toolPath) {
+function serverOptions(toolPath, bundled) {
+  const configured = toolPath && toolPath.trim() !== '' ? toolPath : undefined;
   return {
-    command: toolPath && toolPath.trim() !== '' ? toolPath : DEFAULT_TOOL,
+    command: configured || bundled || PATH_TOOL,
     args: ['lsp'],
     transport: TransportKind.stdio,
   };
@@ -33,13 +52,17 @@ function clientOptions() {
 }
 
 /**
- * A client, not yet started, for the veldor-tool at `toolPath`. Its id makes
- * the `veldor.trace.server` setting trace the messages.
+ * A client, not yet started, for the veldor-tool at `toolPath` (or the
+ * bundled one). Its id makes the `veldor.trace.server` setting trace the
+ * messages.
  * @param {string | undefined} toolPath
+ * @param {string | undefined} bundled
  */
-function createClient(toolPath) {
-  return new LanguageClient(LANGUAGE_ID, 'VELDOR language server', serverOptions(toolPath),
+function createClient(toolPath, bundled) {
+  return new LanguageClient(LANGUAGE_ID, 'VELDOR language server', serverOptions(toolPath, bundled),
                             clientOptions());
 }
 
-module.exports = { LANGUAGE_ID, DEFAULT_TOOL, serverOptions, clientOptions, createClient };
+module.exports = {
+  LANGUAGE_ID, DEFAULT_TOOL, PATH_TOOL, bundledServer, serverOptions, clientOptions, createClient,
+};

@@ -3,7 +3,7 @@
 // Starts the VELDOR language server when a VELDOR script is opened, and
 // starts it anew when the path of veldor-tool changes in the settings.
 const vscode = require('vscode');
-const { createClient, DEFAULT_TOOL } = require('./client');
+const { bundledServer, createClient, DEFAULT_TOOL } = require('./client');
 
 const PATH_SETTING = 'veldor.server.path';
 
@@ -14,9 +14,10 @@ function configuredToolPath() {
   return vscode.workspace.getConfiguration().get(PATH_SETTING, DEFAULT_TOOL);
 }
 
-async function startClient() {
+/** @param {string} extensionPath */
+async function startClient(extensionPath) {
   const toolPath = configuredToolPath();
-  const started = createClient(toolPath);
+  const started = createClient(toolPath, bundledServer(extensionPath));
   client = started;
   try {
     await started.start();
@@ -39,9 +40,9 @@ async function activate(context) {
   context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (event) => {
     if (!event.affectsConfiguration(PATH_SETTING)) return;
     await stopClient();
-    await startClient();
+    await startClient(context.extensionPath);
   }));
-  await startClient();
+  await startClient(context.extensionPath);
 }
 
 function deactivate() {

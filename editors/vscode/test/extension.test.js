@@ -53,13 +53,35 @@ test('the client serves the language and the setting that package.json contribut
 });
 
 test('the server is veldor-tool lsp over standard input and output', () => {
-  for (const [setting, command] of [[undefined, 'veldor-tool'], ['', 'veldor-tool'],
-                                    ['  ', 'veldor-tool'], ['/opt/veldor/bin/veldor-tool',
-                                                            '/opt/veldor/bin/veldor-tool']]) {
-    const options = client.serverOptions(setting);
-    assert.equal(options.command, command, `setting ${JSON.stringify(setting)}`);
+  const bundled = '/ext/server/veldor-tool';
+  for (const [setting, inBuild, command] of [
+    [undefined, undefined, 'veldor-tool'], ['', undefined, 'veldor-tool'],
+    ['  ', undefined, 'veldor-tool'],
+    ['/opt/veldor/bin/veldor-tool', undefined, '/opt/veldor/bin/veldor-tool'],
+    // A platform build's own server, unless the setting names another.
+    [undefined, bundled, bundled], ['', bundled, bundled],
+    ['/opt/veldor/bin/veldor-tool', bundled, '/opt/veldor/bin/veldor-tool'],
+  ]) {
+    const options = client.serverOptions(setting, inBuild);
+    assert.equal(options.command, command, `setting ${JSON.stringify(setting)}, bundled ${inBuild}`);
     assert.deepEqual(options.args, ['lsp']);
     assert.equal(options.transport, protocol.TransportKind.stdio);
+  }
+});
+
+test('a platform build finds the server it carries, and the build without one none', () => {
+  const fs = require('node:fs');
+  const os = require('node:os');
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'veldor-extension-'));
+  try {
+    assert.equal(client.bundledServer(folder, 'linux'), undefined);
+    fs.mkdirSync(path.join(folder, 'server'));
+    fs.writeFileSync(path.join(folder, 'server', 'veldor-tool'), '');
+    fs.writeFileSync(path.join(folder, 'server', 'veldor-tool.exe'), '');
+    assert.equal(client.bundledServer(folder, 'linux'), path.join(folder, 'server', 'veldor-tool'));
+    assert.equal(client.bundledServer(folder, 'win32'), path.join(folder, 'server', 'veldor-tool.exe'));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });
 

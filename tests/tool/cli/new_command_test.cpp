@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -84,8 +85,12 @@ TEST_F(NewCommand, NeverReplacesAFile) {
     fs::create_directories(work_ / ".vscode");
     for (const std::string& file : c.present) Write(file, "kept\r\n");
     if (c.present.empty()) fs::create_symlink("nowhere", work_ / "lesson.TXT");
+    // Wine shows a Windows program no dangling Unix link, which only the
+    // creation of the file then finds there: refused as well, in its words.
+    const bool seenByCreation = c.present.empty() && std::getenv("VELDOR_WINDOWS_BUILD");
     ExpectOutcome(Run(c.arguments), 1, "",
-                  "veldor-tool new: " + c.refused + ": exists; it is left as it is, and nothing is written\n");
+                  "veldor-tool new: " + c.refused + ": exists; it is left as it is" +
+                      (seenByCreation ? "" : ", and nothing is written") + '\n');
     for (const std::string& file : c.present) EXPECT_EQ(ReadFile(work_ / file), "kept\r\n");
     for (const char* file : {"lesson.TXT", ".vscode/settings.json"}) {
       if (std::find(c.present.begin(), c.present.end(), file) == c.present.end()) {

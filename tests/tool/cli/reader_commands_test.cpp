@@ -14,12 +14,14 @@
 #include "test_support.h"
 #include "tool/cli/run.h"
 #include "tool/file_contents.h"
+#include "tool/tool_run.h"
 
 namespace veldor::tool {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileContents;
+using ::veldor::testing::FileContents;
+using testing::Quote;
 
 constexpr std::string_view kScript = "IF GEARUP()\r\nPRINT \"up\"\r\nENDIF\r\nEOF\r\n";
 constexpr std::string_view kDecompiled =
@@ -27,11 +29,6 @@ constexpr std::string_view kDecompiled =
 // RETURN, then a record with the empty Opcode 12.
 const std::string kRefused("\x09\x00\x04\x00\x0C\x00\x08\x00", 8);
 
-std::string Quote(std::string_view text) {
-  std::string quoted = "'";
-  for (char ch : text) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-  return quoted + "'";
-}
 
 struct Outcome {
   int status;
@@ -73,7 +70,7 @@ class ReaderCommands : public ::testing::Test {
 
   // The real program.
   Outcome RunProgram(const std::vector<std::string>& arguments) const {
-    std::string command = Quote(VELDOR_TOOL_BINARY);
+    std::string command = testing::ToolCommand();
     for (const std::string& argument : arguments) command += ' ' + Quote(argument);
     command += " >" + Quote(At("stdout")) + " 2>" + Quote(At("stderr"));
     const int status = std::system(command.c_str());

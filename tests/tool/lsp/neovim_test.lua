@@ -37,6 +37,10 @@ end
 
 local function main()
   local tool = assert(os.getenv('VELDOR_TOOL'), 'VELDOR_TOOL is not set')
+  -- What starts the server, if it does not start itself (Wine, for veldor-tool.exe).
+  local launcher = os.getenv('VELDOR_TOOL_LAUNCHER')
+  local cmd = { tool, 'lsp' }
+  if launcher and launcher ~= '' then cmd = { launcher, tool, 'lsp' } end
   local fixture = assert(os.getenv('VELDOR_FIXTURE'), 'VELDOR_FIXTURE is not set')
 
   vim.cmd('edit ' .. vim.fn.fnameescape(fixture))
@@ -46,7 +50,7 @@ local function main()
   local exit_code
   local client_id = vim.lsp.start_client({
     name = 'veldor',
-    cmd = { tool, 'lsp' },
+    cmd = cmd,
     root_dir = vim.fn.fnamemodify(fixture, ':p:h'),
     on_exit = function(code) exit_code = code end,
   })

@@ -1,17 +1,20 @@
 // The editor server's answers to the requests of a client, exact: each
 // table holds a request at a place in a small script and the answer it
-// must give.
+// must give. What a statement is and does comes from the statement
+// reference and is compared with it, so that rewording a row is no failure;
+// the texts the server works out (places, values, bytes) are pinned.
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tables/condition_reference.h"
+#include "tables/statement_reference.h"
 #include "tool/lsp/lsp_session.h"
 
 namespace veldor::tool::lsp::testing {
@@ -35,6 +38,25 @@ const std::string kScript =
 
 const json kDocument = {{"textDocument", {{"uri", kUri}}}};
 const json kMarkdown = {{"textDocument", {{"hover", {{"contentFormat", {"markdown", "plaintext"}}}}}}};
+
+// A statement's line of the reference, as hover shows it.
+std::string ReferenceText(std::string_view keyword) {
+  const tables::StatementReference* row = tables::FindStatementReference(keyword);
+  if (row == nullptr) return "no reference for " + std::string(keyword);
+  return "`" + std::string(row->form) + "`: " + std::string(row->meaning);
+}
+
+// A condition's line of the reference, as hover shows it: what it tests and
+// what its arguments mean.
+std::string ConditionReferenceText(std::string_view name) {
+  for (const tables::ConditionReference& row : tables::kConditionReference) {
+    if (row.name != name) continue;
+    std::string text = "`" + std::string(row.form) + "`: true when " + std::string(row.tests);
+    if (!row.arguments.empty()) text += ". " + std::string(row.arguments);
+    return text;
+  }
+  return "no reference for " + std::string(name);
+}
 
 json HoverOf(const std::string& text, std::uint64_t line, std::uint64_t from, std::uint64_t to) {
   return {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", RangeOf(line, from, line, to)}};
@@ -184,9 +206,15 @@ TEST(LspRequests, ChangesToADocumentWithLfLineEndsKeepThem) {
 // opened and each time it is saved. Only a `file:` URI names one, and a
 // file that cannot be read tells nothing.
 TEST(LspRequests, WarnsOfASavedFileWithLfLineEnds) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "veldor-lsp-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const std::filesystem::path folder = pattern;
+  // The URIs here are made from POSIX paths ("file:///tmp/..."); a Windows
+  // path makes another URI ("file:///C:/..."), which the server does not
+  // read a saved file from.
+  if (std::filesystem::path::preferred_separator != '/')
+    GTEST_SKIP() << "the saved file is found through the file: URI of a POSIX path";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("veldor-lsp-" + std::to_string(std::random_device{}()) + "-" + std::to_string(std::random_device{}()));
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
   const auto save = [&](const std::string& name, std::string_view bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   };
@@ -341,21 +369,19 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
     json answer;
   } cases[] = {
       {1, 2, HoverOf("`START:`: label at offset 0x0000 (0), named by 1 jump", 1, 0, 6)},
-      {1, 9, HoverOf("`SETVAR(variable, integer)`: sets a variable to an integer", 1, 8, 14)},
+      {1, 9, HoverOf(ReferenceText("SETVAR"), 1, 8, 14)},
       {1, 15, HoverOf("`A`: variable, address 0x0410 (1040)", 1, 15, 16)},
       {1, 20, HoverOf("`70000`: integer, stored as the 16-bit word 0x1170 (bytes 70 11), which reads 4464; "
                       "70000 does not fit in 16 bits and wraps", 1, 18, 23)},
-      {2, 8, HoverOf("`IF condition(arguments) ... [ELSE ...] ENDIF`: runs the then-part when the condition "
-                     "holds, otherwise the else-part", 2, 8, 10)},
-      {2, 13, HoverOf("`ALTITUDE(from, to)`: true when the altitude lies in a range. from, to: the range, from "
-                      "the first number to the second", 2, 11, 19)},
+      {2, 8, HoverOf(ReferenceText("IF"), 2, 8, 10)},
+      {2, 13, HoverOf(ConditionReferenceText("ALTITUDE"), 2, 11, 19)},
       {2, 22, HoverOf("`1000`: number, stored as FixedPoint: the words 0x0000 0x03E8 (bytes 00 00 E8 03), which "
                       "read back as 1000", 2, 20, 24)},
       {2, 28, HoverOf("`2.5`: number, stored as FixedPoint: the words 0x7FFF 0x0002 (bytes FF 7F 02 00), which "
                       "read back as 2.5", 2, 26, 29)},
       {3, 18, HoverOf("text of 5 characters, stored with a closing zero byte in 6 bytes", 3, 17, 22)},
       {4, 18, HoverOf("`SUB`: label defined on line 13", 4, 16, 19)},
-      {5, 9, HoverOf("`ELSE`: starts the else-part of the innermost open IF block", 5, 8, 12)},
+      {5, 9, HoverOf(ReferenceText("ELSE"), 5, 8, 12)},
       {6, 18, HoverOf("`START`: label defined on line 2", 6, 15, 20)},
       {8, 16, HoverOf("`121.75`: frequency, stored as the FrequencyWord 0x2175 (bytes 75 21), the digits 21.75; "
                       "a value above 100 is stored less 100", 8, 15, 21)},
@@ -365,8 +391,7 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
       {10, 27, HoverOf("`57`: key given as an integer, stored as written: the 16-bit word 0x0039 (bytes 39 00)",
                        10, 27, 29)},
       {11, 9, HoverOf("`CFPD`: variable, address 0x07B6 (1974); also named `EFIS_ACTIVE_CYCL`", 11, 8, 12)},
-      {11, 14, HoverOf("`target := operand [operator operand]...`: sets a variable to an expression over "
-                       "variables, which the simulator works out in the order written", 11, 14, 15)},
+      {11, 14, HoverOf(ReferenceText(":="), 11, 14, 15)},
       {11, 19, HoverOf("`RESULT`: variable, address 0x0000 (0); also named `REMAINDER`", 11, 16, 22)},
       {11, 23, HoverOf("`+`: operator, OperatorNumber 1", 11, 23, 24)},
       {11, 29, HoverOf("`MEM[4600]`: address 0x11F8 (4600), the variable `AUTOP_MASTER`", 11, 25, 34)},
@@ -574,8 +599,9 @@ TEST(LspRequests, CompletionOffersWhatMayStandThere) {
 
   const json statements = session.Ask("textDocument/completion", At(0, 0));
   ASSERT_EQ(statements.size(), 22u + 199u);
-  const json print = json::parse(R"js({"label": "PRINT", "kind": 14, "detail": "PRINT \"text\"",
-      "documentation": "shows a message"})js");
+  const tables::StatementReference& printRow = *tables::FindStatementReference("PRINT");
+  const json print = {{"label", "PRINT"}, {"kind", 14}, {"detail", printRow.form},
+                      {"documentation", printRow.meaning}};
   EXPECT_EQ(statements[4], print);
   EXPECT_EQ(statements[21].at("label"), "ENDIF");
   EXPECT_EQ(statements[22].at("label"), "REMAINDER");
