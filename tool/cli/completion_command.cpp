@@ -180,7 +180,8 @@ void WriteFish(std::ostream& out) {
 
 }  // namespace
 
-int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream&) {
+int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream&,
+                  const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SHELL: bash, zsh or fish"};
   const std::string_view shell = parsed.operands[0];
   if (shell == "bash") WriteBash(out);

@@ -15,6 +15,7 @@
 #include "common/source_span.h"
 #include "tables/condition_reference.h"
 #include "tool/format/canonical_layout.h"
+#include "tool/script/check.h"
 #include "tool/script/compilation.h"
 #include "tool/script/findings.h"
 
@@ -74,13 +75,15 @@ std::string ConditionExplanation(const tables::ConditionReference& row);
 
 // --- Diagnostics ------------------------------------------------------
 
-// What `check` finds in the document, and a note where the editor's view of
-// the text may not be the bytes that `veldor` reads.
-std::vector<Finding> DiagnosticsOf(const Analysis& analysis);
+// What `check` finds in the document, each warning as `settings` make it,
+// and a note where the editor's view of the text may not be the bytes that
+// `veldor` reads.
+std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings = {});
 
 // The warning, on the first line, for a document whose saved file veldor
-// refuses for its LF-only line ends.
-Finding LfOnlyFileWarning(const Analysis& analysis);
+// refuses for its LF-only line ends, as `settings` make it (none when they
+// turn it off).
+std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const WarningSettings& settings = {});
 
 // --- Hover ------------------------------------------------------------
 

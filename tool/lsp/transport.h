@@ -72,6 +72,11 @@ class MessageReader {
   std::string pending_;  // a header line found inside skipped bytes
 };
 
+// Replaces in a message's body each ill-formed UTF-8 sequence, and each
+// \u escape of a surrogate without its pair, with U+FFFD; returns how many
+// there were (the body is left as it was when there were none).
+std::size_t MendText(std::string& body);
+
 // The body of one framed message read: its JSON value, or kMalformed with
 // the fault logged to `log`.
 Incoming ParseBody(std::string_view body, std::ostream& log);

@@ -202,8 +202,10 @@ void WriteListing(std::string_view file, std::string_view script, const Compilat
              compilation.adventure);
     next = end;
   }
-  if (const auto error = ErrorOf(compilation)) listing.WriteLine(FormatFinding(file, *error));
-  if (const auto fix = FixOf(compilation)) listing.WriteLine(FormatFinding(file, *fix));
+  if (const auto error = ErrorOf(script, compilation)) {
+    listing.WriteLine(FormatFinding(file, *error));
+    for (const RelatedPlace& related : error->related) listing.WriteLine(FormatNote(file, related));
+  }
 }
 
 std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {

@@ -1,6 +1,7 @@
 #include "tool/script/traps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -42,6 +43,9 @@ constexpr Trap kLongLine{"long-line", "line longer than 255 characters: the rest
 constexpr Trap kLeftOver{"left-over", "last character of the line is never read"};
 constexpr Trap kStoredValue{"stored-value", ""};
 constexpr Trap kUnusedLabel{"unused-label", ""};
+
+constexpr std::array<std::string_view, 6> kNames{kLoneLf.name,   kByteOrder.name,   kLongLine.name,
+                                                 kLeftOver.name, kStoredValue.name, kUnusedLabel.name};
 
 // What the traps look at: the script, its places and what the compiler saw.
 class Finder {
@@ -245,6 +249,8 @@ class Finder {
 };
 
 }  // namespace
+
+std::span<const std::string_view> WarningNames() { return kNames; }
 
 std::vector<Finding> FindTraps(std::string_view script, const Compilation& compilation) {
   return Finder(script, compilation).Find();

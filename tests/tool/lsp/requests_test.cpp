@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,7 +92,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "message": "Error in constant"}])js")},
       {"an error found at the end, at its cause, with the other causes related",
        "GOTO ONE\r\nGOTO TWO\r\n", json::parse(R"js([{"range": {"start": {"line": 0, "character": 5},
-          "end": {"line": 0, "character": 8}}, "severity": 1, "source": "veldor", "message": "Label ONE not found",
+          "end": {"line": 0, "character": 8}}, "severity": 1, "source": "veldor", "message": "label 'ONE' not found",
           "relatedInformation": [{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 1,
           "character": 5}, "end": {"line": 1, "character": 8}}}, "message": "another jump to a label not defined"}]}])js")},
       {"a character outside ASCII, counted in UTF-16 units", "PRINT \"\xF0\x9D\x84\x9E caf\xC3\xA9\"\r\nWAIT(x)\r\n",
@@ -106,7 +107,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 2, "source": "veldor", "code": "byte-order-mark",
           "message": "UTF-8 byte-order mark: its three bytes are read as script text"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          "severity": 1, "source": "veldor", "message": "unknown statement or variable '\ufeffPRINT'"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
       // An editor may show a CR LF file with LF line ends: the document is
@@ -118,7 +119,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
       // A lone LF within a text is a character of it and warns of nothing.
       {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
        json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          "severity": 1, "source": "veldor", "message": "unknown statement or variable 'RESET\\x0AWAIT'"},
           {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 3, "character": 0}},
           "severity": 2, "source": "veldor", "code": "lone-lf",
           "message": "lone LF does not end a line: the next line belongs to this one"}])js")},
@@ -165,7 +166,7 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "utf-8" : "utf-16");
     Session session(utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
-    EXPECT_EQ(session.Open(script).at("diagnostics").at(0).at("message"), "Label X not found");
+    EXPECT_EQ(session.Open(script).at("diagnostics").at(0).at("message"), "label 'X' not found; did you mean 'Y'?");
     const std::uint64_t x = utf8 ? 18 : 16;
     json published = session.Change(2, {{{"range", RangeOf(0, x, 0, x + 1)}, {"text", "Y"}}});
     EXPECT_EQ(published.at("version"), 2);
@@ -180,7 +181,7 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
     EXPECT_EQ(hover.at("range"), RangeOf(0, x, 0, x + 2));
     // A change without a range replaces the whole text.
     published = session.Change(4, {{{"text", "GOTO Q\r\n"}}});
-    EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "Label Q not found");
+    EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "label 'Q' not found");
   }
 }
 
@@ -270,6 +271,85 @@ TEST(LspRequests, WarnsOfASavedFileWithLfLineEnds) {
   save("lf.txt", lfText);
   EXPECT_EQ(diagnosticsAfter(Notification("textDocument/didSave", document)), warning);
   std::filesystem::remove_all(folder);
+}
+
+TEST(LspRequests, ChangesThatCannotApplyAreRefusedAndTheDocumentKept) {
+  const json whole = RangeOf(0, 0, 0, 6);
+  const struct {
+    const char* name;
+    json textDocument;
+    json changes;
+    std::string logged;
+  } cases[] = {
+      {"a negative line", {{"uri", kUri}, {"version", 2}},
+       {{{"range", {{"start", {{"line", -1}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 6}}}}},
+         {"text", "GOTO NOWHERE"}}},
+       "line must be a non-negative integer"},
+      {"a negative character", {{"uri", kUri}, {"version", 2}},
+       {{{"range", {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", -2}}}}},
+         {"text", "GOTO NOWHERE"}}},
+       "character must be a non-negative integer"},
+      {"a range whose start is after its end", {{"uri", kUri}, {"version", 2}},
+       {{{"range", RangeOf(0, 6, 0, 0)}, {"text", "GOTO NOWHERE"}}}, "ends before it starts"},
+      {"... also in a later change of the same message", {{"uri", kUri}, {"version", 2}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}, {{"range", RangeOf(1, 0, 0, 0)}, {"text", "x"}}},
+       "ends before it starts"},
+      {"a version that is no integer", {{"uri", kUri}, {"version", 2.5}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}}, "version must be an integer"},
+      {"a version that is a string", {{"uri", kUri}, {"version", "2"}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}}, "didChange failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.Open("RETURN\r\n");
+    const std::vector<json> published = session.Send(
+        Notification("textDocument/didChange", {{"textDocument", c.textDocument}, {"contentChanges", c.changes}}));
+    EXPECT_TRUE(published.empty());
+    EXPECT_NE(session.log.str().find(c.logged), std::string::npos) << session.log.str();
+    // The document is as it was: an empty change publishes its diagnostics, none.
+    const json kept = session.Change(3, {{{"range", RangeOf(0, 0, 0, 0)}, {"text", ""}}});
+    EXPECT_EQ(kept.at("diagnostics"), json::array());
+  }
+}
+
+TEST(LspRequests, WarningsAreNamedByTheirCodeAndSetByInitializationOptions) {
+  Session plain;
+  const json script = plain.Open("START: SETVAR(A, 70000)\r\n").at("diagnostics");
+  ASSERT_EQ(script.size(), 2u);
+  EXPECT_EQ(script[0].at("code"), "unused-label");
+  EXPECT_EQ(script[1].at("code"), "stored-value");
+  EXPECT_EQ(script[1].at("severity"), 2);
+
+  std::ostringstream log;
+  Server server(log);
+  std::vector<json> outgoing;
+  server.Handle(Request(1, "initialize", {{"capabilities", json::object()},
+                                          {"initializationOptions",
+                                           {{"warnings", {"-Wno-unused-label", "-Werror=stored-value", "-Wbogus"}}}}}),
+                outgoing);
+  server.Handle(Notification("initialized"), outgoing);
+  outgoing.clear();
+  server.Handle(Notification("textDocument/didOpen",
+                             {{"textDocument", {{"uri", kUri}, {"languageId", "veldor"}, {"version", 1},
+                                                {"text", "START: SETVAR(A, 70000)\r\n"}}}}),
+                outgoing);
+  ASSERT_EQ(outgoing.size(), 1u);
+  const json& set = outgoing[0].at("params").at("diagnostics");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0].at("code"), "stored-value");
+  EXPECT_EQ(set[0].at("severity"), 1);
+  EXPECT_NE(log.str().find("unknown warning 'bogus'"), std::string::npos) << log.str();
+}
+
+TEST(LspRequests, RelatedPlacesSayWhatTheyAre) {
+  Session session;
+  const json diagnostics = session.Open("START:\r\nRETURN\r\nSTART:\r\n").at("diagnostics");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].at("message"), "duplicate label 'START'");
+  EXPECT_EQ(diagnostics[0].at("relatedInformation"),
+            json::parse(R"js([{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 0,
+                "character": 0}, "end": {"line": 0, "character": 6}}}, "message": "first defined here"}])js"));
 }
 
 TEST(LspRequests, ClosingADocumentClearsItsDiagnostics) {
