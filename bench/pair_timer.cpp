@@ -34,7 +34,8 @@
 #include <string_view>
 #include <vector>
 
-extern char** environ;
+// POSIX leaves it to the program to declare; glibc declares it as well.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace veldor::bench {
 

@@ -14,11 +14,13 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // The statements of the mix, each as likely: the keywords, and ":=" for the
 // assignment, which has none.
+// clang-format off
 constexpr std::array<std::string_view, 21> kStatementWords = {
     "EOF",    "IF",       "GOTO",    "PLAY",    "PRINT",  "SETPOSITION", "WAIT",
     "ONCRASH", "GOSUB",   "RETURN",  "SETVAR",  "ADDVAR", "PRINTVAR",    "MOVEVAR",
     "RESET",  "VIEW",     "ONSTALL", "RETURN2", ":=",     "NOMENU",      "MENU",
 };
+// clang-format on
 
 // Conditions by the kinds of their arguments, in the order of the table.
 enum class Arg { kReal, kFrequency, kKey, kVariable, kDigitCode };
@@ -60,12 +62,14 @@ const std::vector<MixCondition>& Conditions() {
   return conditions;
 }
 
+// clang-format off
 constexpr std::array<std::string_view, 24> kVariables = {
     "A",      "B",         "C",        "X",           "Y",       "RESULT",
     "FLAPS",  "GEAR",      "LIGHTS",   "NAV1_VORRAD", "ALTMSL",  "HOUR",
     "RANDOM", "VEL_X",     "OILTMP",   "FUEL_FLOW",   "CLOUD1TOP", "W0DIR",
     "tmpvar", "Mouse_Mode", "WEATHER_TURBULENCE", "CRASH_PROTECTOR", "DMEDIST", "bhp",
 };
+// clang-format on
 constexpr std::string_view kOperators = "+-*/&|^";
 constexpr std::string_view kKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcxyz";
 constexpr std::array<std::string_view, 12> kTextWords = {
@@ -261,7 +265,7 @@ class Mix {
 
   // A real in one of its written forms.
   std::string Real() {
-    const auto whole = std::to_string(random_.Below(3000));
+    auto whole = std::to_string(random_.Below(3000));
     const auto fraction = std::to_string(random_.Between(1, 99));
     switch (random_.Below(6)) {
       case 0: Count(histogram_.operands, "real: whole"); return whole;

@@ -26,7 +26,8 @@
 #include "generated_script.h"
 #include "driver/run.h"
 
-extern char** environ;
+// POSIX leaves it to the program to declare; glibc declares it as well.
+extern char** environ;  // NOLINT(readability-redundant-declaration)
 
 namespace veldor::bench {
 

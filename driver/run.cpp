@@ -113,6 +113,7 @@ void ReportPlace(source::Observer& observer, const source::Scanner& scanner,
   std::vector<SourceSpan> related;
   const SourceSpan fault = compiler.FaultOf(aborted, related);
   std::vector<SourceRange> relatedRanges;
+  relatedRanges.reserve(related.size());
   for (const SourceSpan& span : related) relatedRanges.push_back(scanner.RangeOf(span));
   observer.OnDiagnostic({aborted.diagnostic, scanner.RangeOf(fault), relatedRanges});
 }

@@ -6,7 +6,8 @@
 #                               the editor tools from the npm registry (npm ci
 #                               in editors/vscode); neovim drives the
 #                               editor server end to end; groff and man
-#                               check the manual pages; emscripten builds
+#                               check the manual pages; clang-format and
+#                               clang-tidy check the sources; emscripten builds
 #                               the WebAssembly module, which headless
 #                               chromium loads, in a test of its own and in
 #                               the playground's; zsh and fish check the shell
@@ -25,7 +26,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake make g++ nlohmann-json3-dev)
 case "${1:-}" in
   --test)
-    packages+=(libgtest-dev clang libclang-rt-dev graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
+    packages+=(libgtest-dev clang libclang-rt-dev clang-format clang-tidy graphviz neovim pandoc groff-base man-db lintian vim dpkg-dev file unzip)
     packages+=(zsh fish emacs-nox)
     # The WebAssembly build: Emscripten, acorn for its optimiser, and a
     # browser that loads the page's module.

@@ -158,7 +158,7 @@ class LineReader {
     // bytes after the lines, for the loads that reach past them.
     void Lines(const char* bytes, std::size_t size) {
 #if defined(__SSE2__)
-      constexpr std::size_t kPiece = kRoom - 2 * 16;
+      constexpr std::size_t kPiece = kRoom - 2 * std::size_t{16};
       while (size > 0) {
         if (next_ > last_) [[unlikely]] {
           sink_.Commit(next_);

@@ -34,6 +34,7 @@ struct Condition {
 
 namespace detail {
 using enum ArgKind;
+// clang-format off
 inline constexpr std::array<Condition, 28> kConditionRows{{
     {"KEY",         {kKey,       kNone,     kNone,    kNone}},     //  0
     {"BUBBLE",      {kNumber3,   kNumber4,  kNumber1, kNumber2}},  //  1
@@ -64,6 +65,7 @@ inline constexpr std::array<Condition, 28> kConditionRows{{
     {"ADF",         {kDigitCode, kNone,     kNone,    kNone}},     // 26
     {"ALTAGL",      {kNumber1,   kNumber2,  kNone,    kNone}},     // 27
 }};
+// clang-format on
 }  // namespace detail
 
 inline constexpr const std::array<Condition, 28>& kConditionTable = detail::kConditionRows;

@@ -16,6 +16,7 @@ struct Key {
   std::uint8_t scanCode;
 };
 
+// clang-format off
 inline constexpr std::array<Key, 46> kKeyTable{{
     // Letters
     {'A',   0x1E},
@@ -67,6 +68,7 @@ inline constexpr std::array<Key, 46> kKeyTable{{
     {'.',   0x34},
     {'/',   0x35},
 }};
+// clang-format on
 
 // The ScanCode of an (already upper-cased) key character, or 0 when it has none.
 constexpr std::uint8_t ScanCodeOf(char ch) {

@@ -58,6 +58,7 @@ inline constexpr Field kNextLink{"NextLink", FieldKind::kNextLink, 2};
 inline constexpr Field kJumpTarget{"JumpTarget", FieldKind::kJumpTarget, 2};
 inline constexpr Field kText{"Text", FieldKind::kText, 1, true};
 
+// clang-format off
 inline constexpr std::array<Field, 2> kNoOperands{{kOpcode, kNextLink}};
 inline constexpr std::array<Field, 2> kGoto{{kOpcode, kJumpTarget}};
 inline constexpr std::array<Field, 3> kLabelReference{{kOpcode, kNextLink, kJumpTarget}};
@@ -89,9 +90,11 @@ inline constexpr std::array<Field, 6> kAssignment{{
     {"OperandAddress", FieldKind::kAddress, 2},
     {"Expression", FieldKind::kExpression, 0, true},
     {"ExpressionEnd", FieldKind::kExpressionEnd, 6}}};
+// clang-format on
 }  // namespace layout
 
 // One row per Opcode, in StatementTable order; slot 12 has no record.
+// clang-format off
 inline constexpr std::array<RecordLayout, 22> kRecordLayouts{{
     {Opcode::kEof,         layout::kNoOperands},
     {Opcode::kIf,          layout::kIf},
@@ -116,6 +119,7 @@ inline constexpr std::array<RecordLayout, 22> kRecordLayouts{{
     {Opcode::kNoMenu,      layout::kNoOperands},
     {Opcode::kMenu,        layout::kNoOperands},
 }};
+// clang-format on
 
 // The three words that end an assignment's expression; the first stands
 // where the next OperatorNumber would, and 0 is no OperatorNumber.
@@ -131,6 +135,7 @@ struct ArgumentEncoding {
   std::uint8_t width;
 };
 
+// clang-format off
 inline constexpr std::array<ArgumentEncoding, 10> kArgumentEncodings{{
     {ArgKind::kNone,      FieldKind::kArguments,     0},
     {ArgKind::kNumber1,   FieldKind::kFixedPoint,    4},
@@ -143,6 +148,7 @@ inline constexpr std::array<ArgumentEncoding, 10> kArgumentEncodings{{
     {ArgKind::kDigitCode, FieldKind::kDigitCode,     4},
     {ArgKind::kInteger,   FieldKind::kInteger,       2},
 }};
+// clang-format on
 
 constexpr const RecordLayout& LayoutOf(Opcode opcode) {
   return kRecordLayouts[static_cast<std::size_t>(opcode)];

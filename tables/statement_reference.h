@@ -20,6 +20,7 @@ struct StatementReference {
   std::string_view meaning;
 };
 
+// clang-format off
 inline constexpr std::array<StatementReference, 24> kStatementReference{{
     {"EOF",         "EOF",                                  "a statement without operands; the compiler adds no end record of its own"},
     {"IF",          "IF condition(arguments) ... [ELSE ...] ENDIF", "runs the then-part when the condition holds, otherwise the else-part"},
@@ -46,6 +47,7 @@ inline constexpr std::array<StatementReference, 24> kStatementReference{{
     {"label:",      "name:",                                "defines a label at this point: where the next record begins"},
     {":=",          "target := operand [operator operand]...", "sets a variable to an expression over variables, which the simulator works out in the order written"},
 }};
+// clang-format on
 
 // The row of a keyword written in upper case, or null.
 constexpr const StatementReference* FindStatementReference(std::string_view keyword) {

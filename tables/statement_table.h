@@ -58,6 +58,7 @@ struct Statement {
   StatementKind kind;
 };
 
+// clang-format off
 inline constexpr std::array<Statement, 22> kStatementTable{{
     {"EOF",         Opcode::kEof,         StatementKind::kNoOperands},
     {"IF",          Opcode::kIf,          StatementKind::kConditionBlock},
@@ -82,6 +83,7 @@ inline constexpr std::array<Statement, 22> kStatementTable{{
     {"NOMENU",      Opcode::kNoMenu,      StatementKind::kNoOperands},
     {"MENU",        Opcode::kMenu,        StatementKind::kNoOperands},
 }};
+// clang-format on
 
 namespace detail {
 constexpr bool SlotsMatchOpcodes() {

@@ -16,6 +16,7 @@ struct Variable {
   std::uint16_t address;
 };
 
+// clang-format off
 inline constexpr std::array<Variable, 199> kVariableTable{{
     {"REMAINDER",          0x0000},  //   1
     {"RESULT",             0x0000},  //   2
@@ -217,6 +218,7 @@ inline constexpr std::array<Variable, 199> kVariableTable{{
     {"SMOKE_CNTR",         0x1C84},  // 198
     {"CRASH_PROTECTOR",    0x1C86},  // 199
 }};
+// clang-format on
 
 namespace detail {
 constexpr bool VariableNamesAreUnique() {

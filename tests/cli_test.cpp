@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,10 +107,16 @@ struct Made {
   std::string content;  // a file's bytes, or the path that a link leads to
 };
 
-Made File(std::string name, std::string bytes) { return {Made::Kind::kFile, name, bytes}; }
-Made Folder(std::string name) { return {Made::Kind::kFolder, name, ""}; }
-Made HardLink(std::string name, std::string to) { return {Made::Kind::kHardLink, name, to}; }
-Made Symlink(std::string name, std::string to) { return {Made::Kind::kSymlink, name, to}; }
+Made File(std::string name, std::string bytes) {
+  return {Made::Kind::kFile, std::move(name), std::move(bytes)};
+}
+Made Folder(std::string name) { return {Made::Kind::kFolder, std::move(name), ""}; }
+Made HardLink(std::string name, std::string to) {
+  return {Made::Kind::kHardLink, std::move(name), std::move(to)};
+}
+Made Symlink(std::string name, std::string to) {
+  return {Made::Kind::kSymlink, std::move(name), std::move(to)};
+}
 
 struct Outcome {
   int exitStatus = -1;

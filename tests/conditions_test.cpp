@@ -139,6 +139,7 @@ TEST(FrequencyArguments, FrequencyWords) {
     double megahertz;
     std::uint16_t word;
   };
+  // clang-format off
   const Case cases[] = {
       {121.75, 0x2175}, {108.10, 0x0810}, {118, 0x1800},   {99.5, 0x9950},
       {100.00, 0xA000},  // exactly 100 is not reduced
@@ -149,6 +150,7 @@ TEST(FrequencyArguments, FrequencyWords) {
       {65637.25, 0x0125},  // 16 bits of the integer part, 101, then reduced
       {2147483647, 0xF500},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.megahertz);
     EXPECT_EQ(codegen::EncodeFrequency(c.megahertz), c.word);

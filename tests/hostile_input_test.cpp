@@ -374,7 +374,7 @@ InProcessResult ExpectReports(const std::vector<std::string>& lines, std::string
                               std::size_t labels = 0) {
   const std::string script = JoinLines(lines);
   const bool succeeds = outcome == kSuccess;
-  const InProcessResult standalone = Compile(script);
+  InProcessResult standalone = Compile(script);
   EXPECT_EQ(standalone.exitStatus, succeeds ? 0 : 1);
   EXPECT_TRUE(SameText(standalone.console,
                        Echo(lines) + (succeeds ? Summary(standalone.adventure.size(), labels)

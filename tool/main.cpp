@@ -1,4 +1,5 @@
 // veldor-tool: reads AdventureFiles back and looks into scripts.
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -12,5 +13,9 @@ int main(int argc, char** argv) {
   veldor::tool::PrepareStandardStreams();
   const std::vector<std::string> given = veldor::driver::ProgramArguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
-  return veldor::tool::RunTool(arguments, std::cout, std::cerr);
+  const char* noColor = std::getenv("NO_COLOR");
+  const veldor::tool::Console console{veldor::tool::IsTerminal(veldor::tool::StandardStream::kOutput),
+                                      veldor::tool::IsTerminal(veldor::tool::StandardStream::kError),
+                                      noColor != nullptr && *noColor != '\0'};
+  return veldor::tool::RunTool(arguments, std::cout, std::cerr, console);
 }

@@ -39,7 +39,7 @@ enum class Arg : std::uint8_t {
 constexpr std::size_t ArgBytes(Arg arg) {
   switch (arg) {
     case Arg::kNone: return 0;
-    case Arg::kNumber: return 4;
+    case Arg::kNumber:
     case Arg::kDigitCode: return 4;
     case Arg::kFrequency:
     case Arg::kKey:

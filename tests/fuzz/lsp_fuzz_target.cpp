@@ -15,6 +15,7 @@
 //
 // One feature per input keeps a run short, so that the fuzzer can try many
 // more texts; across inputs every feature is asked.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -333,12 +334,16 @@ void Change(Client& client, std::string& text, PositionEncoding encoding, Draw& 
   const json end = {{"line", start["line"].get<std::uint64_t>() + draw.Next(2)}, {"character", draw.Next(80)}};
   const std::uint64_t from = draw.Next(text.size() + 1);
   const std::string inserted = text.substr(from, draw.Next(16));
-  std::uint64_t begin = index.OffsetOf({start["line"], start["character"]}, encoding);
-  std::uint64_t stop = index.OffsetOf({end["line"], end["character"]}, encoding);
-  if (stop < begin) std::swap(begin, stop);
+  const std::uint64_t begin = index.OffsetOf({start["line"], start["character"]}, encoding);
+  const std::uint64_t stop = std::max(begin, index.OffsetOf({end["line"], end["character"]}, encoding));
   const std::vector<json> published = client.Notify(
       "textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
                                  {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", inserted}}}}});
+  // A range that ends before it starts is refused, and the document kept.
+  if (end["line"] == start["line"] && end["character"] < start["character"]) {
+    Require(published.empty(), "a change whose range ends before it starts was applied");
+    return;
+  }
   Require(published.size() == 1 && published[0]["params"]["version"] == 2, "a change published no diagnostics");
   text.replace(begin, stop - begin, inserted);
 }

@@ -75,10 +75,13 @@ class ToolRun : public ::testing::Test {
     std::ofstream(work_ / name, std::ios::binary) << bytes;
   }
 
-  // Runs veldor-tool in the working folder; its outputs are kept outside it.
-  Outcome Run(const std::vector<std::string>& arguments) {
+  // Runs veldor-tool in the working folder, with `input` on its standard
+  // input (none: the empty input); its outputs are kept outside it.
+  Outcome Run(const std::vector<std::string>& arguments, std::string_view input = {}) {
+    std::ofstream(root_ / "in", std::ios::binary) << input;
     std::string command = "cd " + Quote(work_.string()) + " && " + ToolCommand();
     for (const std::string& argument : arguments) command += ' ' + Quote(argument);
+    command += " < " + Quote((root_ / "in").string());
     command += " > " + Quote((root_ / "out").string()) + " 2> " + Quote((root_ / "err").string());
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(root_ / "out"),

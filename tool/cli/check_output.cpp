@@ -26,14 +26,18 @@ Json FindingJson(const FileFinding& entry) {
   if (!finding.warning.empty()) json["warning"] = finding.warning;
   json.update(RangeJson(finding.range));
   json["related"] = Json::array();
-  for (const SourceRange& related : finding.related) json["related"].push_back(RangeJson(related));
+  for (const RelatedPlace& related : finding.related) {
+    Json place = RangeJson(related.range);
+    place["message"] = related.message;
+    json["related"].push_back(std::move(place));
+  }
   return json;
 }
 
 }  // namespace
 
-void PrintFindingsText(const std::vector<FileFinding>& entries, std::ostream& out) {
-  for (const FileFinding& entry : entries) out << FormatFinding(entry.file, entry.finding) << '\n';
+void PrintFindingsText(const std::vector<FileFinding>& entries, FindingStyle style, std::ostream& out) {
+  for (const FileFinding& entry : entries) out << RenderFinding(entry.file, entry.script, entry.finding, style);
 }
 
 void PrintFindingsJson(const std::vector<FileFinding>& entries, std::ostream& out) {

@@ -18,7 +18,13 @@ constexpr Option kListOptions[] = {
 };
 constexpr Option kCheckOptions[] = {
     {"--werror", "", "count warnings as errors"},
+    {"-W", "NAME", "what becomes of the warning NAME: -Wno-NAME off,\n"
+                   "-Werror=NAME an error, -Wno-error=NAME or -WNAME a warning\n"
+                   "again; in the order given, after --werror", true},
     {"--format", "text|json", "text (the default), or one JSON array of findings, for tools"},
+    {"--color", "auto|always|never", "each finding's line and a caret under its place, in colour\n"
+                                     "(auto, the default: on a terminal; no colour when\n"
+                                     "NO_COLOR is set)"},
 };
 constexpr Option kGraphOptions[] = {
     {"--adv", "", "read the flow from the AdventureFile FILE.ADV"},
@@ -36,6 +42,8 @@ constexpr Option kFmtOptions[] = {
 };
 constexpr Option kLspOptions[] = {
     {"--stdio", "", "the transport, which clients often name; the only one"},
+    {"--clientProcessId", "N", "the client's process, which clients often name; the\n"
+                               "server ends with its input instead"},
 };
 constexpr Option kNewOptions[] = {
     {"--vscode", "", "also write .vscode/settings.json, which has VS Code open the\n"
@@ -69,7 +77,7 @@ constexpr std::array<Command, 9> kCommands{{
      "jumps and jumps forward over whole blocks comes back as ELSE. The script\n"
      "defines only the labels that jumps use, so its label count may differ from\n"
      "the original's. A file that no script compiles to is refused as by dump, and\n"
-     "nothing is written.\n",
+     "nothing is written; nor when SCRIPT is FILE.ADV itself.\n",
      kDecompileOptions, RunDecompile},
     {"list", "SCRIPT [-o LISTING]",
      "list each script line beside the offset and bytes it compiled to",
@@ -79,13 +87,16 @@ constexpr std::array<Command, 9> kCommands{{
      "a row; a '-' after the bytes means the next row goes on. A control\n"
      "character in a line is shown as ^ and a letter (^Z for Ctrl-Z).\n"
      "After an error the listing stops at the line of the fault and the\n"
-     "diagnostic follows, as check prints it; the exit status is then 1.\n",
+     "diagnostic follows, as check prints it; the exit status is then 1.\n"
+     "A SCRIPT of - is standard input.\n",
      kListOptions, RunList},
-    {"check", "[--werror] [--format=text|json] SCRIPT...",
+    {"check", "[--werror] [-W...] [--format=text|json] [--color=WHEN] SCRIPT...",
      "report errors and warnings at their places, as FILE:LINE:COLUMN",
      "Compiles each SCRIPT in memory and reports the compiler's error at the\n"
-     "place of its cause (for LF-only line ends at 1:1, with a note naming the\n"
-     "fix), and a warning for each trap of the language:\n"
+     "place of its cause (for LF-only line ends at 1:1), naming the word at\n"
+     "fault and the name most likely meant, with a note for each other place\n"
+     "of the cause or the fix; and a warning for each trap of the language,\n"
+     "shown with its name ([-Wunused-label]):\n"
      "  lone-lf          a lone LF among CR LF line ends, outside a text\n"
      "  byte-order-mark  a UTF-8 byte-order mark\n"
      "  long-line        a line beyond 255 characters: the rest is ignored\n"
@@ -95,7 +106,8 @@ constexpr std::array<Command, 9> kCommands{{
      "                   -32768..32767, a MEM address outside 0..65535, a code of\n"
      "                   more than four digits, a frequency's digits\n"
      "  unused-label     a label defined but never used\n"
-     "Exit status 0 when no script has an error, 1 otherwise.\n",
+     "Exit status 0 when no script has an error, 1 otherwise. A SCRIPT of - is\n"
+     "standard input, named <stdin>.\n",
      kCheckOptions, RunCheck},
     {"graph", "SCRIPT | --adv FILE.ADV",
      "print the flow of an adventure as a Graphviz DOT graph",
@@ -133,14 +145,17 @@ constexpr std::array<Command, 9> kCommands{{
      "\n"
      "A script that does not compile is not laid out: its diagnostic goes to\n"
      "standard error as FILE:LINE:COLUMN: error: MESSAGE, with exit status 1.\n"
-     "So fmt --crlf -i SCRIPT is the fix for a script saved with LF line ends.\n",
+     "So fmt --crlf -i SCRIPT is the fix for a script saved with LF line ends.\n"
+     "A SCRIPT of - is standard input (once; not with -i).\n",
      kFmtOptions, RunFmt},
-    {"lsp", "[--stdio]", "serve editors as a language server on standard input and output",
+    {"lsp", "[--stdio] [--clientProcessId=N]", "serve editors as a language server on standard input and output",
      "Speaks the Language Server Protocol over standard input and output:\n"
      "diagnostics (those of check), hover, definition, references, rename,\n"
      "symbols, folding, completion and formatting (the layout of fmt) for\n"
      "adventure scripts. Messages go to standard output only; what the client\n"
-     "is not told goes to standard error.\n",
+     "is not told goes to standard error. Each warning carries its name as the\n"
+     "diagnostic's code; initializationOptions.warnings, an array of -W words\n"
+     "as check takes them, sets what becomes of each.\n",
      kLspOptions, RunLsp},
     {"completion", "bash|zsh|fish", "print the shell's completion script for veldor-tool",
      "Prints the script with which bash, zsh or fish completes veldor-tool's\n"
@@ -192,6 +207,13 @@ std::optional<std::string_view> Arguments::Value(std::string_view option) const 
   for (auto entry = options.rbegin(); entry != options.rend(); ++entry)
     if (entry->first == option) return entry->second;
   return std::nullopt;
+}
+
+std::vector<std::string_view> Arguments::Values(std::string_view option) const {
+  std::vector<std::string_view> values;
+  for (const auto& [name, value] : options)
+    if (name == option) values.push_back(value);
+  return values;
 }
 
 std::vector<std::string_view> ChoicesOf(const Option& option) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tool/cli/run.h"
+
 namespace veldor::tool {
 
 // One option of a subcommand: what the parser accepts, what `help` lists and
@@ -32,13 +34,15 @@ struct Arguments {
 
   bool Has(std::string_view option) const;
   std::optional<std::string_view> Value(std::string_view option) const;
+  std::vector<std::string_view> Values(std::string_view option) const;  // in the order given
 };
 
 // What a subcommand gets: its arguments (after its name), parsed by its
-// options, and the two streams. It returns the exit status; a usage error is
+// options, the two streams and what is known of the console. It returns the exit status; a usage error is
 // reported by throwing UsageError, which the command line turns into the
 // usage and status 2.
-using CommandMain = int (*)(const Arguments& arguments, std::ostream& out, std::ostream& err);
+using CommandMain = int (*)(const Arguments& arguments, std::ostream& out, std::ostream& err,
+                            const Console& console);
 
 struct Command {
   std::string_view name;

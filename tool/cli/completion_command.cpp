@@ -3,6 +3,7 @@
 // takes. The package installs the three where each shell looks for them.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
@@ -16,6 +17,16 @@ namespace {
 std::string_view FirstLine(std::string_view help) { return help.substr(0, help.find('\n')); }
 
 bool TakesFile(const Option& option) { return !option.value.empty() && ChoicesOf(option).empty(); }
+
+// An option's choices as one word list: "auto always never".
+std::string ChoiceList(const std::vector<std::string_view>& choices) {
+  std::string words;
+  for (const std::string_view choice : choices) {
+    if (!words.empty()) words += ' ';
+    words.append(choice);
+  }
+  return words;
+}
 
 // Single-quoted for the shell: a quote becomes '\''.
 std::string Quoted(std::string_view text) {
@@ -121,8 +132,7 @@ void WriteZsh(std::ostream& out) {
       if (option.value.empty()) {
         spec = std::string(option.name) + help;
       } else if (!choices.empty()) {
-        std::string words;
-        for (const std::string_view choice : choices) words += (words.empty() ? "" : " ") + std::string(choice);
+        const std::string words = ChoiceList(choices);
         spec = std::string(option.name) + "=" + help + ":" + std::string(option.value) + ":(" + words + ")";
       } else {
         // An attached value follows the name in its word: "-W-".
@@ -158,8 +168,7 @@ void WriteFish(std::ostream& out) {
       out << "complete -c veldor-tool " << when << (option.name.starts_with("--") ? " -l " : " -s ") << bare;
       const std::vector<std::string_view> choices = ChoicesOf(option);
       if (!choices.empty()) {
-        std::string words;
-        for (const std::string_view choice : choices) words += (words.empty() ? "" : " ") + std::string(choice);
+        const std::string words = ChoiceList(choices);
         out << " -x -a " << Quoted(words);
       } else if (!option.value.empty()) {
         out << " -r -F";
@@ -171,7 +180,8 @@ void WriteFish(std::ostream& out) {
 
 }  // namespace
 
-int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream&) {
+int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream&,
+                  const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SHELL: bash, zsh or fish"};
   const std::string_view shell = parsed.operands[0];
   if (shell == "bash") WriteBash(out);

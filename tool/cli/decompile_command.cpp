@@ -35,14 +35,17 @@ int DecompileAdventureBytes(std::string_view name, std::string_view adventure, s
   return kExitDone;
 }
 
-int RunDecompile(const Arguments& parsed, std::ostream& out,
-                 std::ostream& err) {
+int RunDecompile(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
   const std::string path(parsed.operands[0]);
   const std::optional<std::string> bytes = ReadAdventureFile(path, err);
   if (!bytes) return kExitRefused;
   const std::optional<std::string_view> output = parsed.Value("-o");
   if (!output) return DecompileAdventureBytes(path, *bytes, out, err);
+  if (SameFile(std::string(*output), path)) {
+    err << "veldor-tool: " << *output << ": the script would overwrite the AdventureFile\n";
+    return kExitRefused;
+  }
   const std::optional<AdventureReading> reading = ReadDecompilable(path, *bytes, err);
   if (!reading) return kExitRefused;
   std::string error;

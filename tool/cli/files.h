@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,12 @@ std::string FileNamedBy(const std::string& path);
 // as they are (Content-Length counts bytes; a script keeps its CR LF), and
 // names printed in UTF-8 show as such.
 void PrepareStandardStreams();
+
+enum class StandardStream : std::uint8_t { kOutput, kError };
+
+// Whether the stream goes to a terminal, which a finding's source line and
+// colour are for.
+bool IsTerminal(StandardStream stream);
 
 // A reader that goes away closes its pipe: the writer then sees a failed
 // write, rather than being ended by a signal.

@@ -271,4 +271,8 @@ void PrepareStandardStreams() {
 // signal to survive.
 void SurviveClosedPipes() {}
 
+// A console may not read the escape sequences of colour: findings go to it
+// as to a pipe, unless --color=always asks for them.
+bool IsTerminal(StandardStream) { return false; }
+
 }  // namespace veldor::tool

@@ -1,6 +1,7 @@
 // veldor-tool fmt: scripts in their canonical layout (tool/format/canonical_layout.h),
 // printed, rewritten in place, or checked; with --crlf, a script of LF-only
 // lines converted to CR LF line ends first.
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "tool/cli/commands.h"
 #include "tool/cli/files.h"
 #include "tool/cli/run.h"
+#include "tool/cli/script_file.h"
 #include "tool/format/canonical_layout.h"
 #include "tool/script/findings.h"
 #include "tool/script/line_ends.h"
@@ -17,7 +19,7 @@ namespace veldor::tool {
 namespace {
 
 // More than any script an AdventureFile can come from, remarks and all.
-constexpr std::size_t kScriptLimit = std::size_t{64} << 20;
+constexpr std::size_t kLayoutLimit = std::size_t{64} << 20;
 
 enum class Action : std::uint8_t { kPrint, kRewrite, kCheck };
 
@@ -27,10 +29,10 @@ void ReportRefusal(const std::string& path, std::string_view script, const Forma
                    bool leftAsItWas, std::ostream& err) {
   std::string message = refusal.message;
   if (leftAsItWas) message += "; the script is left as it was";
-  err << FormatFinding(path, {Severity::kError, std::move(message), refusal.place, {}, {}}) << '\n';
+  err << FormatFinding(ScriptName(path), {Severity::kError, std::move(message), refusal.place, {}, {}}) << '\n';
   if (refusal.compiles || !HasLfOnlyLineEnds(script)) return;
   if (const auto fix = FixOf(ErrorCode::kLineEndsLfOnly, refusal.place))
-    err << FormatFinding(path, *fix) << '\n';
+    err << FormatNote(ScriptName(path), *fix) << '\n';
 }
 
 // Prints or writes what fmt made of the script, or checks that it is the
@@ -52,7 +54,7 @@ bool Deliver(const std::string& path, Action action, std::string_view script,
     }
     case Action::kCheck:
       if (result == script) return true;
-      err << path << ": not in the canonical layout\n";
+      err << ScriptName(path) << ": not in the canonical layout\n";
       return false;
   }
   return false;
@@ -85,7 +87,7 @@ bool LayOut(const std::string& path, std::string_view script, Action action, boo
 bool FormatScript(const std::string& path, Action action, bool crlf, std::ostream& out,
                   std::ostream& err) {
   std::string error;
-  const auto script = ReadWholeFile(path, kScriptLimit, error);
+  const auto script = ReadScriptBytes(path, kLayoutLimit, error);
   if (!script) {
     err << "veldor-tool fmt: " << error << '\n';
     return false;
@@ -101,12 +103,17 @@ int FormatScriptBytes(std::string_view name, std::string_view script, std::ostre
                                                                             : kExitRefused;
 }
 
-int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err) {
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err,
+           const Console&) {
   if (parsed.operands.empty()) throw UsageError{"no script given"};
   if (parsed.Has("-i") && parsed.Has("--check")) throw UsageError{"-i and --check exclude each other"};
   // A check changes nothing, and a conversion is a change.
   if (parsed.Has("--crlf") && parsed.Has("--check"))
     throw UsageError{"--crlf and --check exclude each other"};
+  ExpectStandardInputOnce(parsed.operands);
+  if (parsed.Has("-i") && std::find(parsed.operands.begin(), parsed.operands.end(), kStandardInput) !=
+                              parsed.operands.end())
+    throw UsageError{"-i cannot rewrite standard input"};
   const Action action = parsed.Has("-i")        ? Action::kRewrite
                         : parsed.Has("--check") ? Action::kCheck
                                                 : Action::kPrint;

@@ -17,9 +17,8 @@ namespace veldor::tool {
 int GraphScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
                      std::ostream& err) {
   const Compilation compilation = Compile(script);
-  if (const auto failure = ErrorOf(compilation)) {
-    err << FormatFinding(name, *failure) << '\n';
-    if (const auto fix = FixOf(compilation)) err << FormatFinding(name, *fix) << '\n';
+  if (const auto failure = ErrorOf(script, compilation)) {
+    err << FormatFindingWithNotes(name, *failure);
     return kExitRefused;
   }
   const FlowInput flow = FlowOfScript(script, compilation);
@@ -27,7 +26,8 @@ int GraphScriptBytes(std::string_view name, std::string_view script, std::ostrea
   return kExitDone;
 }
 
-int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err) {
+int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err,
+             const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
   const std::string_view path = parsed.operands[0];
   if (parsed.Has("--adv")) {
@@ -45,7 +45,7 @@ int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err) {
   }
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
-  return GraphScriptBytes(path, *script, out, err);
+  return GraphScriptBytes(ScriptName(path), *script, out, err);
 }
 
 }  // namespace veldor::tool

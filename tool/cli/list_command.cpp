@@ -30,27 +30,28 @@ int ListScriptBytes(std::string_view name, std::string_view script, std::ostream
   return compilation.succeeded ? kExitDone : kExitRefused;
 }
 
-int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err) {
+int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err,
+            const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
   const std::string_view path = parsed.operands[0];
+  const std::string_view name = ScriptName(path);
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
   const auto output = parsed.Value("-o");
-  if (!output) return ListScriptBytes(path, *script, out, err);
+  if (!output) return ListScriptBytes(name, *script, out, err);
   const Compilation compilation = CompileForListing(*script);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
-  if (SameFile(std::string(*output), std::string(path))) {
+  if (path != kStandardInput && SameFile(std::string(*output), std::string(path))) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }
   std::string error;
-  if (!WriteFileAtomically(std::string(*output), Listing(path, *script, compilation), error)) {
+  if (!WriteFileAtomically(std::string(*output), Listing(name, *script, compilation), error)) {
     err << "veldor-tool: " << error << '\n';
     return kExitRefused;
   }
   // The listing is in the file; the error that cut it short is said here too.
-  if (const auto failure = ErrorOf(compilation)) err << FormatFinding(path, *failure) << '\n';
-  if (const auto fix = FixOf(compilation)) err << FormatFinding(path, *fix) << '\n';
+  if (const auto failure = ErrorOf(*script, compilation)) err << FormatFindingWithNotes(name, *failure);
   return status;
 }
 

@@ -82,7 +82,8 @@ std::string CompilerArguments(const fs::path& script) {
 
 }  // namespace
 
-int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err) {
+int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err,
+           const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one NAME"};
   const fs::path script = ScriptPath(parsed.operands[0]);
   if (NameOf(script.filename()).find_first_of("\r\n") != std::string::npos)

@@ -81,7 +81,8 @@ int Help(std::span<const std::string_view> arguments, std::ostream& out, std::os
 
 }  // namespace
 
-int RunTool(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err) {
+int RunTool(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console) {
   if (arguments.empty()) return UsageFailure("no command given", nullptr, err);
   const std::string_view first = arguments[0];
   const auto rest = arguments.subspan(1);
@@ -99,7 +100,7 @@ int RunTool(std::span<const std::string_view> arguments, std::ostream& out, std:
     return kExitDone;
   }
   try {
-    return command->run(ParseArguments(rest, command->options), out, err);
+    return command->run(ParseArguments(rest, command->options), out, err, console);
   } catch (const UsageError& usage) {
     return UsageFailure(std::string(command->name) + ": " + usage.reason, command, err);
   }

@@ -14,7 +14,16 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitRefused = 1;
 inline constexpr int kExitUsage = 2;
 
+// What the program's shell knows of the console: whether each stream is a
+// terminal, and whether the user asked for no colour (a non-empty NO_COLOR).
+struct Console {
+  bool outIsTerminal = false;
+  bool errIsTerminal = false;
+  bool noColor = false;
+};
+
 // Runs veldor-tool on the arguments after the program name.
-int RunTool(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err);
+int RunTool(std::span<const std::string_view> arguments, std::ostream& out, std::ostream& err,
+            const Console& console = {});
 
 }  // namespace veldor::tool

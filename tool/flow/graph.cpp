@@ -22,6 +22,7 @@ struct OpcodeFlow {
 // One row per Opcode, in StatementTable order. EOF, RETURN, RETURN2 and RESET
 // end the flow where they stand; a call and a handler go on after setting off
 // their target.
+// clang-format off
 constexpr std::array<OpcodeFlow, 22> kOpcodeFlows{{
     {Opcode::kEof,         false, true,  std::nullopt},
     {Opcode::kIf,          true,  true,  EdgeKind::kFalse},
@@ -46,6 +47,7 @@ constexpr std::array<OpcodeFlow, 22> kOpcodeFlows{{
     {Opcode::kNoMenu,      true,  false, std::nullopt},
     {Opcode::kMenu,        true,  false, std::nullopt},
 }};
+// clang-format on
 
 constexpr bool FlowsInOpcodeOrder() {
   for (std::size_t slot = 0; slot < kOpcodeFlows.size(); ++slot)

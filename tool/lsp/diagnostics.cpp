@@ -26,52 +26,26 @@ SourceRange FirstNonAscii(const Analysis& analysis) {
           lines.PlaceOf(static_cast<std::uint64_t>(last - text.begin()))};
 }
 
-// What the places related to the compiler's error are: the client shows a
-// line of text with each.
-std::string RelatedMessage(const Compilation& compilation) {
-  if (compilation.diagnostic) {
-    const ErrorCode code = compilation.diagnostic->diagnostic.code;
-    if (code == ErrorCode::kIfWithoutEndif) return "another IF block still open";
-    if (code == ErrorCode::kLabelNotFound) return "another jump to a label not defined";
-  }
-  return "related";
-}
-
-Severity SeverityOf(tool::Severity severity) {
-  switch (severity) {
-    case tool::Severity::kError: return Severity::kError;
-    case tool::Severity::kWarning: return Severity::kWarning;
-    case tool::Severity::kNote: return Severity::kInformation;
-  }
-  return Severity::kError;
-}
-
-Finding Converted(const Analysis& analysis, tool::Finding found) {
-  Finding finding{SeverityOf(found.severity), found.range, std::move(found.message),
-                  std::move(found.related), {}, found.warning};
-  if (!finding.related.empty()) finding.relatedMessage = RelatedMessage(analysis.compilation);
-  return finding;
-}
-
 constexpr std::string_view kLfOnlyFile =
     "the saved file has LF line ends, which veldor refuses: save it with CR LF line ends, "
     "or convert it with veldor-tool fmt --crlf -i";
 
 }  // namespace
 
-Finding LfOnlyFileWarning(const Analysis& analysis) {
+std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const WarningSettings& settings) {
+  const WarningSettings::Level level = settings.LevelOf(kLfOnlyWarning);
+  if (level == WarningSettings::Level::kOff) return std::nullopt;
   const std::string_view text = analysis.text;
   const std::uint64_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
   Place end{lineEnd, 1, lineEnd + 1};
-  return {Severity::kWarning, {Place{}, end}, std::string(kLfOnlyFile), {}, {}, "lf-only"};
+  return Finding{level == WarningSettings::Level::kError ? Severity::kError : Severity::kWarning,
+                 std::string(kLfOnlyFile), {Place{}, end}, {}, kLfOnlyWarning};
 }
 
-std::vector<Finding> DiagnosticsOf(const Analysis& analysis) {
-  std::vector<Finding> findings;
-  for (tool::Finding& found : CheckCompilation(analysis.text, analysis.compilation))
-    findings.push_back(Converted(analysis, std::move(found)));
+std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings) {
+  std::vector<Finding> findings = CheckCompilation(analysis.text, analysis.compilation, settings);
   if (HasNonAscii(analysis.text))
-    findings.push_back({Severity::kInformation, FirstNonAscii(analysis), std::string(kOwnBytes), {}, {}, {}});
+    findings.push_back({Severity::kNote, std::string(kOwnBytes), FirstNonAscii(analysis), {}, {}});
   return findings;
 }
 

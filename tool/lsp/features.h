@@ -15,7 +15,9 @@
 #include "common/source_span.h"
 #include "tables/condition_reference.h"
 #include "tool/format/canonical_layout.h"
+#include "tool/script/check.h"
 #include "tool/script/compilation.h"
+#include "tool/script/findings.h"
 
 namespace veldor::tool::lsp {
 
@@ -73,24 +75,15 @@ std::string ConditionExplanation(const tables::ConditionReference& row);
 
 // --- Diagnostics ------------------------------------------------------
 
-enum class Severity : std::uint8_t { kError = 1, kWarning = 2, kInformation = 3, kHint = 4 };
-
-struct Finding {
-  Severity severity;
-  SourceRange range;
-  std::string message;
-  std::vector<SourceRange> related;  // other places of the same cause
-  std::string relatedMessage;        // what each of them is
-  std::string_view code;             // the trap's name, as `check` gives it; empty for an error
-};
-
-// What `check` finds in the document, and a note where the editor's view of
-// the text may not be the bytes that `veldor` reads.
-std::vector<Finding> DiagnosticsOf(const Analysis& analysis);
+// What `check` finds in the document, each warning as `settings` make it,
+// and a note where the editor's view of the text may not be the bytes that
+// `veldor` reads.
+std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings = {});
 
 // The warning, on the first line, for a document whose saved file veldor
-// refuses for its LF-only line ends.
-Finding LfOnlyFileWarning(const Analysis& analysis);
+// refuses for its LF-only line ends, as `settings` make it (none when they
+// turn it off).
+std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const WarningSettings& settings = {});
 
 // --- Hover ------------------------------------------------------------
 

@@ -74,6 +74,7 @@ std::vector<Symbol> SymbolsOf(const Analysis& analysis) {
     if (nodes[at].symbol.kind == Symbol::Kind::kBlock) open.push_back(at);
   }
   std::vector<Symbol> symbols;
+  symbols.reserve(roots.size());
   for (const std::size_t root : roots) symbols.push_back(Assemble(nodes, root));
   return symbols;
 }

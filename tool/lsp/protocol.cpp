@@ -30,11 +30,25 @@ bool HoldsString(const json* list, const std::string& wanted) {
   return false;
 }
 
+// A field that must be a non-negative integer: 3 but not -1, 2.5 or "3".
+std::uint64_t Count(const json& j, const char* key) {
+  const json& field = j.at(key);
+  if (!field.is_number_integer() || (!field.is_number_unsigned() && field.get<std::int64_t>() < 0))
+    throw InvalidValue(std::string(key) + " must be a non-negative integer, not " + field.dump());
+  return field.get<std::uint64_t>();
+}
+
+std::int64_t Version(const json& document) {
+  const json& field = document.at("version");
+  if (!field.is_number_integer()) throw InvalidValue("version must be an integer, not " + field.dump());
+  return field.get<std::int64_t>();
+}
+
 }  // namespace
 
 void from_json(const json& j, Position& value) {
-  j.at("line").get_to(value.line);
-  j.at("character").get_to(value.character);
+  value.line = Count(j, "line");
+  value.character = Count(j, "character");
 }
 
 // Positions and ranges stand in nearly every answer: they are made in place,
@@ -68,6 +82,9 @@ void from_json(const json& j, InitializeParams& value) {
   client.snippets = IsTrue(capabilities, {"textDocument", "completion", "completionItem", "snippetSupport"});
   client.markdownHover = HoldsString(Find(capabilities, {"textDocument", "hover", "contentFormat"}), "markdown");
   client.prepareRename = IsTrue(capabilities, {"textDocument", "rename", "prepareSupport"});
+  if (const json* warnings = Find(j, {"initializationOptions", "warnings"}); warnings != nullptr && warnings->is_array())
+    for (const json& word : *warnings)
+      if (word.is_string()) value.warnings.push_back(word.get<std::string>());
 }
 
 void to_json(json& j, const InitializeResult& value) {
@@ -92,7 +109,7 @@ void to_json(json& j, const InitializeResult& value) {
 void from_json(const json& j, DidOpenParams& value) {
   const json& document = j.at("textDocument");
   document.at("uri").get_to(value.textDocument.uri);
-  document.at("version").get_to(value.textDocument.version);
+  value.textDocument.version = Version(document);
   document.at("text").get_to(value.textDocument.text);
 }
 
@@ -104,7 +121,7 @@ void from_json(const json& j, ContentChange& value) {
 void from_json(const json& j, DidChangeParams& value) {
   const json& document = j.at("textDocument");
   document.at("uri").get_to(value.uri);
-  document.at("version").get_to(value.version);
+  value.version = Version(document);
   j.at("contentChanges").get_to(value.contentChanges);
 }
 

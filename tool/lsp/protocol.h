@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,12 @@ enum class ErrorCode : int {
   kInternalError = -32603,
   kServerNotInitialized = -32002,
   kRequestFailed = -32803,
+};
+
+// What a conversion from JSON throws for a value of the right JSON type that
+// the protocol still does not allow (a negative line, a version of 1.5).
+struct InvalidValue : std::runtime_error {
+  using std::runtime_error::runtime_error;
 };
 
 struct Position {
@@ -53,6 +60,7 @@ struct ClientCapabilities {
 
 struct InitializeParams {
   ClientCapabilities capabilities;
+  std::vector<std::string> warnings;  // initializationOptions.warnings: -W words
 };
 
 struct ServerInfo {

@@ -23,7 +23,12 @@ struct RequestError {
 };
 
 protocol::DiagnosticSeverity SeverityOf(Severity severity) {
-  return static_cast<protocol::DiagnosticSeverity>(static_cast<int>(severity));
+  switch (severity) {
+    case Severity::kError: return protocol::DiagnosticSeverity::kError;
+    case Severity::kWarning: return protocol::DiagnosticSeverity::kWarning;
+    case Severity::kNote: return protocol::DiagnosticSeverity::kInformation;
+  }
+  return protocol::DiagnosticSeverity::kError;
 }
 
 protocol::CompletionItemKind KindOf(Suggestion::Kind kind) {
@@ -124,6 +129,9 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
   } catch (const json::exception& error) {
     outgoing.push_back(protocol::ErrorResponse(id, ErrorCode::kInvalidParams,
                                                "Invalid params of " + method + ": " + error.what()));
+  } catch (const protocol::InvalidValue& error) {
+    outgoing.push_back(protocol::ErrorResponse(id, ErrorCode::kInvalidParams,
+                                               "Invalid params of " + method + ": " + error.what()));
   } catch (const std::exception& error) {
     log_ << "veldor-tool lsp: " << method << " failed: " << error.what() << '\n';
     outgoing.push_back(protocol::ErrorResponse(id, ErrorCode::kInternalError, error.what()));
@@ -135,7 +143,8 @@ void Server::HandleNotification(const std::string& method, const json& params, s
   if (method != "exit" && state_ != State::kRunning) return;
   const auto handler = Notifications().find(method);
   if (handler == Notifications().end()) {
-    if (method.rfind("$/", 0) != 0) log_ << "veldor-tool lsp: ignoring the notification " << method << '\n';
+    if (method.rfind("$/", 0) != 0 && ignoredNotifications_.insert(method).second)
+      log_ << "veldor-tool lsp: ignoring the notification " << method << " (said once)\n";
     return;
   }
   try {
@@ -146,7 +155,11 @@ void Server::HandleNotification(const std::string& method, const json& params, s
 }
 
 json Server::Initialize(const json& params) {
-  client_ = params.get<protocol::InitializeParams>().capabilities;
+  const auto initialize = params.get<protocol::InitializeParams>();
+  client_ = initialize.capabilities;
+  for (const std::string& word : initialize.warnings)
+    if (const auto refused = warnings_.Apply(word))
+      log_ << "veldor-tool lsp: initializationOptions.warnings: " << *refused << '\n';
   const auto& encodings = client_.positionEncodings;
   encoding_ = std::find(encodings.begin(), encodings.end(), "utf-8") != encodings.end() ? PositionEncoding::kUtf8
                                                                                         : PositionEncoding::kUtf16;
@@ -281,7 +294,7 @@ json Server::Formatting(const json& params) {
   const Layout layout = LayoutOf(document.analysis);
   if (layout.refusal && layout.refusal->compiles)
     log_ << "veldor-tool lsp: not formatted: "
-         << FormatFinding(uri, {tool::Severity::kError, layout.refusal->message, layout.refusal->place, {}, {}})
+         << FormatFinding(uri, {Severity::kError, layout.refusal->message, layout.refusal->place, {}, {}})
          << '\n';
   json edits = json::array();
   if (layout.edit) edits.push_back(protocol::TextEdit{RangeOf(document, layout.edit->span), layout.edit->text});
@@ -296,14 +309,15 @@ void Server::Exit(const json&, std::vector<json>&) { exitStatus_ = state_ == Sta
 // ends too: one that has gained a CR is no longer what was saved.
 json Server::Diagnostics(const std::string& uri, const Document& document) const {
   protocol::PublishDiagnosticsParams published{uri, document.version, {}};
-  std::vector<Finding> findings = DiagnosticsOf(document.analysis);
+  std::vector<Finding> findings = DiagnosticsOf(document.analysis, warnings_);
   if (document.savedLfOnly && document.analysis.lfLineEnds)
-    findings.insert(findings.begin(), LfOnlyFileWarning(document.analysis));
+    if (auto warning = LfOnlyFileWarning(document.analysis, warnings_))
+      findings.insert(findings.begin(), std::move(*warning));
   for (const Finding& finding : findings) {
     protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message,
-                                    {}, std::string(finding.code)};
-    for (const SourceRange& related : finding.related)
-      diagnostic.related.push_back({{uri, RangeOf(document, related)}, finding.relatedMessage});
+                                    {}, std::string(finding.warning)};
+    for (const RelatedPlace& related : finding.related)
+      diagnostic.related.push_back({{uri, RangeOf(document, related.range)}, related.message});
     published.diagnostics.push_back(std::move(diagnostic));
   }
   return protocol::Notification("textDocument/publishDiagnostics", published);
@@ -334,9 +348,15 @@ void Server::DidChange(const json& params, std::vector<json>& outgoing) {
     }
     // Each change's range is a place in the text as the changes before it left it.
     const TextIndex index(text);
-    std::uint64_t begin = index.OffsetOf({change.range->start.line, change.range->start.character}, encoding_);
-    std::uint64_t end = index.OffsetOf({change.range->end.line, change.range->end.character}, encoding_);
-    if (end < begin) std::swap(begin, end);
+    const protocol::Position& start = change.range->start;
+    const protocol::Position& stop = change.range->end;
+    if (stop.line < start.line || (stop.line == start.line && stop.character < start.character)) {
+      log_ << "veldor-tool lsp: a change to " << changed.uri
+           << " whose range ends before it starts; the document is kept as it was\n";
+      return;
+    }
+    const std::uint64_t begin = index.OffsetOf({start.line, start.character}, encoding_);
+    const std::uint64_t end = std::max(begin, index.OffsetOf({stop.line, stop.character}, encoding_));
     text.replace(begin, end - begin, change.text);
   }
   found->second = std::make_unique<Document>(changed.version, std::move(text), found->second->savedLfOnly);

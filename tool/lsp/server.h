@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ class Server {
   PositionEncoding encoding_ = PositionEncoding::kUtf16;
   protocol::ClientCapabilities client_;
   std::map<std::string, std::unique_ptr<Document>> documents_;
+  WarningSettings warnings_;                  // initializationOptions.warnings
+  std::set<std::string> ignoredNotifications_;  // each logged once
 };
 
 // Serves the client on `in` and `out` until `exit` or the end of the input;

@@ -42,8 +42,27 @@ class MessageReader {
 
  private:
   enum class HeaderLine { kLine, kTooLong, kEnd };
+
+  // What a block of headers said of the body after it.
+  struct HeaderBlock {
+    bool hasLength = false;  // a valid Content-Length, the last one given
+    std::size_t length = 0;
+  };
+
+  // The next block of headers, up to the blank line that ends it; false when
+  // the input ends first. Bytes that are no header are skipped up to the
+  // next "Content-Length:", where a block begins anew.
+  bool ReadHeaders(HeaderBlock& block);
   HeaderLine ReadHeaderLine(std::string& line);
-  bool SkipToContentLength(std::string& line);
+  // Drops the bytes that a header line holds before a "Content-Length:".
+  void Unglue(std::string& line);
+  // Takes a header line into the block; false when it is no header.
+  bool TakeHeader(std::string_view line, HeaderBlock& block);
+  // Skips the input up to the next "Content-Length:", whose line is read
+  // next; false when the input ends first.
+  bool Resynchronise();
+  // The body of `length` bytes as a message.
+  Incoming ReadMessage(std::size_t length);
   bool ReadBody(std::size_t length, std::string& body);
   bool DropBody(std::size_t length);
 
@@ -52,6 +71,11 @@ class MessageReader {
   std::size_t maxBody_;
   std::string pending_;  // a header line found inside skipped bytes
 };
+
+// Replaces in a message's body each ill-formed UTF-8 sequence, and each
+// \u escape of a surrogate without its pair, with U+FFFD; returns how many
+// there were (the body is left as it was when there were none).
+std::size_t MendText(std::string& body);
 
 // The body of one framed message read: its JSON value, or kMalformed with
 // the fault logged to `log`.

@@ -68,6 +68,7 @@ std::string_view TextStore::Keep(std::string_view text) {
 
 Compilation Compile(std::string_view script, Kept kept) {
   Compilation compilation;
+  compilation.kept = kept;
   if (!kept.tokens.Empty()) compilation.tokens.reserve(script.size() / kBytesPerToken);
   if (kept.statements) compilation.statements.reserve(script.size() / kBytesPerStatement);
   Recorder recorder(compilation, kept);

@@ -47,6 +47,11 @@ struct SeenDiagnostic {
   std::vector<SourceRange> related;
 };
 
+// The parts of what the observer saw that a compilation keeps. A command
+// that reads only some of them spares the time and memory of the rest,
+// which stay empty; the diagnostic, the bytes and the counts are always kept.
+using Kept = source::Told;
+
 // Move-only: the tokens' texts look into its own store.
 struct Compilation {
   TextStore texts;
@@ -58,12 +63,8 @@ struct Compilation {
   std::vector<std::uint8_t> adventure;                  // the final bytes, fix-ups applied
   std::uint16_t labelCount = 0;                         // label definitions
   bool succeeded = false;
+  Kept kept;                                            // what was kept of the rest
 };
-
-// The parts of what the observer saw that a compilation keeps. A command
-// that reads only some of them spares the time and memory of the rest,
-// which stay empty; the diagnostic, the bytes and the counts are always kept.
-using Kept = source::Told;
 
 // Compiles the script's bytes as `veldor` would, writing nothing.
 Compilation Compile(std::string_view script, Kept kept = {});

@@ -12,8 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "source/editor_lines.h"
 #include "tool/script/findings.h"
-#include "tool/script/lines.h"
 
 namespace veldor::tool {
 
@@ -152,11 +152,11 @@ class RowWriter {
 };
 
 // The rows of one line: its statements' records, eight bytes a row.
-void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
+void LineRows(RowWriter& rows, std::uint64_t line, std::string_view text,
               std::span<const source::CompiledStatement> statements,
               const std::vector<std::uint8_t>& adventure) {
   std::array<char, kLineNumberRoom> room;
-  const std::string_view number = LineNumber(line.number, room);
+  const std::string_view number = LineNumber(line, room);
   if (statements.empty()) return rows.Row(number, std::nullopt, {}, false, text);
   // The records of consecutive statements lie back to back.
   const std::size_t begin = std::min<std::size_t>(statements.front().recordOffset, adventure.size());
@@ -172,6 +172,16 @@ void LineRows(RowWriter& rows, const ScriptLine& line, std::string_view text,
   } while (at < bytes.size());
 }
 
+// The text of the line that begins at starts[index], without its line end.
+std::string_view LineText(std::string_view script, std::span<const std::uint64_t> starts,
+                          std::size_t index) {
+  const std::uint64_t begin = starts[index];
+  if (index + 1 == starts.size()) return script.substr(begin);
+  std::uint64_t end = starts[index + 1] - 1;  // its line end, or the LF of a CR LF
+  if (end > begin && script[end] == '\n' && script[end - 1] == '\r') --end;
+  return script.substr(begin, end - begin);
+}
+
 }  // namespace
 
 void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
@@ -180,16 +190,22 @@ void WriteListing(std::string_view file, std::string_view script, const Compilat
   const std::span<const source::CompiledStatement> statements = compilation.statements;
   RowWriter rows(listing);
   std::size_t next = 0;  // the first statement not yet listed
-  ScriptLines lines(script);
-  for (auto line = lines.Next(); line && line->number <= lastLine; line = lines.Next()) {
+  source::EditorLines lines;
+  lines.Feed(script);
+  const std::span<const std::uint64_t> starts = lines.LineStarts();
+  // After a final line end the editor shows an empty line that holds nothing.
+  for (std::size_t i = 0; i < starts.size() && starts[i] < script.size() && i < lastLine; ++i) {
+    const std::uint64_t line = i + 1;
     std::size_t end = next;
-    while (end < statements.size() && statements[end].range.begin.line <= line->number) ++end;
-    LineRows(rows, *line, script.substr(line->begin, line->end - line->begin),
-             statements.subspan(next, end - next), compilation.adventure);
+    while (end < statements.size() && statements[end].range.begin.line <= line) ++end;
+    LineRows(rows, line, LineText(script, starts, i), statements.subspan(next, end - next),
+             compilation.adventure);
     next = end;
   }
-  if (const auto error = ErrorOf(compilation)) listing.WriteLine(FormatFinding(file, *error));
-  if (const auto fix = FixOf(compilation)) listing.WriteLine(FormatFinding(file, *fix));
+  if (const auto error = ErrorOf(script, compilation)) {
+    listing.WriteLine(FormatFinding(file, *error));
+    for (const RelatedPlace& related : error->related) listing.WriteLine(FormatNote(file, related));
+  }
 }
 
 std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {

@@ -1,12 +1,14 @@
 #include "tool/script/traps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "codegen/adventure_writer.h"
@@ -42,6 +44,9 @@ constexpr Trap kLeftOver{"left-over", "last character of the line is never read"
 constexpr Trap kStoredValue{"stored-value", ""};
 constexpr Trap kUnusedLabel{"unused-label", ""};
 
+constexpr std::array<std::string_view, 6> kNames{kLoneLf.name,   kByteOrder.name,   kLongLine.name,
+                                                 kLeftOver.name, kStoredValue.name, kUnusedLabel.name};
+
 // What the traps look at: the script, its places and what the compiler saw.
 class Finder {
  public:
@@ -70,7 +75,7 @@ class Finder {
 
   // A warning with the trap's own message, or with one made for the case.
   void Warn(const Trap& trap, const SourceRange& range, std::string message = {}) {
-    findings_.push_back({Severity::kWarning, message.empty() ? std::string(trap.message) : message,
+    findings_.push_back({Severity::kWarning, message.empty() ? std::string(trap.message) : std::move(message),
                          range, {}, trap.name});
   }
 
@@ -244,6 +249,8 @@ class Finder {
 };
 
 }  // namespace
+
+std::span<const std::string_view> WarningNames() { return kNames; }
 
 std::vector<Finding> FindTraps(std::string_view script, const Compilation& compilation) {
   return Finder(script, compilation).Find();

@@ -12,6 +12,7 @@
 //   unused-label     a label defined but never named
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,9 @@ inline constexpr source::TokenKinds kTrapTokens{
     source::TokenKind::kDigitCode, source::TokenKind::kFrequency,
     source::TokenKind::kText,      source::TokenKind::kLabelDefinition,
     source::TokenKind::kLabelReference};
+
+// The traps' names, in the order above.
+std::span<const std::string_view> WarningNames();
 
 // The warnings for a compiled script, in the order of their places. Only
 // what the compiler read is looked at; labels only when it read to the end.

@@ -23,7 +23,7 @@ source "$dir/bash/veldor-tool"
 bash_cases=(
   'veldor-tool ch|veldor-tool ch|check'
   'veldor-tool |veldor-tool |--help --version check completion decompile dump fmt graph help list lsp new'
-  'veldor-tool check --|veldor-tool check --|--format=json --format=text --help --werror'
+  'veldor-tool check --|veldor-tool check --|--color=always --color=auto --color=never --format=json --format=text --help --werror'
   'veldor-tool check --format=j|veldor-tool check --format = j|json'
   'veldor-tool check --format=|veldor-tool check --format =|json text'
   'veldor-tool fmt --c|veldor-tool fmt --c|--check --crlf'
@@ -53,7 +53,7 @@ if command -v zsh > /dev/null; then
   # so far: _describe and _arguments stand in, printing what they are given.
   zsh_cases=(
     'veldor-tool ch|_describe -t commands command commands'
-    'veldor-tool check --|_arguments --werror[count warnings as errors] --format=[text (the default), or one JSON array of findings, for tools]:text|json:(text json) --help[describe the command] *:file:_files'
+    'veldor-tool check --|_arguments --werror[count warnings as errors] -W-[what becomes of the warning NAME\: -Wno-NAME off,]:NAME:_files --format=[text (the default), or one JSON array of findings, for tools]:text|json:(text json) --color=[each finding'"'"'s line and a caret under its place, in colour]:auto|always|never:(auto always never) --help[describe the command] *:file:_files'
     'veldor-tool list -o les|_arguments -o[write the listing to LISTING instead (complete or not at all)]:LISTING:_files --help[describe the command] *:file:_files'
     'veldor-tool help f|_describe -t commands command commands'
   )
@@ -76,7 +76,7 @@ if command -v fish > /dev/null; then
   fish -n "$dir/fish/veldor-tool.fish" || { echo "FAIL fish -n"; failures=$((failures + 1)); }
   fish_cases=(
     'veldor-tool ch|check'
-    'veldor-tool check --|--format --werror'
+    'veldor-tool check --|--color --format --werror'
     'veldor-tool check --format=|--format=json --format=text'
     'veldor-tool fmt --c|--check --crlf'
     'veldor-tool new --|--vscode'

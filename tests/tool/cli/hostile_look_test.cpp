@@ -64,7 +64,7 @@ void ExpectAgreement(const std::string& script) {
   for (const Finding& finding : CheckScript(script)) {
     errors += finding.severity == Severity::kError ? 1 : 0;
     ExpectInScript(finding.range, script, lines);
-    for (const SourceRange& related : finding.related) ExpectInScript(related, script, lines);
+    for (const RelatedPlace& related : finding.related) ExpectInScript(related.range, script, lines);
     ASSERT_GE(finding.range.begin.offset, lastOffset);
     lastOffset = finding.range.begin.offset;
   }

@@ -102,6 +102,20 @@ TEST_F(ReaderCommands, DecompileWritesTheScript) {
   EXPECT_EQ(FileContents(At("back.txt")), kDecompiled);
 }
 
+TEST_F(ReaderCommands, DecompileNeverWritesOverItsAdventureFile) {
+  const std::string adventure = FileContents(At("lesson.adv"));
+  fs::create_symlink(At("lesson.adv"), At("link.txt"));
+  fs::create_hard_link(At("lesson.adv"), At("hard.txt"));
+  for (const std::string& output : {At("lesson.adv"), At("./lesson.adv"), At("link.txt"), At("hard.txt")}) {
+    SCOPED_TRACE(output);
+    const Outcome outcome = Run({"decompile", At("lesson.adv"), "-o", output});
+    EXPECT_EQ(outcome.status, kExitRefused);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "veldor-tool: " + output + ": the script would overwrite the AdventureFile\n");
+    EXPECT_EQ(FileContents(At("lesson.adv")), adventure);
+  }
+}
+
 TEST_F(ReaderCommands, ARefusedFileNamesTheOffsetAndTheReason) {
   const std::string message = At("refused.adv") + ": offset 0x0004: unknown Opcode 12\n";
   const Outcome dump = Run({"dump", At("refused.adv")});

@@ -63,7 +63,7 @@ local function main()
   if not arrived then fail('no diagnostics arrived') end
   expect('diagnostics', #vim.diagnostic.get(bufnr), 2)
   local diagnostic = vim.diagnostic.get(bufnr, { severity = vim.diagnostic.severity.ERROR })[1]
-  expect('diagnostic message', diagnostic and diagnostic.message, 'Label NOWHERE not found')
+  expect('diagnostic message', diagnostic and diagnostic.message, "label 'NOWHERE' not found")
   expect('diagnostic line', diagnostic.lnum, 5)
   expect('diagnostic column', diagnostic.col, 13)
   expect('diagnostic end column', diagnostic.end_col, 20)

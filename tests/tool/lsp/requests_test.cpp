@@ -1,15 +1,20 @@
 // The editor server's answers to the requests of a client, exact: each
 // table holds a request at a place in a small script and the answer it
-// must give.
+// must give. What a statement is and does comes from the statement
+// reference and is compared with it, so that rewording a row is no failure;
+// the texts the server works out (places, values, bytes) are pinned.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tables/condition_reference.h"
+#include "tables/statement_reference.h"
 #include "tool/lsp/lsp_session.h"
 
 namespace veldor::tool::lsp::testing {
@@ -33,6 +38,25 @@ const std::string kScript =
 
 const json kDocument = {{"textDocument", {{"uri", kUri}}}};
 const json kMarkdown = {{"textDocument", {{"hover", {{"contentFormat", {"markdown", "plaintext"}}}}}}};
+
+// A statement's line of the reference, as hover shows it.
+std::string ReferenceText(std::string_view keyword) {
+  const tables::StatementReference* row = tables::FindStatementReference(keyword);
+  if (row == nullptr) return "no reference for " + std::string(keyword);
+  return "`" + std::string(row->form) + "`: " + std::string(row->meaning);
+}
+
+// A condition's line of the reference, as hover shows it: what it tests and
+// what its arguments mean.
+std::string ConditionReferenceText(std::string_view name) {
+  for (const tables::ConditionReference& row : tables::kConditionReference) {
+    if (row.name != name) continue;
+    std::string text = "`" + std::string(row.form) + "`: true when " + std::string(row.tests);
+    if (!row.arguments.empty()) text += ". " + std::string(row.arguments);
+    return text;
+  }
+  return "no reference for " + std::string(name);
+}
 
 json HoverOf(const std::string& text, std::uint64_t line, std::uint64_t from, std::uint64_t to) {
   return {{"contents", {{"kind", "markdown"}, {"value", text}}}, {"range", RangeOf(line, from, line, to)}};
@@ -68,7 +92,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "message": "Error in constant"}])js")},
       {"an error found at the end, at its cause, with the other causes related",
        "GOTO ONE\r\nGOTO TWO\r\n", json::parse(R"js([{"range": {"start": {"line": 0, "character": 5},
-          "end": {"line": 0, "character": 8}}, "severity": 1, "source": "veldor", "message": "Label ONE not found",
+          "end": {"line": 0, "character": 8}}, "severity": 1, "source": "veldor", "message": "label 'ONE' not found",
           "relatedInformation": [{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 1,
           "character": 5}, "end": {"line": 1, "character": 8}}}, "message": "another jump to a label not defined"}]}])js")},
       {"a character outside ASCII, counted in UTF-16 units", "PRINT \"\xF0\x9D\x84\x9E caf\xC3\xA9\"\r\nWAIT(x)\r\n",
@@ -83,7 +107,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
           "severity": 2, "source": "veldor", "code": "byte-order-mark",
           "message": "UTF-8 byte-order mark: its three bytes are read as script text"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 6}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          "severity": 1, "source": "veldor", "message": "unknown statement or variable '\ufeffPRINT'"},
           {"range": {"start": {"line": 0, "character": 0}, "end": {"line": 0, "character": 1}}, "severity": 3,
           "source": "veldor", "message": "This script holds characters outside ASCII: veldor compiles the file's own bytes, which may differ from the text shown here"}])js")},
       // An editor may show a CR LF file with LF line ends: the document is
@@ -95,7 +119,7 @@ TEST(LspRequests, DiagnosticsCarryTheRangeTheMessageAndTheVersion) {
       // A lone LF within a text is a character of it and warns of nothing.
       {"a lone LF among CR LF line ends, after the error it causes", "PRINT \"a\nb\"\r\nRESET\nWAIT(1)\r\n",
        json::parse(R"js([{"range": {"start": {"line": 2, "character": 0}, "end": {"line": 3, "character": 4}},
-          "severity": 1, "source": "veldor", "message": "Unknown statement"},
+          "severity": 1, "source": "veldor", "message": "unknown statement or variable 'RESET\\x0AWAIT'"},
           {"range": {"start": {"line": 2, "character": 5}, "end": {"line": 3, "character": 0}},
           "severity": 2, "source": "veldor", "code": "lone-lf",
           "message": "lone LF does not end a line: the next line belongs to this one"}])js")},
@@ -142,7 +166,7 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
   for (const bool utf8 : {false, true}) {
     SCOPED_TRACE(utf8 ? "utf-8" : "utf-16");
     Session session(utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
-    EXPECT_EQ(session.Open(script).at("diagnostics").at(0).at("message"), "Label X not found");
+    EXPECT_EQ(session.Open(script).at("diagnostics").at(0).at("message"), "label 'X' not found; did you mean 'Y'?");
     const std::uint64_t x = utf8 ? 18 : 16;
     json published = session.Change(2, {{{"range", RangeOf(0, x, 0, x + 1)}, {"text", "Y"}}});
     EXPECT_EQ(published.at("version"), 2);
@@ -157,7 +181,7 @@ TEST(LspRequests, ChangesApplyInTheNegotiatedEncodingAndPublishTheirVersion) {
     EXPECT_EQ(hover.at("range"), RangeOf(0, x, 0, x + 2));
     // A change without a range replaces the whole text.
     published = session.Change(4, {{{"text", "GOTO Q\r\n"}}});
-    EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "Label Q not found");
+    EXPECT_EQ(published.at("diagnostics").at(0).at("message"), "label 'Q' not found");
   }
 }
 
@@ -249,6 +273,85 @@ TEST(LspRequests, WarnsOfASavedFileWithLfLineEnds) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(LspRequests, ChangesThatCannotApplyAreRefusedAndTheDocumentKept) {
+  const json whole = RangeOf(0, 0, 0, 6);
+  const struct {
+    const char* name;
+    json textDocument;
+    json changes;
+    std::string logged;
+  } cases[] = {
+      {"a negative line", {{"uri", kUri}, {"version", 2}},
+       {{{"range", {{"start", {{"line", -1}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 6}}}}},
+         {"text", "GOTO NOWHERE"}}},
+       "line must be a non-negative integer"},
+      {"a negative character", {{"uri", kUri}, {"version", 2}},
+       {{{"range", {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", -2}}}}},
+         {"text", "GOTO NOWHERE"}}},
+       "character must be a non-negative integer"},
+      {"a range whose start is after its end", {{"uri", kUri}, {"version", 2}},
+       {{{"range", RangeOf(0, 6, 0, 0)}, {"text", "GOTO NOWHERE"}}}, "ends before it starts"},
+      {"... also in a later change of the same message", {{"uri", kUri}, {"version", 2}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}, {{"range", RangeOf(1, 0, 0, 0)}, {"text", "x"}}},
+       "ends before it starts"},
+      {"a version that is no integer", {{"uri", kUri}, {"version", 2.5}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}}, "version must be an integer"},
+      {"a version that is a string", {{"uri", kUri}, {"version", "2"}},
+       {{{"range", whole}, {"text", "GOTO NOWHERE"}}}, "didChange failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session;
+    session.Open("RETURN\r\n");
+    const std::vector<json> published = session.Send(
+        Notification("textDocument/didChange", {{"textDocument", c.textDocument}, {"contentChanges", c.changes}}));
+    EXPECT_TRUE(published.empty());
+    EXPECT_NE(session.log.str().find(c.logged), std::string::npos) << session.log.str();
+    // The document is as it was: an empty change publishes its diagnostics, none.
+    const json kept = session.Change(3, {{{"range", RangeOf(0, 0, 0, 0)}, {"text", ""}}});
+    EXPECT_EQ(kept.at("diagnostics"), json::array());
+  }
+}
+
+TEST(LspRequests, WarningsAreNamedByTheirCodeAndSetByInitializationOptions) {
+  Session plain;
+  const json script = plain.Open("START: SETVAR(A, 70000)\r\n").at("diagnostics");
+  ASSERT_EQ(script.size(), 2u);
+  EXPECT_EQ(script[0].at("code"), "unused-label");
+  EXPECT_EQ(script[1].at("code"), "stored-value");
+  EXPECT_EQ(script[1].at("severity"), 2);
+
+  std::ostringstream log;
+  Server server(log);
+  std::vector<json> outgoing;
+  server.Handle(Request(1, "initialize", {{"capabilities", json::object()},
+                                          {"initializationOptions",
+                                           {{"warnings", {"-Wno-unused-label", "-Werror=stored-value", "-Wbogus"}}}}}),
+                outgoing);
+  server.Handle(Notification("initialized"), outgoing);
+  outgoing.clear();
+  server.Handle(Notification("textDocument/didOpen",
+                             {{"textDocument", {{"uri", kUri}, {"languageId", "veldor"}, {"version", 1},
+                                                {"text", "START: SETVAR(A, 70000)\r\n"}}}}),
+                outgoing);
+  ASSERT_EQ(outgoing.size(), 1u);
+  const json& set = outgoing[0].at("params").at("diagnostics");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0].at("code"), "stored-value");
+  EXPECT_EQ(set[0].at("severity"), 1);
+  EXPECT_NE(log.str().find("unknown warning 'bogus'"), std::string::npos) << log.str();
+}
+
+TEST(LspRequests, RelatedPlacesSayWhatTheyAre) {
+  Session session;
+  const json diagnostics = session.Open("START:\r\nRETURN\r\nSTART:\r\n").at("diagnostics");
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0].at("message"), "duplicate label 'START'");
+  EXPECT_EQ(diagnostics[0].at("relatedInformation"),
+            json::parse(R"js([{"location": {"uri": "file:///lesson.txt", "range": {"start": {"line": 0,
+                "character": 0}, "end": {"line": 0, "character": 6}}}, "message": "first defined here"}])js"));
+}
+
 TEST(LspRequests, ClosingADocumentClearsItsDiagnostics) {
   Session session;
   session.Open("GOTO Q\r\n");
@@ -266,21 +369,19 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
     json answer;
   } cases[] = {
       {1, 2, HoverOf("`START:`: label at offset 0x0000 (0), named by 1 jump", 1, 0, 6)},
-      {1, 9, HoverOf("`SETVAR(variable, integer)`: sets a variable to an integer", 1, 8, 14)},
+      {1, 9, HoverOf(ReferenceText("SETVAR"), 1, 8, 14)},
       {1, 15, HoverOf("`A`: variable, address 0x0410 (1040)", 1, 15, 16)},
       {1, 20, HoverOf("`70000`: integer, stored as the 16-bit word 0x1170 (bytes 70 11), which reads 4464; "
                       "70000 does not fit in 16 bits and wraps", 1, 18, 23)},
-      {2, 8, HoverOf("`IF condition(arguments) ... [ELSE ...] ENDIF`: runs the then-part when the condition "
-                     "holds, otherwise the else-part", 2, 8, 10)},
-      {2, 13, HoverOf("`ALTITUDE(from, to)`: true when the altitude lies in a range. from, to: the range, from "
-                      "the first number to the second", 2, 11, 19)},
+      {2, 8, HoverOf(ReferenceText("IF"), 2, 8, 10)},
+      {2, 13, HoverOf(ConditionReferenceText("ALTITUDE"), 2, 11, 19)},
       {2, 22, HoverOf("`1000`: number, stored as FixedPoint: the words 0x0000 0x03E8 (bytes 00 00 E8 03), which "
                       "read back as 1000", 2, 20, 24)},
       {2, 28, HoverOf("`2.5`: number, stored as FixedPoint: the words 0x7FFF 0x0002 (bytes FF 7F 02 00), which "
                       "read back as 2.5", 2, 26, 29)},
       {3, 18, HoverOf("text of 5 characters, stored with a closing zero byte in 6 bytes", 3, 17, 22)},
       {4, 18, HoverOf("`SUB`: label defined on line 13", 4, 16, 19)},
-      {5, 9, HoverOf("`ELSE`: starts the else-part of the innermost open IF block", 5, 8, 12)},
+      {5, 9, HoverOf(ReferenceText("ELSE"), 5, 8, 12)},
       {6, 18, HoverOf("`START`: label defined on line 2", 6, 15, 20)},
       {8, 16, HoverOf("`121.75`: frequency, stored as the FrequencyWord 0x2175 (bytes 75 21), the digits 21.75; "
                       "a value above 100 is stored less 100", 8, 15, 21)},
@@ -290,8 +391,7 @@ TEST(LspRequests, HoverTellsWhatEachTokenIsAndHowItIsStored) {
       {10, 27, HoverOf("`57`: key given as an integer, stored as written: the 16-bit word 0x0039 (bytes 39 00)",
                        10, 27, 29)},
       {11, 9, HoverOf("`CFPD`: variable, address 0x07B6 (1974); also named `EFIS_ACTIVE_CYCL`", 11, 8, 12)},
-      {11, 14, HoverOf("`target := operand [operator operand]...`: sets a variable to an expression over "
-                       "variables, which the simulator works out in the order written", 11, 14, 15)},
+      {11, 14, HoverOf(ReferenceText(":="), 11, 14, 15)},
       {11, 19, HoverOf("`RESULT`: variable, address 0x0000 (0); also named `REMAINDER`", 11, 16, 22)},
       {11, 23, HoverOf("`+`: operator, OperatorNumber 1", 11, 23, 24)},
       {11, 29, HoverOf("`MEM[4600]`: address 0x11F8 (4600), the variable `AUTOP_MASTER`", 11, 25, 34)},
@@ -499,8 +599,9 @@ TEST(LspRequests, CompletionOffersWhatMayStandThere) {
 
   const json statements = session.Ask("textDocument/completion", At(0, 0));
   ASSERT_EQ(statements.size(), 22u + 199u);
-  const json print = json::parse(R"js({"label": "PRINT", "kind": 14, "detail": "PRINT \"text\"",
-      "documentation": "shows a message"})js");
+  const tables::StatementReference& printRow = *tables::FindStatementReference("PRINT");
+  const json print = {{"label", "PRINT"}, {"kind", 14}, {"detail", printRow.form},
+                      {"documentation", printRow.meaning}};
   EXPECT_EQ(statements[4], print);
   EXPECT_EQ(statements[21].at("label"), "ENDIF");
   EXPECT_EQ(statements[22].at("label"), "REMAINDER");

@@ -44,8 +44,23 @@ std::vector<std::string> Summary(const std::vector<json>& answers) {
   return summary;
 }
 
+// A request for the hover at a position given as it stands in the JSON.
+std::string HoverAt(int id, const std::string& line, const std::string& character) {
+  return Framed("{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) +
+                ",\"method\":\"textDocument/hover\",\"params\":{\"textDocument\":{\"uri\":\"" + kUri +
+                "\"},\"position\":{\"line\":" + line + ",\"character\":" + character + "}}}");
+}
+
+// A document opened with its text written into the JSON as it stands.
+std::string OpenWithText(const std::string& text) {
+  return Framed("{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didOpen\",\"params\":{\"textDocument\":"
+                "{\"uri\":\"" + std::string(kUri) + "\",\"languageId\":\"veldor\",\"version\":1,\"text\":\"" +
+                text + "\"}}}");
+}
+
 TEST(LspTransport, AnswersWhatTheFramingAllowsAndGoesOn) {
   const std::string body = Request(3, "shutdown").dump();
+  const std::string opened = kInitialize + OpenWithText("RETURN\\r\\n");
   const struct {
     const char* name;
     std::string input;
@@ -68,9 +83,9 @@ TEST(LspTransport, AnswersWhatTheFramingAllowsAndGoesOn) {
       {"a number past the range of a double",
        kInitialize + Framed(std::string("{\"jsonrpc\": \"2.0\", \"id\": 1E400}")) + kShutdown + kExit,
        {"1", "null:-32700", "2"}, 0, "no JSON"},
-      {"invalid UTF-8 in a string", kInitialize + Framed(std::string("{\"jsonrpc\":\"2.0\",\"method\":\"\xFF\"}")) +
-                                        kShutdown + kExit,
-       {"1", "null:-32700", "2"}, 0, "no JSON"},
+      {"invalid UTF-8 in a string, read as U+FFFD",
+       kInitialize + Framed(std::string("{\"jsonrpc\":\"2.0\",\"method\":\"\xFF\"}")) + kShutdown + kExit,
+       {"1", "2"}, 0, "1 ill-formed UTF-8 or UTF-16 sequence, each read as U+FFFD"},
       {"no Content-Length", kInitialize + "Content-Type: x\r\n\r\n" + body + kShutdown + kExit, {"1", "2"}, 0,
        "without a valid Content-Length"},
       {"a Content-Length that is no number", kInitialize + "Content-Length: twelve\r\n\r\n" + body + kShutdown + kExit,
@@ -108,6 +123,20 @@ TEST(LspTransport, AnswersWhatTheFramingAllowsAndGoesOn) {
        {"1", "9:-32602"}, 1, ""},
       {"a document that is not open", kInitialize + Framed(Request(10, "textDocument/hover", At(0, 0))),
        {"1", "10:-32602"}, 1, ""},
+      {"a negative line", opened + HoverAt(11, "-1", "0"), {"1", "textDocument/publishDiagnostics", "11:-32602"}, 1,
+       ""},
+      {"a negative character", opened + HoverAt(12, "0", "-3"),
+       {"1", "textDocument/publishDiagnostics", "12:-32602"}, 1, ""},
+      {"a character that is no integer", opened + HoverAt(13, "0", "1.5"),
+       {"1", "textDocument/publishDiagnostics", "13:-32602"}, 1, ""},
+      {"a line that is a string", opened + HoverAt(14, "\"0\"", "0"),
+       {"1", "textDocument/publishDiagnostics", "14:-32602"}, 1, ""},
+      {"a lone surrogate in a text, read as U+FFFD", kInitialize + OpenWithText("PRINT \\\"\\ud800\\\"\\r\\n"),
+       {"1", "textDocument/publishDiagnostics"}, 1, "1 ill-formed UTF-8 or UTF-16 sequence,"},
+      {"a surrogate pair is no fault", kInitialize + OpenWithText("PRINT \\\"\\ud834\\udd1e\\\"\\r\\n"),
+       {"1", "textDocument/publishDiagnostics"}, 1, ""},
+      {"bytes that are no UTF-8 in a text", kInitialize + OpenWithText("PRINT \\\"\xC3\x28 \xE2\x82\\\"\\r\\n"),
+       {"1", "textDocument/publishDiagnostics"}, 1, "2 ill-formed UTF-8 or UTF-16 sequences"},
       {"an answer from the client is passed over", kInitialize + Framed(json{{"jsonrpc", "2.0"}, {"id", 99}, {"result", nullptr}}),
        {"1"}, 1, ""},
   };
@@ -118,6 +147,41 @@ TEST(LspTransport, AnswersWhatTheFramingAllowsAndGoesOn) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.log.find(c.logged), std::string::npos) << run.log;
   }
+}
+
+TEST(LspTransport, TakesATextThatIsNoUtf8WithEachBadSequenceReadAsOneReplacement) {
+  const struct {
+    const char* name;
+    std::string body;
+    std::size_t mended;
+    std::string result;
+  } cases[] = {
+      {"well-formed text is left alone", "\"caf\xC3\xA9 \\ud834\\udd1e\"", 0, "\"caf\xC3\xA9 \\ud834\\udd1e\""},
+      {"a stray continuation byte", "\"a\x80z\"", 1, "\"a\xEF\xBF\xBDz\""},
+      {"a sequence cut short is one replacement", "\"\xE2\x82z\"", 1, "\"\xEF\xBF\xBDz\""},
+      {"an overlong form and an encoded surrogate", "\"\xC0\xAF\xED\xA0\x80\"", 5,
+       "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+      {"a lone high and a lone low surrogate", "\"\\uD800x\\udc00\"", 2, "\"\\uFFFDx\\uFFFD\""},
+      {"an escaped backslash before a u is no escape", "\"\\\\ud800\"", 0, "\"\\\\ud800\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string body = c.body;
+    EXPECT_EQ(MendText(body), c.mended);
+    EXPECT_EQ(body, c.result);
+  }
+}
+
+TEST(LspTransport, LogsEachKindOfIgnoredNotificationOnce) {
+  const std::string ignored = Framed(Notification("workspace/frobnicate"));
+  const Served run = Serve(kInitialize + ignored + ignored + Framed(Notification("workspace/other")) + ignored);
+  const auto count = [&](const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = run.log.find(part); at != std::string::npos; at = run.log.find(part, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count("ignoring the notification workspace/frobnicate"), 1u) << run.log;
+  EXPECT_EQ(count("ignoring the notification workspace/other"), 1u) << run.log;
 }
 
 TEST(LspTransport, ErrorAnswersCarryTheProtocolsCodesAndMessages) {
@@ -142,7 +206,7 @@ TEST(LspTransport, ServesADocumentOfSeveralMegabytes) {
   ASSERT_EQ(run.answers.size(), 3u);
   const json& diagnostics = run.answers[1].at("params").at("diagnostics");
   ASSERT_EQ(diagnostics.size(), 1u);
-  EXPECT_EQ(diagnostics[0].at("message"), "Label NOWHERE not found");
+  EXPECT_EQ(diagnostics[0].at("message"), "label 'NOWHERE' not found");
   EXPECT_EQ(diagnostics[0].at("range").at("start").at("line"), std::count(text.begin(), text.end(), '\n') - 1);
   EXPECT_EQ(run.status, 0);
 }

@@ -91,7 +91,7 @@ TEST(Listing, StopsAtTheFaultAndGivesTheDiagnostic) {
        "GOTO FINISH\r\nRETURN\r\n",
        "     1 0000 02 00 02 00                 GOTO FINISH\n"
        "     2 0004 09 00 08 00                 RETURN\n"
-       "s.txt:1:6: error: Label FINISH not found\n"},
+       "s.txt:1:6: error: label 'FINISH' not found\n"},
       {"the end of the script, past the last line",
        "GOTO\r\n\r\n",
        "     1                                  GOTO\n"
