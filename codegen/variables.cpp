@@ -75,8 +75,7 @@ std::optional<std::uint16_t> LookupVariableUpperCased(std::string_view word) {
 
 ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word,
                                  SourceSpan wordSpan) {
-  if (!StartsWithMemoryPrefix(word))
-    return {LookupVariableUpperCased(word), wordSpan, false};
+  if (!StartsWithMemoryPrefix(word)) return {LookupVariableUpperCased(word), wordSpan, false};
   std::string kept;
   const std::string_view index = CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()), kept);
   // The reference runs from MEM to its ']', over as many words as it took.

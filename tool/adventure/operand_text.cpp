@@ -65,7 +65,8 @@ char* Hex4(char* at, std::uint16_t value) {
 // `source::PlainRealValue`) as a number that it encodes to these words.
 bool EncodesTo(bool negative, std::uint64_t whole, int fractionDigits, std::uint16_t fraction,
                std::uint16_t integer) {
-  const double x = source::PlainRealValue(negative, whole, static_cast<std::size_t>(fractionDigits));
+  const double x =
+      source::PlainRealValue(negative, whole, static_cast<std::size_t>(fractionDigits));
   if (!codegen::FitsFixedPoint(x)) return false;
   const codegen::FixedPoint encoded = codegen::EncodeFixedPoint(x);
   return encoded.fraction == fraction && encoded.integer == integer;
@@ -114,9 +115,11 @@ std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t int
     InTrialOrder(candidates, first, scaled, power);
     // Each candidate is tried by its value, as veldor would read its text;
     // only the one that encodes to the words is written out.
-    const auto wholePart = static_cast<std::uint64_t>(integerPart) * static_cast<std::uint64_t>(power);
+    const auto wholePart =
+        static_cast<std::uint64_t>(integerPart) * static_cast<std::uint64_t>(power);
     for (const std::int64_t k : candidates) {
-      if (!EncodesTo(negative, wholePart + static_cast<std::uint64_t>(k), digits, fraction, integer))
+      if (!EncodesTo(negative, wholePart + static_cast<std::uint64_t>(k), digits, fraction,
+                     integer))
         continue;
       char* end = whole;
       if (digits > 0) {
