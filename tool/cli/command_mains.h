@@ -11,26 +11,26 @@ namespace veldor::tool {
 
 struct Arguments;
 
-int RunDump(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunDump(const Arguments& parsed, std::ostream& out, std::ostream& err,
             const Console& console);
-int RunDecompile(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunDecompile(const Arguments& parsed, std::ostream& out, std::ostream& err,
                  const Console& console);
-int RunList(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err,
             const Console& console);
-int RunCheck(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err,
              const Console& console);
-int RunGraph(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err,
              const Console& console);
 // The editor server, on standard input and output (out: its messages only).
-int RunLsp(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunLsp(const Arguments& parsed, std::ostream& out, std::ostream& err,
            const Console& console);
-int RunFmt(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err,
            const Console& console);
 // The completion script of a shell, made from the command table.
-int RunCompletion(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream& err,
                   const Console& console);
 // A new script to begin from, and the editor settings beside it.
-int RunNew(const Arguments& arguments, std::ostream& out, std::ostream& err,
+int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err,
            const Console& console);
 
 // The subcommands on a script or an AdventureFile already in memory, as on

@@ -50,12 +50,14 @@ std::vector<std::string_view> StatementNames() {
 
 std::vector<std::string_view> VariableNames() {
   std::vector<std::string_view> names;
+  names.reserve(tables::kVariableTable.size());
   for (const tables::Variable& variable : tables::kVariableTable) names.push_back(variable.name);
   return names;
 }
 
 std::vector<std::string_view> ConditionNames() {
   std::vector<std::string_view> names;
+  names.reserve(tables::kConditionTable.size());
   for (const tables::Condition& condition : tables::kConditionTable) names.push_back(condition.name);
   return names;
 }

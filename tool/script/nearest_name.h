@@ -11,8 +11,9 @@
 namespace veldor::tool {
 
 // The number of insertions, deletions, substitutions and transpositions of
-// two adjacent characters that turn `a` into `b`, letter case ignored.
-std::size_t EditDistance(std::string_view a, std::string_view b);
+// two adjacent characters that turn `first` into `second`, letter case
+// ignored.
+std::size_t EditDistance(std::string_view first, std::string_view second);
 
 // The nearest of `names` to `word` within reach: at most one edit away for a
 // name of up to four characters, at most two for a longer one; of names

@@ -28,7 +28,7 @@ std::string Lines(const std::vector<Finding>& findings) {
 // that the traps look at; a compilation that keeps them all (as the editor
 // server's) must give the same.
 std::string Checked(std::string_view script, const WarningSettings& settings = {}) {
-  const std::string lines = Lines(CheckScript(script, settings));
+  std::string lines = Lines(CheckScript(script, settings));
   EXPECT_EQ(Lines(CheckCompilation(script, Compile(script), settings)), lines)
       << "the traps look at a token that check does not keep";
   return lines;
