@@ -45,7 +45,9 @@ std::string BlockLine(std::uint64_t line, std::uint64_t block) {
   }
 }
 
-std::string_view FillerLine(std::uint64_t index) { return kFillerLines[index % kFillerLines.size()]; }
+std::string_view FillerLine(std::uint64_t index) {
+  return kFillerLines[index % kFillerLines.size()];
+}
 
 bool ParseShape(std::string_view name, Shape& shape) {
   for (const Shape candidate : {Shape::kLesson, Shape::kLongLines, Shape::kSpanning}) {
@@ -73,7 +75,7 @@ GeneratedScript::GeneratedScript(Shape shape, std::uint64_t count)
       blocks_ = std::min(kMaxBlocks, count / kBlockStatements);
       blockLines_ = blocks_ == 0 ? 0 : count / blocks_;
       break;
-    case Shape::kLongLines: lines_ = count + 1; break;      // and a final EOF
+    case Shape::kLongLines: lines_ = count + 1; break;  // and a final EOF
     case Shape::kSpanning: lines_ = std::max<std::uint64_t>(count, 2); break;
   }
 }

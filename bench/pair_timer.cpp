@@ -26,9 +26,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cerrno>
 #include <cstdlib>
 #include <span>
 #include <string_view>
@@ -128,8 +128,7 @@ int Main(int argc, char** argv) {
       const int which = round % 2 == 0 ? turn : 1 - turn;
       const double time = TimeRun(commands[which], pipe);
       if (time < 0) {
-        std::fprintf(stderr, "%s: %s did not run to exit status 0\n", argv[0],
-                     commands[which][0]);
+        std::fprintf(stderr, "%s: %s did not run to exit status 0\n", argv[0], commands[which][0]);
         return 1;
       }
       if (round >= 0) times[which].push_back(time);  // round -1 warms up

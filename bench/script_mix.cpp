@@ -73,7 +73,8 @@ constexpr std::array<std::string_view, 24> kVariables = {
 constexpr std::string_view kOperators = "+-*/&|^";
 constexpr std::string_view kKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcxyz";
 constexpr std::array<std::string_view, 12> kTextWords = {
-    "Hold", "the", "centre", "line", "flaps", "full", "climb", "to", "2000", "feet,", "turn", "left",
+    "Hold",  "the", "centre", "line",  "flaps", "full",
+    "climb", "to",  "2000",   "feet,", "turn",  "left",
 };
 
 class Mix {
@@ -100,7 +101,8 @@ class Mix {
   // A PRINT whose text is `length` characters long.
   std::string Print(std::size_t length) {
     std::string text;
-    while (text.size() < length) text += std::string(kTextWords[random_.Below(kTextWords.size())]) + " ";
+    while (text.size() < length)
+      text += std::string(kTextWords[random_.Below(kTextWords.size())]) + " ";
     text.resize(length);
     Count(histogram_.statements, "PRINT");
     return Line(0, "PRINT \"" + text + "\"");
@@ -146,13 +148,16 @@ class Mix {
     return name + ": " + Simple().substr(2);
   }
 
-  std::string NewLabel() { return (random_.Below(2) == 0 ? "L" : "Leg_") + std::to_string(labels_++); }
+  std::string NewLabel() {
+    return (random_.Below(2) == 0 ? "L" : "Leg_") + std::to_string(labels_++);
+  }
 
   std::string If(int depth) {
     const MixCondition& condition = Conditions()[random_.Below(Conditions().size())];
     Count(histogram_.statements, "IF");
     Count(histogram_.conditions, condition.name);
-    std::string text = std::string(random_.Below(3) == 0 ? "if " : "IF ") + std::string(condition.name) + "(";
+    std::string text =
+        std::string(random_.Below(3) == 0 ? "if " : "IF ") + std::string(condition.name) + "(";
     for (std::size_t i = 0; i < condition.arguments.size(); ++i)
       text += (i == 0 ? "" : ", ") + Argument(condition.arguments[i]);
     text += ")";
@@ -163,11 +168,13 @@ class Mix {
     }
     std::string lines = Line(depth, text);
     const int nested = depth < 4 ? 3 : 0;
-    for (std::uint64_t n = random_.Below(nested + 1); n > 0; --n) lines += Statement(depth + 1, false);
+    for (std::uint64_t n = random_.Below(nested + 1); n > 0; --n)
+      lines += Statement(depth + 1, false);
     if (random_.Below(2) == 0) {
       Count(histogram_.statements, "ELSE");
       lines += Line(depth, "ELSE");
-      for (std::uint64_t n = random_.Below(nested + 1); n > 0; --n) lines += Statement(depth + 1, false);
+      for (std::uint64_t n = random_.Below(nested + 1); n > 0; --n)
+        lines += Statement(depth + 1, false);
     }
     Count(histogram_.statements, "ENDIF");
     return lines + Line(depth, "ENDIF");
@@ -194,8 +201,7 @@ class Mix {
     if (IsJump(word)) return Jump(word);
     Count(histogram_.statements, word);
     if (word == "PLAY" || word == "PRINT") return std::string(word) + " " + Text();
-    if (word == "SETPOSITION")
-      return "SETPOSITION(" + Real() + ", " + Real() + ", " + Real() + ")";
+    if (word == "SETPOSITION") return "SETPOSITION(" + Real() + ", " + Real() + ", " + Real() + ")";
     if (word == "WAIT") return "WAIT(" + Real() + ")";
     if (word == "SETVAR" || word == "ADDVAR")
       return std::string(word) + "(" + Variable() + ", " + Integer() + ")";
@@ -215,11 +221,13 @@ class Mix {
 
   std::string Assignment() {
     constexpr std::array<std::string_view, 5> kShapes = {
-        "assignment: plain", "assignment: onto a memory reference", "assignment: colon and equals sign apart",
-        "assignment: carried onto the next line", "assignment: operators touching operands"};
+        "assignment: plain", "assignment: onto a memory reference",
+        "assignment: colon and equals sign apart", "assignment: carried onto the next line",
+        "assignment: operators touching operands"};
     const std::uint64_t shape = random_.Below(kShapes.size());
     Count(histogram_.operands, kShapes[shape]);
-    std::string text = (shape == 1 ? Memory() : Name()) + (shape == 2 ? " : = " : " := ") + Operand();
+    std::string text =
+        (shape == 1 ? Memory() : Name()) + (shape == 2 ? " : = " : " := ") + Operand();
     const std::uint64_t operators = random_.Below(5);
     for (std::uint64_t i = 0; i < operators; ++i) {
       const char op = kOperators[random_.Below(kOperators.size())];
@@ -271,9 +279,13 @@ class Mix {
       case 0: Count(histogram_.operands, "real: whole"); return whole;
       case 1: Count(histogram_.operands, "real: negative"); return "-" + whole;
       case 2: Count(histogram_.operands, "real: fraction"); return whole + "." + fraction;
-      case 3: Count(histogram_.operands, "real: negative fraction"); return "-" + whole + "." + fraction;
+      case 3:
+        Count(histogram_.operands, "real: negative fraction");
+        return "-" + whole + "." + fraction;
       case 4: Count(histogram_.operands, "real: point first"); return "." + fraction;
-      default: Count(histogram_.operands, "real: exponent"); return fraction + "E" + std::to_string(random_.Below(3));
+      default:
+        Count(histogram_.operands, "real: exponent");
+        return fraction + "E" + std::to_string(random_.Below(3));
     }
   }
 

@@ -20,7 +20,9 @@ class SeededRandom {
   // A number from 0 to count - 1, each as likely.
   std::uint64_t Below(std::uint64_t count) { return Next() % count; }
   // A number from low to high, both included.
-  std::uint64_t Between(std::uint64_t low, std::uint64_t high) { return low + Below(high - low + 1); }
+  std::uint64_t Between(std::uint64_t low, std::uint64_t high) {
+    return low + Below(high - low + 1);
+  }
 
  private:
   std::uint64_t state_;

@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
-#include "generated_script.h"
-#include "script_mix.h"
 #include "codegen/adventure_writer.h"
 #include "driver/in_process.h"
+#include "generated_script.h"
+#include "script_mix.h"
 #include "source/line_reader.h"
 
 namespace veldor::bench {
@@ -71,12 +71,14 @@ bool WriteRemarks(const std::string& path, NextLine nextLine, std::string_view l
 // The earlier remark script: the filler lines in their cycle.
 bool WriteCycleRemarks(const std::string& path) {
   std::uint64_t line = 0;
-  return WriteRemarks(path, [&line] { return std::string(FillerLine(line++)); }, "");
+  return WriteRemarks(
+      path, [&line] { return std::string(FillerLine(line++)); }, "");
 }
 
 bool WriteRandomRemarks(const std::string& path) {
   RemarkLines lines(kRemarkSeed);
-  return WriteRemarks(path, [&lines] { return lines.Next(); }, "EOF");
+  return WriteRemarks(
+      path, [&lines] { return lines.Next(); }, "EOF");
 }
 
 // The histogram as Markdown, for the results.
@@ -92,8 +94,8 @@ std::string HistogramText(const MixHistogram& histogram) {
   return "The largest script is a random mix of seed " + std::to_string(kMixSeed) +
          " (`bench/script_mix.cpp`). It holds " + std::to_string(statements) +
          " statements, by statement word (`:`\n"
-         "a label definition, `:=` an assignment): " + list(histogram.statements) +
-         ".\n\nBy condition: " + list(histogram.conditions) +
+         "a label definition, `:=` an assignment): " +
+         list(histogram.statements) + ".\n\nBy condition: " + list(histogram.conditions) +
          ".\n\nBy operand form: " + list(histogram.operands) + ".\n";
 }
 
@@ -101,8 +103,9 @@ bool CompilesToWholeFile(const std::string& script, std::string_view name) {
   const driver::InProcessResult check =
       driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
   if (check.exitStatus == 0 && check.adventure.size() == codegen::kMaxAdventureSize) return true;
-  std::fprintf(stderr, "%.*s compiles to %zu bytes, exit status %d\n", static_cast<int>(name.size()),
-               name.data(), check.adventure.size(), check.exitStatus);
+  std::fprintf(stderr, "%.*s compiles to %zu bytes, exit status %d\n",
+               static_cast<int>(name.size()), name.data(), check.adventure.size(),
+               check.exitStatus);
   return false;
 }
 
@@ -127,9 +130,10 @@ std::string PrintLines(std::size_t textLength) {
   text.resize(textLength);
   const std::string quoted = "\"" + text + "\"" + std::string(kLineEnd);
   const std::string keyword = "PRINT";
-  return keyword + (keyword.size() + 1 + quoted.size() - kLineEnd.size() > source::kMaxLineLength
-                        ? std::string(kLineEnd)
-                        : std::string(" ")) +
+  return keyword +
+         (keyword.size() + 1 + quoted.size() - kLineEnd.size() > source::kMaxLineLength
+              ? std::string(kLineEnd)
+              : std::string(" ")) +
          quoted;
 }
 

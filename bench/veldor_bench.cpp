@@ -23,8 +23,8 @@
 #include <string>
 #include <string_view>
 
-#include "generated_script.h"
 #include "driver/run.h"
+#include "generated_script.h"
 
 // POSIX leaves it to the program to declare; glibc declares it as well.
 extern char** environ;  // NOLINT(readability-redundant-declaration)
@@ -128,10 +128,10 @@ struct Case {
 };
 
 constexpr Case kCases[] = {
-    {Shape::kLesson, 1'000},         {Shape::kLesson, 10'000},      {Shape::kLesson, 100'000},
-    {Shape::kLesson, 1'000'000},     {Shape::kLesson, 10'000'000},  {Shape::kSpanning, 1'000},
-    {Shape::kSpanning, 1'000'000},   {Shape::kSpanning, 10'000'000}, {Shape::kLongLines, 1},
-    {Shape::kLongLines, 10},         {Shape::kLongLines, 100},
+    {Shape::kLesson, 1'000},       {Shape::kLesson, 10'000},       {Shape::kLesson, 100'000},
+    {Shape::kLesson, 1'000'000},   {Shape::kLesson, 10'000'000},   {Shape::kSpanning, 1'000},
+    {Shape::kSpanning, 1'000'000}, {Shape::kSpanning, 10'000'000}, {Shape::kLongLines, 1},
+    {Shape::kLongLines, 10},       {Shape::kLongLines, 100},
 };
 
 int Main(int argc, char** argv) {

@@ -24,8 +24,8 @@ void CompileIf(Context& context) {
 
   AdventureWriter& writer = context.writer;
   const std::uint16_t arguments = tables::ArgumentBytesAt(*index);
-  const std::uint16_t nextLink =
-      static_cast<std::uint16_t>(writer.EndOffset() + tables::LinkLength(tables::Opcode::kIf, arguments));
+  const std::uint16_t nextLink = static_cast<std::uint16_t>(
+      writer.EndOffset() + tables::LinkLength(tables::Opcode::kIf, arguments));
   writer.WriteWord(nextLink);
   context.blocks.Push({writer.EndOffset(), 0, context.StatementSpan()});
   writer.WriteWord(nextLink);

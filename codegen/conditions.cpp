@@ -70,26 +70,15 @@ void CompileDigitCode(Context& context) {
 void CompileArgument(Context& context, ArgKind kind) {
   AdventureWriter& writer = context.writer;
   switch (kind) {
-    case ArgKind::kNone:
-      return;
+    case ArgKind::kNone: return;
     case ArgKind::kNumber1:
     case ArgKind::kNumber2:
     case ArgKind::kNumber3:
-    case ArgKind::kNumber4:
-      WriteNumber(context, ReadNumber(context));
-      return;
-    case ArgKind::kFrequency:
-      writer.WriteWord(ReadFrequency(context));
-      return;
-    case ArgKind::kKey:
-      writer.WriteWord(ReadKey(context));
-      return;
-    case ArgKind::kVariable:
-      writer.WriteWord(ReadVariable(context));
-      return;
-    case ArgKind::kDigitCode:
-      CompileDigitCode(context);
-      return;
+    case ArgKind::kNumber4: WriteNumber(context, ReadNumber(context)); return;
+    case ArgKind::kFrequency: writer.WriteWord(ReadFrequency(context)); return;
+    case ArgKind::kKey: writer.WriteWord(ReadKey(context)); return;
+    case ArgKind::kVariable: writer.WriteWord(ReadVariable(context)); return;
+    case ArgKind::kDigitCode: CompileDigitCode(context); return;
     case ArgKind::kInteger: {
       const Operand<std::int16_t> integer = ReadInteger(context);
       const auto word = static_cast<std::uint16_t>(integer.value);
@@ -120,7 +109,8 @@ std::uint16_t EncodeFrequency(double x) {
   if (x < 0 || !FitsFixedPoint(x)) RaiseError(ErrorCode::kBadConstant);
   const double whole = Truncate(x);
   auto megahertz = static_cast<std::uint16_t>(static_cast<std::int64_t>(whole) & 0xFFFF);
-  if (megahertz > kFrequencyOffset) megahertz = static_cast<std::uint16_t>(megahertz - kFrequencyOffset);
+  if (megahertz > kFrequencyOffset)
+    megahertz = static_cast<std::uint16_t>(megahertz - kFrequencyOffset);
   // The hundredths round on their own; 100 stays 100, with no carry.
   const auto hundredths = static_cast<unsigned>(RoundHalfAwayFromZero((x - whole) * 100));
   return static_cast<std::uint16_t>((PackBcd(megahertz) * 256 + PackBcd(hundredths)) & 0xFFFF);
@@ -142,8 +132,7 @@ void CompileConditionArguments(Context& context, std::uint16_t index) {
   for (std::size_t position = 0; position < kinds.size() && kinds[position] != ArgKind::kNone;
        ++position) {
     CompileArgument(context, kinds[position]);
-    if (position + 1 < kinds.size() && kinds[position + 1] != ArgKind::kNone)
-      Expect(context, ',');
+    if (position + 1 < kinds.size() && kinds[position + 1] != ArgKind::kNone) Expect(context, ',');
   }
   Expect(context, ')');
 }

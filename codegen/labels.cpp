@@ -85,8 +85,7 @@ Labels::FoldedWord Labels::Fold(std::string_view word) {
 // Two texts of one length whose packed bytes agree are equal, so only the
 // characters after the head are left to compare, and only where the hash
 // already agrees.
-bool Labels::IsNamedBy(const Label& label, std::string_view word,
-                       const FoldedWord& folded) const {
+bool Labels::IsNamedBy(const Label& label, std::string_view word, const FoldedWord& folded) const {
   return label.folded.hash == folded.hash && label.folded.head == folded.head &&
          label.nameLength == word.size() &&
          (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));

@@ -77,7 +77,8 @@ ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word
                                  SourceSpan wordSpan) {
   if (!StartsWithMemoryPrefix(word)) return {LookupVariableUpperCased(word), wordSpan, false};
   std::string kept;
-  const std::string_view index = CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()), kept);
+  const std::string_view index =
+      CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()), kept);
   // The reference runs from MEM to its ']', over as many words as it took.
   const SourceSpan span{wordSpan.begin, std::max(wordSpan.end, scanner.ConsumedEnd())};
   const auto value = source::ParseInteger(index);
@@ -85,15 +86,16 @@ ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word
   const auto address = static_cast<std::uint16_t>(*value);
   if (address == kNotFoundPattern) return {std::nullopt, span, true};
   // Only an observer is told n as written; a plain run does not read it twice.
-  const std::int64_t written = scanner.observer() != nullptr ? *source::ParseWrittenInteger(index) : 0;
+  const std::int64_t written =
+      scanner.observer() != nullptr ? *source::ParseWrittenInteger(index) : 0;
   return {address, span, true, written};
 }
 
 void NoteVariable(const Context& context, const ResolvedVariable& variable) {
-  NoteToken(context,
-            variable.memoryReference ? source::TokenKind::kMemoryReference
-                                     : source::TokenKind::kVariable,
-            variable.span, *variable.address, static_cast<double>(variable.writtenIndex));
+  NoteToken(
+      context,
+      variable.memoryReference ? source::TokenKind::kMemoryReference : source::TokenKind::kVariable,
+      variable.span, *variable.address, static_cast<double>(variable.writtenIndex));
 }
 
 }  // namespace veldor::codegen

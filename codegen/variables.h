@@ -24,7 +24,7 @@ struct ResolvedVariable {
   std::optional<std::uint16_t> address;  // nothing when the word names no variable
   SourceSpan span;                       // the word, or the whole memory reference
   bool memoryReference = false;
-  std::int64_t writtenIndex = 0;         // MEM[n], with an observer: n before its low 16 bits
+  std::int64_t writtenIndex = 0;  // MEM[n], with an observer: n before its low 16 bits
 };
 
 // The address that a variable word names, as the word reads upper-cased, or

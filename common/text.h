@@ -47,9 +47,12 @@ constexpr std::uint64_t LittleEndianBytes(const char* bytes) {
 // the same length give the same number only when they are equal.
 constexpr std::uint64_t PackedBytes(const char* bytes, std::size_t count) {
   if (count == 8) return LittleEndianBytes<8>(bytes);
-  if (count >= 4) return LittleEndianBytes<4>(bytes) | LittleEndianBytes<4>(bytes + count - 4) << 32;
+  if (count >= 4)
+    return LittleEndianBytes<4>(bytes) | LittleEndianBytes<4>(bytes + count - 4) << 32;
   if (count == 0) return 0;
-  const auto at = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(bytes[i])}; };
+  const auto at = [&](std::size_t i) {
+    return std::uint64_t{static_cast<unsigned char>(bytes[i])};
+  };
   return at(0) | at(count / 2) << 8 | at(count - 1) << 16;
 }
 

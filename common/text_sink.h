@@ -106,7 +106,8 @@ class TextSink {
 // Text kept in memory, for runs in-process.
 class StringSink final : public TextSink {
  public:
-  explicit StringSink(std::string_view lineEnd = "\n") : TextSink(buffer_, sizeof buffer_, lineEnd) {}
+  explicit StringSink(std::string_view lineEnd = "\n")
+      : TextSink(buffer_, sizeof buffer_, lineEnd) {}
   ~StringSink() { Flush(); }
 
   // Everything written so far.

@@ -76,9 +76,8 @@ std::string AddDefaultExtension(std::string_view path, std::string_view extensio
 }
 
 int RunCommandLine(std::span<const std::string_view> arguments, TextSink& console) {
-  const Mode mode = arguments.size() >= 3 && arguments[2] == kIntegratedModeKey
-                        ? Mode::kIntegrated
-                        : Mode::kStandalone;
+  const Mode mode = arguments.size() >= 3 && arguments[2] == kIntegratedModeKey ? Mode::kIntegrated
+                                                                                : Mode::kStandalone;
   const std::size_t expected = mode == Mode::kIntegrated ? 3 : 2;
   if (arguments.size() != expected) {
     console.WriteLine(kBanner);

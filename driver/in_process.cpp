@@ -37,9 +37,8 @@ InProcessResult RunInProcess(std::string_view script, InProcessOptions options) 
   MemoryOutput output(result, options.adventureStores);
   source::MemoryScript memoryScript(script);
   source::FailingScript failingScript;
-  source::ScriptInput& input = options.adventureCreated
-                                   ? static_cast<source::ScriptInput&>(memoryScript)
-                                   : failingScript;
+  source::ScriptInput& input =
+      options.adventureCreated ? static_cast<source::ScriptInput&>(memoryScript) : failingScript;
   result.exitStatus = Run(input, options.mode, output, options.observer);
   result.console = output.ConsoleText();
   return result;

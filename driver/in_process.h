@@ -21,8 +21,8 @@ struct InProcessResult {
 
 struct InProcessOptions {
   Mode mode = Mode::kStandalone;
-  bool adventureCreated = true;   // false: as if the AdventureFile could not be created
-  bool adventureStores = true;    // false: as if the disk were full
+  bool adventureCreated = true;          // false: as if the AdventureFile could not be created
+  bool adventureStores = true;           // false: as if the disk were full
   source::Observer* observer = nullptr;  // told what the run consumed and compiled
 };
 

@@ -155,8 +155,7 @@ int Run(source::ScriptInput& script, Mode mode, RunOutput& output, source::Obser
     failure = std::move(aborted->diagnostic);
   else if (!stored)
     failure = Diagnostic{ErrorCode::kWriteFailed, MessageFor(ErrorCode::kWriteFailed)};
-  if (failure && !aborted && observer != nullptr)
-    observer->OnDiagnostic({*failure, {}, {}});
+  if (failure && !aborted && observer != nullptr) observer->OnDiagnostic({*failure, {}, {}});
 
   if (failure)
     ReportError(*failure, PointsAtNoLine(failure->code) ? LineSpan{} : scanner.CurrentLineSpan(),

@@ -21,9 +21,7 @@ class StdoutSink final : public TextSink {
   ~StdoutSink() { Flush(); }
 
  private:
-  bool Deliver(std::string_view bytes) override {
-    return WriteStandardOutput(bytes);
-  }
+  bool Deliver(std::string_view bytes) override { return WriteStandardOutput(bytes); }
 
   // Not cleared: only what has been written is delivered.
   char buffer_[1 << 16];

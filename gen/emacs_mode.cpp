@@ -35,10 +35,12 @@ std::string EmacsWords(const Lexicon& lexicon) {
   statements.insert(statements.end(), lexicon.jumpStatements.begin(), lexicon.jumpStatements.end());
   statements.push_back(lexicon.ifWord);
   statements.insert(statements.end(), lexicon.blockWords.begin(), lexicon.blockWords.end());
-  return StringList("veldor-mode-statements", statements, "The statement keywords, ELSE and ENDIF.") +
+  return StringList("veldor-mode-statements", statements,
+                    "The statement keywords, ELSE and ENDIF.") +
          StringList("veldor-mode-jump-statements", lexicon.jumpStatements,
                     "The statements followed by a label.") +
-         StringList("veldor-mode-conditions", lexicon.conditions, "The conditions that an IF tests.") +
+         StringList("veldor-mode-conditions", lexicon.conditions,
+                    "The conditions that an IF tests.") +
          StringList("veldor-mode-variables", lexicon.variables, "The simulator variables.");
 }
 

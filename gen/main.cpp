@@ -91,8 +91,8 @@ std::optional<Output> ExtensionManifest(const fs::path& source) {
   const std::optional<std::string> text = ReadFile(source / path);
   std::optional<std::string> versioned;
   if (text)
-    versioned = ReplaceLine(*text, "  \"version\": ",
-                            "  \"version\": \"" + ExtensionVersion() + "\",");
+    versioned =
+        ReplaceLine(*text, "  \"version\": ", "  \"version\": \"" + ExtensionVersion() + "\",");
   if (!versioned) {
     std::cerr << path << ": cannot be read, or holds no \"version\" line\n";
     return std::nullopt;

@@ -130,8 +130,8 @@ std::string Limits() {
   out += row("the AdventureFile", codegen::kMaxAdventureSize, "bytes",
              message(ErrorCode::kAdventureFileTooLarge));
   out += row("labels", codegen::kMaxLabels, "", message(ErrorCode::kTooManyLabels));
-  out += row("waiting jumps", codegen::kMaxForwardRefs, "",
-             message(ErrorCode::kTooManyForwardRefs));
+  out +=
+      row("waiting jumps", codegen::kMaxForwardRefs, "", message(ErrorCode::kTooManyForwardRefs));
   out += row("open `IF` blocks", codegen::kMaxOpenIfs, "", message(ErrorCode::kTooManyNestedIfs));
   return out;
 }

@@ -36,9 +36,9 @@ bool LineReader::Refill() {
   filled_ = input_.Read(block_.data(), NextReadSize());
   failed_ = input_.Failed();
   const void* ctrlZ = std::memchr(block_.data(), kCtrlZ, filled_);
-  linesEnd_ = ctrlZ != nullptr ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) -
-                                                          block_.data())
-                               : filled_;
+  linesEnd_ = ctrlZ != nullptr
+                  ? static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - block_.data())
+                  : filled_;
   const std::size_t scanned = (filled_ + kScanWidth - 1) / kScanWidth * kScanWidth;
   std::fill(block_.begin() + static_cast<std::ptrdiff_t>(filled_),
             block_.begin() + static_cast<std::ptrdiff_t>(scanned), '\0');

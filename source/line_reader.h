@@ -42,9 +42,9 @@ inline constexpr std::size_t kMaxLineLength = 255;
 enum class RunEnd : std::uint8_t { kNothing, kRemark, kBlanks };
 
 enum class LineStatus : std::uint8_t {
-  kLine,       // a line was read
+  kLine,  // a line was read
   kEndOfScript,
-  kReadFailed, // the read failed; the line holds what came before the failure
+  kReadFailed,  // the read failed; the line holds what came before the failure
   // The first line ran to the end of the script or a Ctrl-Z without a CR,
   // and its bytes (kept or dropped) held an LF: the script's lines end with
   // LF alone. The line is not counted in SourceByteCount.
@@ -168,9 +168,9 @@ class LineReader {
         for (std::size_t at = 0; at < piece; at += 16) {
           const std::size_t length = std::min<std::size_t>(16, piece - at);
           const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-          const auto carriageReturns =
-              static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))) &
-              ((std::uint32_t{1} << length) - 1);
+          const auto carriageReturns = static_cast<std::uint32_t>(_mm_movemask_epi8(
+                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))) &
+                                       ((std::uint32_t{1} << length) - 1);
           _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), chunk);
           if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
             for (std::size_t i = 0; i < length; ++i) {
@@ -179,9 +179,11 @@ class LineReader {
             }
             continue;
           }
-          const auto carriageReturn = static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(next_ + carriageReturn),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + carriageReturn + 1)));
+          const auto carriageReturn =
+              static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
+          _mm_storeu_si128(
+              reinterpret_cast<__m128i*>(next_ + carriageReturn),
+              _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + carriageReturn + 1)));
           next_ += length - (carriageReturns != 0);
         }
         bytes += piece;
@@ -189,7 +191,8 @@ class LineReader {
       }
 #else
       for (std::size_t from = 0; from < size;) {
-        const auto carriageReturn = static_cast<const char*>(std::memchr(bytes + from, '\r', size - from));
+        const auto carriageReturn =
+            static_cast<const char*>(std::memchr(bytes + from, '\r', size - from));
         const auto end = static_cast<std::size_t>(carriageReturn - bytes);
         Line(bytes + from, end - from);
         from = end + 2;
@@ -262,8 +265,8 @@ class LineReader {
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     for (std::size_t part = 0; part < kScanWidth / 16; ++part) {
       const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-      const auto bits = static_cast<std::uint32_t>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn)));
+      const auto bits =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, carriageReturn)));
       mask |= std::uint64_t{bits} << (16 * part);
     }
 #else
@@ -327,18 +330,20 @@ class LineReader {
   // past kMaxLineLength: one that three whole steps in a row hold no end of
   // (a line of at most kMaxLineLength characters spans no more than two).
   // The caller reads those one at a time.
-  static RemarkRun PassRemarks(const char* block, std::size_t next, std::size_t lastCarriageReturn) {
+  static RemarkRun PassRemarks(const char* block, std::size_t next,
+                               std::size_t lastCarriageReturn) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
     std::size_t step = next / kScanWidth * kScanWidth;
     std::uint64_t starts = std::uint64_t{1} << (next - step);  // of lines, and carried
-    std::uint64_t fromNext = kAll << (next - step);             // the run's bytes in its first step
+    std::uint64_t fromNext = kAll << (next - step);            // the run's bytes in its first step
     std::size_t runEnd = next;  // the start of the line after the last one passed
     int stepsWithoutEnd = 0;
     while (step < lastCarriageReturn) {
       const ScanMasks masks = MasksAt(block + step);
       const std::size_t whole = lastCarriageReturn - step;
       const std::uint64_t carriageReturns =
-          masks.carriageReturns & fromNext & (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+          masks.carriageReturns & fromNext &
+          (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
       fromNext = kAll;
       // Bit i: the byte after byte i is an LF (the byte after the step is in
       // the block, since a CR before `lastCarriageReturn` has one after it).
@@ -353,14 +358,16 @@ class LineReader {
           (firsts & ~masks.carriageReturns & ~masks.semicolons) | (carriageReturns & ~lineFeedNext);
       stepsWithoutEnd = carriageReturns != 0 ? 0 : stepsWithoutEnd + 1;
       if (stops != 0 || stepsWithoutEnd == 3) [[unlikely]] {
-        const std::uint64_t passed = carriageReturns & ((stops & -stops) - 1) & -std::uint64_t{stops != 0};
+        const std::uint64_t passed =
+            carriageReturns & ((stops & -stops) - 1) & -std::uint64_t{stops != 0};
         if (passed != 0) runEnd = step + 65 - static_cast<std::size_t>(std::countl_zero(passed));
         break;
       }
       // A selection by masks rather than a branch, as which way it goes
       // varies from step to step.
       runEnd = Select(carriageReturns != 0,
-                      step + 65 - static_cast<std::size_t>(__builtin_clzll(carriageReturns | 1)), runEnd);
+                      step + 65 - static_cast<std::size_t>(__builtin_clzll(carriageReturns | 1)),
+                      runEnd);
       // What runs on into the next step: a line that starts there, or one of
       // blanks so far.
       starts = (lineFeeds >> 63) | ((carriageReturns >> 63) << 1) | std::uint64_t{carried};
@@ -378,8 +385,8 @@ class LineReader {
     for (std::size_t lineEnd = next - 2; run.last == RunEnd::kNothing;) {
       std::size_t lineBegin = lineEnd;
       // Within the run, a line begins after a CR LF; a lone LF is a character.
-      while (lineBegin > begin &&
-             !(lineBegin >= begin + 2 && block[lineBegin - 1] == '\n' && block[lineBegin - 2] == '\r'))
+      while (lineBegin > begin && !(lineBegin >= begin + 2 && block[lineBegin - 1] == '\n' &&
+                                    block[lineBegin - 2] == '\r'))
         --lineBegin;
       if (lineEnd == next - 2) {
         run.begin = lineBegin;
@@ -430,9 +437,9 @@ class LineReader {
 
   ScriptInput& input_;
   EditorLines* editorLines_;
-  std::size_t next_ = 0;       // the next byte of the block not yet read
-  std::size_t linesEnd_ = 0;   // where the lines of the block end: its Ctrl-Z, or its end
-  std::size_t filled_ = 0;     // the bytes the block holds
+  std::size_t next_ = 0;      // the next byte of the block not yet read
+  std::size_t linesEnd_ = 0;  // where the lines of the block end: its Ctrl-Z, or its end
+  std::size_t filled_ = 0;    // the bytes the block holds
   // The CRs not yet passed among the kScanWidth bytes from `scanBase_`, one
   // bit each, and where the next kScanWidth bytes to look at begin.
   std::uint64_t pendingCarriageReturns_ = 0;
@@ -442,9 +449,9 @@ class LineReader {
   std::uint64_t lineBegin_ = 0;
   std::uint64_t lineContentEnd_ = 0;
   std::uint32_t sourceByteCount_ = 0;
-  bool failed_ = false;        // a read of the input has failed
+  bool failed_ = false;  // a read of the input has failed
   std::string_view line_;
-  bool lineInBlock_ = false;   // `line_` views the block, not a copy
+  bool lineInBlock_ = false;  // `line_` views the block, not a copy
   // The kept part of a line that runs from one block into the next, and the
   // last line as it was before the block it stood in gave way to the next.
   std::array<char, kMaxLineLength> crossing_;

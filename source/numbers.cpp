@@ -211,8 +211,7 @@ std::optional<double> ParsePlainReal(std::string_view text) {
     at = AccumulateDigits(at, end, whole);
     fraction = static_cast<std::size_t>(at - fractionBegin);
   }
-  if (at != end || (digits == 0 && !point) || digits + fraction > kExactDigits)
-    return std::nullopt;
+  if (at != end || (digits == 0 && !point) || digits + fraction > kExactDigits) return std::nullopt;
   return PlainRealValue(negative, whole, fraction);
 }
 

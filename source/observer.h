@@ -71,17 +71,17 @@ struct Token {
   TokenKind kind;
   SourceRange range;
   std::uint32_t value = 0;
-  double number = 0;        // kNumber, kFrequency: the number as read; kMemoryReference:
-                            // n of MEM[n] as written, before its low 16 bits are taken
-  std::string_view text;    // kText: the text; kLabel*: the upper-cased name
+  double number = 0;      // kNumber, kFrequency: the number as read; kMemoryReference:
+                          // n of MEM[n] as written, before its low 16 bits are taken
+  std::string_view text;  // kText: the text; kLabel*: the upper-cased name
 };
 
 // A stretch of the script that compiles to nothing.
 enum class StretchKind : std::uint8_t {
-  kRemark,          // from a ';' where a word could begin to the end of the line
-  kLeftOver,        // the last character of a line, which the line loop never reads
-  kBeyondLine,      // what a line holds past its 255th character
-  kAfterEnd,        // everything from a Ctrl-Z to the end of the file
+  kRemark,      // from a ';' where a word could begin to the end of the line
+  kLeftOver,    // the last character of a line, which the line loop never reads
+  kBeyondLine,  // what a line holds past its 255th character
+  kAfterEnd,    // everything from a Ctrl-Z to the end of the file
 };
 
 struct Stretch {

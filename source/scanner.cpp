@@ -81,9 +81,9 @@ bool Scanner::NextChar(char& ch) {
 bool Scanner::ReadQuotedText(std::string_view& text) {
   text = {};
   const std::size_t start = lineCursor_;
-  const void* quote = WithinLine() ? std::memchr(Line().data() + (start - 1), '"',
-                                                 Line().size() - (start - 1))
-                                   : nullptr;
+  const void* quote =
+      WithinLine() ? std::memchr(Line().data() + (start - 1), '"', Line().size() - (start - 1))
+                   : nullptr;
   if (quote == nullptr) {
     if (WithinLine()) lineCursor_ = Line().size() + 1;
     MarkItem(Line().size() + 1, Line().size() + 1);  // the end of the line

@@ -79,7 +79,8 @@ inline std::size_t LeadingBlanks(std::string_view text) {
   for (; text.size() - count >= 8; count += 8) {
     std::uint64_t bytes;
     std::memcpy(&bytes, text.data() + count, sizeof bytes);
-    const std::uint64_t blanks = zeroBytes(bytes ^ (' ' * kOnes)) | zeroBytes(bytes ^ ('\t' * kOnes));
+    const std::uint64_t blanks =
+        zeroBytes(bytes ^ (' ' * kOnes)) | zeroBytes(bytes ^ ('\t' * kOnes));
     const std::uint64_t others = ~blanks & (0x80 * kOnes);
     if (others != 0) return count + static_cast<std::size_t>(std::countr_zero(others)) / 8;
   }

@@ -14,8 +14,8 @@ namespace veldor::tables {
 // How one argument is read from the script and written to the IfRecord.
 enum class ArgKind : std::uint8_t {
   kNone = 0,
-  kNumber1 = 1,    // kinds 1 to 4: a real, written as FixedPoint;
-  kNumber2 = 2,    // only their position tells them apart
+  kNumber1 = 1,  // kinds 1 to 4: a real, written as FixedPoint;
+  kNumber2 = 2,  // only their position tells them apart
   kNumber3 = 3,
   kNumber4 = 4,
   kFrequency = 5,  // a real, written as a packed-BCD FrequencyWord

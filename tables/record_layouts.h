@@ -257,10 +257,10 @@ static_assert(FixedSize(LayoutOf(Opcode::kGoSub)) == 6);
 static_assert(FixedSize(LayoutOf(Opcode::kSetVar)) == 8);
 static_assert(FixedSize(LayoutOf(Opcode::kWait)) == 8);
 static_assert(FixedSize(LayoutOf(Opcode::kSetPosition)) == 16);
-static_assert(FixedSize(LayoutOf(Opcode::kPrint)) == 5);      // L + 5
-static_assert(FixedSize(LayoutOf(Opcode::kPrintVar)) == 7);   // L + 7
-static_assert(FixedSize(LayoutOf(Opcode::kView)) == 9);       // L + 9
-static_assert(FixedSize(LayoutOf(Opcode::kIf)) == 8);         // 8 + arguments
+static_assert(FixedSize(LayoutOf(Opcode::kPrint)) == 5);        // L + 5
+static_assert(FixedSize(LayoutOf(Opcode::kPrintVar)) == 7);     // L + 7
+static_assert(FixedSize(LayoutOf(Opcode::kView)) == 9);         // L + 9
+static_assert(FixedSize(LayoutOf(Opcode::kIf)) == 8);           // 8 + arguments
 static_assert(FixedSize(LayoutOf(Opcode::kAssignment)) == 14);  // 14 + 4k
 static_assert(FieldOffset(Opcode::kIf, FieldKind::kJumpTarget) == 4);
 static_assert(FieldOffset(Opcode::kGoto, FieldKind::kJumpTarget) == 2);

@@ -38,18 +38,18 @@ enum class Opcode : std::uint16_t {
 
 // How `CompileStatement` hands on a statement once its Opcode is written.
 enum class StatementKind : std::uint8_t {
-  kNone,            // the empty slot
+  kNone,  // the empty slot
   kNoOperands,
-  kConditionBlock,  // IF
-  kLabelReference,  // GOTO, GOSUB, ONCRASH, ONSTALL
-  kText,            // PLAY, PRINT
-  kThreeNumbers,    // SETPOSITION
-  kOneNumber,       // WAIT
-  kVariableInteger, // SETVAR, ADDVAR
-  kVariableText,    // PRINTVAR
-  kTwoVariables,    // MOVEVAR
-  kNumberText,      // VIEW
-  kAssignment,      // ":=", reached only through the assignment
+  kConditionBlock,   // IF
+  kLabelReference,   // GOTO, GOSUB, ONCRASH, ONSTALL
+  kText,             // PLAY, PRINT
+  kThreeNumbers,     // SETPOSITION
+  kOneNumber,        // WAIT
+  kVariableInteger,  // SETVAR, ADDVAR
+  kVariableText,     // PRINTVAR
+  kTwoVariables,     // MOVEVAR
+  kNumberText,       // VIEW
+  kAssignment,       // ":=", reached only through the assignment
 };
 
 struct Statement {

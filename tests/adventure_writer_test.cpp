@@ -26,8 +26,8 @@ std::vector<std::uint8_t> BytesOf(const AdventureWriter& writer) {
 // The last `count` bytes written, as hex.
 std::string TailOf(const AdventureWriter& writer, std::size_t count) {
   const auto bytes = writer.Bytes();
-  return HexOf(std::vector<std::uint8_t>(bytes.end() - static_cast<std::ptrdiff_t>(count),
-                                         bytes.end()));
+  return HexOf(
+      std::vector<std::uint8_t>(bytes.end() - static_cast<std::ptrdiff_t>(count), bytes.end()));
 }
 
 // A writer that already holds `size` bytes of 55.
@@ -57,13 +57,13 @@ TEST(AdventureWriter, FixedPointEncoding) {
   const FixedPointCase cases[] = {
       {2.25, "00 40 02 00"},
       {0.5, "FF 7F 00 00"},
-      {0.75, "FF BF 00 00"},   // 49150.5, rounded up
-      {0.25, "00 40 00 00"},   // 16383.5, rounded up
+      {0.75, "FF BF 00 00"},  // 49150.5, rounded up
+      {0.25, "00 40 00 00"},  // 16383.5, rounded up
       {1, "00 00 01 00"},
       {0, "00 00 00 00"},
       {-0.25, "00 C0 00 00"},  // -16383.5, rounded away from zero
       {-0.75, "01 40 00 00"},
-      {-1.5, "01 80 FF FF"},   // two negative words, not a 16.16 value
+      {-1.5, "01 80 FF FF"},  // two negative words, not a 16.16 value
       {1.0 / 65534, "01 00 00 00"},
       {0.4 / 65534, "00 00 00 00"},
       {0.999999, "FE FF 00 00"},  // never 65535
@@ -135,11 +135,9 @@ struct NextLinkCase {
 
 TEST(AdventureWriter, NextLinkIsTheOffsetAfterTheRecord) {
   const NextLinkCase cases[] = {
-      {2, 2, "04 00"},
-      {0, 0, "00 00"},
-      {10, 6, "10 00"},
-      {40002, 2, "44 9C"},   // a no-operand record at 40000: 40004
-      {2, 65535, "01 00"},   // taken modulo 65536
+      {2, 2, "04 00"},     {0, 0, "00 00"},
+      {10, 6, "10 00"},    {40002, 2, "44 9C"},  // a no-operand record at 40000: 40004
+      {2, 65535, "01 00"},                       // taken modulo 65536
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.offset);

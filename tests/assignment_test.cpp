@@ -31,8 +31,10 @@ std::string RecordsFilling(std::size_t size) {
     script += print(128);
     size -= 128;
   }
-  if (size == 4) script += "RESET\r\n";
-  else if (size >= 5) script += print(size);
+  if (size == 4)
+    script += "RESET\r\n";
+  else if (size >= 5)
+    script += print(size);
   return script;
 }
 

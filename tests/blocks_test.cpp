@@ -38,10 +38,8 @@ TEST(IfBlocks, JumpTargetsOfEveryShapeOfBlock) {
       {"IF GEARUP() RESET ENDIF\r\n", "01 00 08 00 0C 00 0F 00  0F 00 0C 00"},
       // Empty parts.
       {"IF GEARUP() ENDIF\r\n", "01 00 08 00 08 00 0F 00"},
-      {"IF GEARUP() ELSE RESET ENDIF\r\n",
-       "01 00 08 00 0C 00 0F 00  02 00 10 00  0F 00 10 00"},
-      {"IF GEARUP() RESET ELSE ENDIF\r\n",
-       "01 00 08 00 10 00 0F 00  0F 00 0C 00  02 00 10 00"},
+      {"IF GEARUP() ELSE RESET ENDIF\r\n", "01 00 08 00 0C 00 0F 00  02 00 10 00  0F 00 10 00"},
+      {"IF GEARUP() RESET ELSE ENDIF\r\n", "01 00 08 00 10 00 0F 00  0F 00 0C 00  02 00 10 00"},
       {"IF GEARUP() ELSE ENDIF\r\n", "01 00 08 00 0C 00 0F 00  02 00 0C 00"},
       {"if gearup() ElSe eNdIf\r\n", "01 00 08 00 0C 00 0F 00  02 00 0C 00"},
       // The record's length counts the condition's arguments.

@@ -49,8 +49,8 @@ constexpr std::string_view kCannotCreate = "Cannot create output file";
 constexpr std::string_view kCannotCreateLine = "Cannot create output file\n";
 
 std::string Summary(std::size_t bytes, std::size_t labels) {
-  return "Total length (bytes) : " + std::to_string(bytes) + "\nNumber of labels : " +
-         std::to_string(labels) + "\nCompilation Successful\n";
+  return "Total length (bytes) : " + std::to_string(bytes) +
+         "\nNumber of labels : " + std::to_string(labels) + "\nCompilation Successful\n";
 }
 
 // The bytes as "0F 00 04 00", for readable failures.
@@ -84,8 +84,8 @@ std::string ReadFile(const fs::path& path) {
 
 // The error form of the ResultRecord; the bytes after the message carry no
 // meaning and are not compared.
-void ExpectErrorRecord(const std::string& record, std::string_view message,
-                       std::uint16_t lineStart, std::uint16_t lineEnd) {
+void ExpectErrorRecord(const std::string& record, std::string_view message, std::uint16_t lineStart,
+                       std::uint16_t lineEnd) {
   ASSERT_EQ(record.size(), 104u);
   EXPECT_EQ(static_cast<unsigned char>(record[0]), message.size());
   EXPECT_EQ(record.substr(1, message.size()), message);
@@ -325,27 +325,29 @@ TEST_F(Cli, DefaultExtensions) {
       {"dir.x/lesson.s", "dir.x/lesson.s", "dir.x/out.a", "dir.x/out.a", "dir.x"},
   };
   if (!TestsWindowsProgram()) {
-    cases.insert(cases.end(), {
-        {"LESSON.", "LESSON.", "OUT.", "OUT.", ""},
-        // On this host a backslash and a colon are ordinary characters of a
-        // file name, but they still end the component that is looked at.
-        {"A.B\\LESSON", "A.B\\LESSON.TXT", "A.B\\OUT", "A.B\\OUT.ADV", ""},
-        {"C:LESSON", "C:LESSON.TXT", "C:OUT", "C:OUT.ADV", ""},
-        {"A.B:LESSON", "A.B:LESSON.TXT", "A.B:OUT", "A.B:OUT.ADV", ""},
-        {"C:A.B", "C:A.B", "C:O.B", "C:O.B", ""},
-    });
+    cases.insert(cases.end(),
+                 {
+                     {"LESSON.", "LESSON.", "OUT.", "OUT.", ""},
+                     // On this host a backslash and a colon are ordinary characters of a
+                     // file name, but they still end the component that is looked at.
+                     {"A.B\\LESSON", "A.B\\LESSON.TXT", "A.B\\OUT", "A.B\\OUT.ADV", ""},
+                     {"C:LESSON", "C:LESSON.TXT", "C:OUT", "C:OUT.ADV", ""},
+                     {"A.B:LESSON", "A.B:LESSON.TXT", "A.B:OUT", "A.B:OUT.ADV", ""},
+                     {"C:A.B", "C:A.B", "C:O.B", "C:O.B", ""},
+                 });
   } else {
     // Windows reads the same names as it reads every name: a backslash
     // separates folders, "Y:" names a drive (mapped here to the working
     // folder), and a trailing dot is dropped.
     ASSERT_TRUE(MapDrive('Y'));
-    cases.insert(cases.end(), {
-        {"LESSON.", "LESSON", "OUT.", "OUT", ""},
-        {"A.B\\LESSON", "A.B/LESSON.TXT", "A.B\\OUT", "A.B/OUT.ADV", "A.B"},
-        {"Y:LESSON", "LESSON.TXT", "Y:OUT", "OUT.ADV", ""},
-        {"Y:A.B", "A.B", "Y:O.B", "O.B", ""},
-        {"dir.x\\lesson", "dir.x/lesson.TXT", "dir.x\\out", "dir.x/out.ADV", "dir.x"},
-    });
+    cases.insert(cases.end(),
+                 {
+                     {"LESSON.", "LESSON", "OUT.", "OUT", ""},
+                     {"A.B\\LESSON", "A.B/LESSON.TXT", "A.B\\OUT", "A.B/OUT.ADV", "A.B"},
+                     {"Y:LESSON", "LESSON.TXT", "Y:OUT", "OUT.ADV", ""},
+                     {"Y:A.B", "A.B", "Y:O.B", "O.B", ""},
+                     {"dir.x\\lesson", "dir.x/lesson.TXT", "dir.x\\out", "dir.x/out.ADV", "dir.x"},
+                 });
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scriptArgument + " " + c.adventureArgument);
@@ -496,82 +498,159 @@ TEST_F(Cli, OutputsThatWouldOverwriteAnInput) {
   std::vector<Case> cases = {
       // The AdventureFile would overwrite the script, in either mode.
       {"same name", {File("x.txt", script)}, {"x.txt", "x.txt"}, overwritesScript, ""},
-      {"same name, integrated", {File("x.txt", script)}, {"x.txt", "x.txt", key}, "",
+      {"same name, integrated",
+       {File("x.txt", script)},
+       {"x.txt", "x.txt", key},
+       "",
        kAdventureOverwritesScript},
       {"same name, integrated, over an earlier RES.TMP",
-       {File("x.txt", script), File("RES.TMP", earlier)}, {"x.txt", "x.txt", key}, "",
+       {File("x.txt", script), File("RES.TMP", earlier)},
+       {"x.txt", "x.txt", key},
+       "",
        kAdventureOverwritesScript},
-      {"same name once the extensions are added", {File("x.TXT", script)}, {"x", "x.TXT"},
-       overwritesScript, ""},
+      {"same name once the extensions are added",
+       {File("x.TXT", script)},
+       {"x", "x.TXT"},
+       overwritesScript,
+       ""},
       {"./x.txt", {File("x.txt", script)}, {"x.txt", "./x.txt"}, overwritesScript, ""},
-      {"sub/../x.txt, integrated", {Folder("sub"), File("x.txt", script)},
-       {"x.txt", "sub/../x.txt", key}, "", kAdventureOverwritesScript},
-      {"hard link", {File("x.txt", script), HardLink("y.adv", "x.txt")}, {"x.txt", "y.adv"},
-       overwritesScript, ""},
-      {"hard link, integrated", {File("x.txt", script), HardLink("y.adv", "x.txt")},
-       {"x.txt", "y.adv", key}, "", kAdventureOverwritesScript},
-      {"symbolic link to the script", {File("x.txt", script), Symlink("y.adv", "x.txt")},
-       {"x.txt", "y.adv"}, overwritesScript, ""},
+      {"sub/../x.txt, integrated",
+       {Folder("sub"), File("x.txt", script)},
+       {"x.txt", "sub/../x.txt", key},
+       "",
+       kAdventureOverwritesScript},
+      {"hard link",
+       {File("x.txt", script), HardLink("y.adv", "x.txt")},
+       {"x.txt", "y.adv"},
+       overwritesScript,
+       ""},
+      {"hard link, integrated",
+       {File("x.txt", script), HardLink("y.adv", "x.txt")},
+       {"x.txt", "y.adv", key},
+       "",
+       kAdventureOverwritesScript},
+      {"symbolic link to the script",
+       {File("x.txt", script), Symlink("y.adv", "x.txt")},
+       {"x.txt", "y.adv"},
+       overwritesScript,
+       ""},
       {"script reached through a symbolic link, integrated",
-       {File("x.txt", script), Symlink("s.txt", "x.txt")}, {"s.txt", "x.txt", key}, "",
+       {File("x.txt", script), Symlink("s.txt", "x.txt")},
+       {"s.txt", "x.txt", key},
+       "",
        kAdventureOverwritesScript},
       {"RES.TMP that cannot be created is reported first",
-       {File("x.txt", script), Folder("RES.TMP")}, {"x.txt", "x.txt", key},
-       std::string(kCannotOpen), ""},
+       {File("x.txt", script), Folder("RES.TMP")},
+       {"x.txt", "x.txt", key},
+       std::string(kCannotOpen),
+       ""},
 
       // Integrated mode: the AdventureFile would overwrite RES.TMP.
-      {"RES.TMP not there before the run", {File("x.txt", script)}, {"x.txt", "RES.TMP", key},
-       "", kAdventureOverwritesResult},
-      {"RES.TMP from an earlier run", {File("x.txt", script), File("RES.TMP", earlier)},
-       {"x.txt", "RES.TMP", key}, "", kAdventureOverwritesResult},
-      {"./RES.TMP", {File("x.txt", script)}, {"x.txt", "./RES.TMP", key}, "",
+      {"RES.TMP not there before the run",
+       {File("x.txt", script)},
+       {"x.txt", "RES.TMP", key},
+       "",
+       kAdventureOverwritesResult},
+      {"RES.TMP from an earlier run",
+       {File("x.txt", script), File("RES.TMP", earlier)},
+       {"x.txt", "RES.TMP", key},
+       "",
+       kAdventureOverwritesResult},
+      {"./RES.TMP",
+       {File("x.txt", script)},
+       {"x.txt", "./RES.TMP", key},
+       "",
        kAdventureOverwritesResult},
       {"hard link to RES.TMP",
        {File("x.txt", script), File("RES.TMP", earlier), HardLink("y.adv", "RES.TMP")},
-       {"x.txt", "y.adv", key}, "", kAdventureOverwritesResult},
+       {"x.txt", "y.adv", key},
+       "",
+       kAdventureOverwritesResult},
       {"symbolic link to a RES.TMP not there before the run",
-       {File("x.txt", script), Symlink("y.adv", "RES.TMP")}, {"x.txt", "y.adv", key}, "",
+       {File("x.txt", script), Symlink("y.adv", "RES.TMP")},
+       {"x.txt", "y.adv", key},
+       "",
        kAdventureOverwritesResult},
 
       // Integrated mode: creating RES.TMP would empty the script. Nothing is created.
-      {"script named RES.TMP", {File("RES.TMP", script)}, {"RES.TMP", "out", key},
-       std::string(kResultOverwritesScript), ""},
-      {"script named ./RES.TMP", {File("RES.TMP", script)}, {"./RES.TMP", "out", key},
-       std::string(kResultOverwritesScript), ""},
-      {"RES.TMP a hard link to the script", {File("x.txt", script), HardLink("RES.TMP", "x.txt")},
-       {"x.txt", "out", key}, std::string(kResultOverwritesScript), ""},
+      {"script named RES.TMP",
+       {File("RES.TMP", script)},
+       {"RES.TMP", "out", key},
+       std::string(kResultOverwritesScript),
+       ""},
+      {"script named ./RES.TMP",
+       {File("RES.TMP", script)},
+       {"./RES.TMP", "out", key},
+       std::string(kResultOverwritesScript),
+       ""},
+      {"RES.TMP a hard link to the script",
+       {File("x.txt", script), HardLink("RES.TMP", "x.txt")},
+       {"x.txt", "out", key},
+       std::string(kResultOverwritesScript),
+       ""},
       {"RES.TMP a symbolic link to the script",
-       {File("x.txt", script), Symlink("RES.TMP", "x.txt")}, {"x.txt", "out", key},
-       std::string(kResultOverwritesScript), ""},
+       {File("x.txt", script), Symlink("RES.TMP", "x.txt")},
+       {"x.txt", "out", key},
+       std::string(kResultOverwritesScript),
+       ""},
 
       // The first check that applies wins.
-      {"all three at once", {File("RES.TMP", script)}, {"RES.TMP", "RES.TMP", key},
-       std::string(kResultOverwritesScript), ""},
+      {"all three at once",
+       {File("RES.TMP", script)},
+       {"RES.TMP", "RES.TMP", key},
+       std::string(kResultOverwritesScript),
+       ""},
       {"RES.TMP and the AdventureFile both the script",
-       {File("x.txt", script), HardLink("RES.TMP", "x.txt")}, {"x.txt", "x.txt", key},
-       std::string(kResultOverwritesScript), ""},
+       {File("x.txt", script), HardLink("RES.TMP", "x.txt")},
+       {"x.txt", "x.txt", key},
+       std::string(kResultOverwritesScript),
+       ""},
   };
   if (TestsWindowsProgram()) {
     // Every other spelling that Windows takes for the same file.
     const std::string full = WindowsWork() + "\\x.txt";
-    cases.insert(cases.end(), {
-        {"another letter case", {File("x.txt", script)}, {"x.txt", "X.TXT"}, overwritesScript, ""},
-        {"another letter case, the extension added", {File("x.txt", script)}, {"x", "X.txt"},
-         overwritesScript, ""},
-        {".\\x.txt", {File("x.txt", script)}, {"x.txt", ".\\x.txt"}, overwritesScript, ""},
-        {"sub\\..\\x.txt", {Folder("sub"), File("x.txt", script)}, {"x.txt", "sub\\..\\x.txt"},
-         overwritesScript, ""},
-        {"a trailing dot", {File("x.txt", script)}, {"x.txt", "x.txt."}, overwritesScript, ""},
-        {"the full path", {File("x.txt", script)}, {"x.txt", full}, overwritesScript, ""},
-        {"the full path, extended-length form", {File("x.txt", script)}, {"x.txt", "\\\\?\\" + full},
-         overwritesScript, ""},
-        {"the script by its full path, integrated", {File("x.txt", script)},
-         {full, "x.txt", key}, "", kAdventureOverwritesScript},
-        {"res.tmp for RES.TMP", {File("x.txt", script)}, {"x.txt", "res.tmp", key}, "",
-         kAdventureOverwritesResult},
-        {"a script named res.tmp", {File("res.tmp", script)}, {"res.tmp", "out", key},
-         std::string(kResultOverwritesScript), ""},
-    });
+    cases.insert(
+        cases.end(),
+        {
+            {"another letter case",
+             {File("x.txt", script)},
+             {"x.txt", "X.TXT"},
+             overwritesScript,
+             ""},
+            {"another letter case, the extension added",
+             {File("x.txt", script)},
+             {"x", "X.txt"},
+             overwritesScript,
+             ""},
+            {".\\x.txt", {File("x.txt", script)}, {"x.txt", ".\\x.txt"}, overwritesScript, ""},
+            {"sub\\..\\x.txt",
+             {Folder("sub"), File("x.txt", script)},
+             {"x.txt", "sub\\..\\x.txt"},
+             overwritesScript,
+             ""},
+            {"a trailing dot", {File("x.txt", script)}, {"x.txt", "x.txt."}, overwritesScript, ""},
+            {"the full path", {File("x.txt", script)}, {"x.txt", full}, overwritesScript, ""},
+            {"the full path, extended-length form",
+             {File("x.txt", script)},
+             {"x.txt", "\\\\?\\" + full},
+             overwritesScript,
+             ""},
+            {"the script by its full path, integrated",
+             {File("x.txt", script)},
+             {full, "x.txt", key},
+             "",
+             kAdventureOverwritesScript},
+            {"res.tmp for RES.TMP",
+             {File("x.txt", script)},
+             {"x.txt", "res.tmp", key},
+             "",
+             kAdventureOverwritesResult},
+            {"a script named res.tmp",
+             {File("res.tmp", script)},
+             {"res.tmp", "out", key},
+             std::string(kResultOverwritesScript),
+             ""},
+        });
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -607,25 +686,49 @@ TEST_F(Cli, OutputsThatOverwriteNoInput) {
     bool successRecord;         // RES.TMP holds the success ResultRecord
   };
   const Case cases[] = {
-      {"no output there before the run", {File("x.txt", script)}, {"x.txt", "y"}, compiled,
-       "y.ADV", false},
-      {"no output there before the run, integrated", {File("x.txt", script)},
-       {"x.txt", "y", key}, "", "y.ADV", true},
+      {"no output there before the run",
+       {File("x.txt", script)},
+       {"x.txt", "y"},
+       compiled,
+       "y.ADV",
+       false},
+      {"no output there before the run, integrated",
+       {File("x.txt", script)},
+       {"x.txt", "y", key},
+       "",
+       "y.ADV",
+       true},
       {"the same name in another folder",
        {File("x.txt", script), Folder("sub"), File("sub/x.txt", earlier)},
-       {"x.txt", "sub/x.txt"}, compiled, "sub/x.txt", false},
-      {"standalone mode: a script named RES.TMP", {File("RES.TMP", script)}, {"RES.TMP", "y"},
-       compiled, "y.ADV", false},
+       {"x.txt", "sub/x.txt"},
+       compiled,
+       "sub/x.txt",
+       false},
+      {"standalone mode: a script named RES.TMP",
+       {File("RES.TMP", script)},
+       {"RES.TMP", "y"},
+       compiled,
+       "y.ADV",
+       false},
       {"standalone mode: an AdventureFile named RES.TMP",
-       {File("x.txt", script), File("RES.TMP", earlier)}, {"x.txt", "RES.TMP"}, compiled,
-       "RES.TMP", false},
+       {File("x.txt", script), File("RES.TMP", earlier)},
+       {"x.txt", "RES.TMP"},
+       compiled,
+       "RES.TMP",
+       false},
       {"script and AdventureFile one device",
-       {Symlink("in.txt", "/dev/null"), Symlink("out.adv", "/dev/null")}, {"in.txt", "out.adv"},
-       Summary(0, 0), "", false},
+       {Symlink("in.txt", "/dev/null"), Symlink("out.adv", "/dev/null")},
+       {"in.txt", "out.adv"},
+       Summary(0, 0),
+       "",
+       false},
       {"script, AdventureFile and RES.TMP one device, integrated",
        {Symlink("in.txt", "/dev/null"), Symlink("out.adv", "/dev/null"),
         Symlink("RES.TMP", "/dev/null")},
-       {"in.txt", "out.adv", key}, "", "", false},
+       {"in.txt", "out.adv", key},
+       "",
+       "",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -715,10 +818,10 @@ TEST_F(Cli, LineEndsOfTheScript) {
     bool piped = false;
     std::string adventureArgument = "OUT";
     int exitStatus = 1;
-    std::string output;          // standalone mode
-    std::string adventure;       // OUT.ADV as hex, when it was created
-    std::string_view message;    // RES.TMP: the error form's message; empty: success
-    std::uint16_t lineEnd = 0;   // ... and its LineEnd; LineStart is 0 in every case
+    std::string output;         // standalone mode
+    std::string adventure;      // OUT.ADV as hex, when it was created
+    std::string_view message;   // RES.TMP: the error form's message; empty: success
+    std::uint16_t lineEnd = 0;  // ... and its LineEnd; LineStart is 0 in every case
   };
   const std::string refused = std::string(kLfOnly) + "\n";
   const Case cases[] = {
@@ -919,21 +1022,46 @@ TEST_F(Cli, WindowsNames) {
   for (std::size_t end = deep.find('/'); end != std::string::npos; end = deep.find('/', end + 1))
     deepFolders.push_back(deep.substr(0, end));
   const Case cases[] = {
-      {"German", {}, {File("Übung.txt", script)}, {"Übung", "Übung"}, compiled, {{"Übung.ADV", reset}}},
+      {"German",
+       {},
+       {File("Übung.txt", script)},
+       {"Übung", "Übung"},
+       compiled,
+       {{"Übung.ADV", reset}}},
       {"Greek", {}, {File("αβγ.txt", script)}, {"αβγ.txt", "αβγ"}, compiled, {{"αβγ.ADV", reset}}},
-      {"Japanese", {}, {File("日本.txt", script)}, {"日本", "日本.adv"}, compiled, {{"日本.adv", reset}}},
-      {"in a folder of such a name", {"Ordner-Ü"}, {File("Ordner-Ü/日本.txt", script)},
-       {"Ordner-Ü\\日本", "Ordner-Ü\\αβγ"}, compiled, {{"Ordner-Ü/αβγ.ADV", reset}}},
-      {"longer than MAX_PATH", deepFolders, {File(deep + "LESSON.TXT", script)},
-       {deepWindows + "LESSON", deepWindows + "OUT"}, compiled, {{deep + "OUT.ADV", reset}}},
-      {"longer than MAX_PATH, by its full path", deepFolders, {File(deep + "LESSON.TXT", script)},
-       {WindowsWork() + "\\" + deepWindows + "LESSON", deepWindows + "OUT"}, compiled,
+      {"Japanese",
+       {},
+       {File("日本.txt", script)},
+       {"日本", "日本.adv"},
+       compiled,
+       {{"日本.adv", reset}}},
+      {"in a folder of such a name",
+       {"Ordner-Ü"},
+       {File("Ordner-Ü/日本.txt", script)},
+       {"Ordner-Ü\\日本", "Ordner-Ü\\αβγ"},
+       compiled,
+       {{"Ordner-Ü/αβγ.ADV", reset}}},
+      {"longer than MAX_PATH",
+       deepFolders,
+       {File(deep + "LESSON.TXT", script)},
+       {deepWindows + "LESSON", deepWindows + "OUT"},
+       compiled,
+       {{deep + "OUT.ADV", reset}}},
+      {"longer than MAX_PATH, by its full path",
+       deepFolders,
+       {File(deep + "LESSON.TXT", script)},
+       {WindowsWork() + "\\" + deepWindows + "LESSON", deepWindows + "OUT"},
+       compiled,
        {{deep + "OUT.ADV", reset}}},
       // NUL and NUL.ADV are the null device: the script is empty, and what
       // is written there is gone.
       {"NUL as the script", {}, {}, {"NUL", "out"}, Summary(0, 0), {{"out.ADV", ""}}},
       {"NUL as the AdventureFile", {}, {File("x.txt", script)}, {"x.txt", "NUL"}, compiled, {}},
-      {"NUL.ADV as the AdventureFile", {}, {File("x.txt", script)}, {"x.txt", "nul.adv"}, compiled,
+      {"NUL.ADV as the AdventureFile",
+       {},
+       {File("x.txt", script)},
+       {"x.txt", "nul.adv"},
+       compiled,
        {}},
       {"NUL both", {}, {}, {"NUL", "NUL"}, Summary(0, 0), {}},
   };
@@ -958,7 +1086,8 @@ TEST_F(Cli, WindowsNames) {
 // change it. The files too are bytes: a line feed in a text stays one byte.
 TEST_F(Cli, WindowsConsoleBytes) {
   if (!TestsWindowsProgram()) GTEST_SKIP() << "the Windows program is not under test";
-  const std::string summary = "Total length (bytes) : 4\r\nNumber of labels : 0\r\nCompilation Successful\r\n";
+  const std::string summary =
+      "Total length (bytes) : 4\r\nNumber of labels : 0\r\nCompilation Successful\r\n";
   struct Case {
     std::string_view why;
     std::string script;  // LESSON.TXT, if not empty
@@ -968,18 +1097,29 @@ TEST_F(Cli, WindowsConsoleBytes) {
   };
   const Case cases[] = {
       {"echo and summary", "RESET\r\n", {"LESSON", "OUT"}, "RESET\r\n" + summary, "0F 00 04 00"},
-      {"a line feed inside a line", "; a\nb\r\nRESET\r\n", {"LESSON", "OUT"},
-       "; a\nb\r\nRESET\r\n" + summary, "0F 00 04 00"},
-      {"a line feed inside a text", "RESET\r\nPRINT \"a\nb\"\r\n", {"LESSON", "OUT"},
+      {"a line feed inside a line",
+       "; a\nb\r\nRESET\r\n",
+       {"LESSON", "OUT"},
+       "; a\nb\r\nRESET\r\n" + summary,
+       "0F 00 04 00"},
+      {"a line feed inside a text",
+       "RESET\r\nPRINT \"a\nb\"\r\n",
+       {"LESSON", "OUT"},
        "RESET\r\nPRINT \"a\nb\"\r\nTotal length (bytes) : 12\r\nNumber of labels : 0\r\n"
        "Compilation Successful\r\n",
        "0F 00 04 00 04 00 0C 00 61 0A 62 00"},
-      {"a CR without LF", "RESET\rRESET\r\n", {"LESSON", "OUT"},
+      {"a CR without LF",
+       "RESET\rRESET\r\n",
+       {"LESSON", "OUT"},
        "RESET\r\nRESET\r\nTotal length (bytes) : 8\r\nNumber of labels : 0\r\n"
        "Compilation Successful\r\n",
        "0F 00 04 00 0F 00 08 00"},
-      {"Ctrl-Z ends the script, not the reading", "RESET\r\n\x1A" "ENDIF\r\n", {"LESSON", "OUT"},
-       "RESET\r\n" + summary, "0F 00 04 00"},
+      {"Ctrl-Z ends the script, not the reading",
+       "RESET\r\n\x1A"
+       "ENDIF\r\n",
+       {"LESSON", "OUT"},
+       "RESET\r\n" + summary,
+       "0F 00 04 00"},
       {"a diagnostic", "ENDIF\r\n", {"LESSON", "OUT"}, "ENDIF\r\nEndif without if\r\n", ""},
       {"usage", "", {}, "", ""},
       {"cannot open", "", {"MISSING", "OUT"}, "Cannot open input file!\r\n", ""},

@@ -37,15 +37,15 @@ struct ConditionRow {
 };
 
 constexpr ConditionRow kConditionRows[] = {
-    {"KEY", 0, "6", 2},          {"BUBBLE", 1, "3412", 16},   {"ALTITUDE", 2, "12", 8},
-    {"DME", 3, "1", 4},          {"COM", 4, "5", 2},          {"NAV1", 5, "5", 2},
-    {"NAV2", 6, "5", 2},         {"PITCH", 7, "12", 8},       {"BANK", 8, "12", 8},
-    {"HEADING", 9, "12", 8},     {"AIRSPEED", 10, "12", 8},   {"GROUNDSPEED", 11, "12", 8},
-    {"FLAPS", 12, "12", 8},      {"POWER", 13, "12", 8},      {"GEARUP", 15, "", 0},
-    {"GEARDOWN", 16, "", 0},     {"JETENGINE", 17, "", 0},    {"PROPENGINE", 18, "", 0},
-    {"VARTEST", 19, "712", 10},  {"VARMASK", 20, "76", 4},    {"RADIAL", 21, "3412", 16},
-    {"GSLOPE", 22, "3412", 16},  {"COURSE", 23, "12", 8},     {"CYLINDER", 24, "3412", 16},
-    {"XPNDR", 25, "8", 4},       {"ADF", 26, "8", 4},         {"ALTAGL", 27, "12", 8},
+    {"KEY", 0, "6", 2},         {"BUBBLE", 1, "3412", 16}, {"ALTITUDE", 2, "12", 8},
+    {"DME", 3, "1", 4},         {"COM", 4, "5", 2},        {"NAV1", 5, "5", 2},
+    {"NAV2", 6, "5", 2},        {"PITCH", 7, "12", 8},     {"BANK", 8, "12", 8},
+    {"HEADING", 9, "12", 8},    {"AIRSPEED", 10, "12", 8}, {"GROUNDSPEED", 11, "12", 8},
+    {"FLAPS", 12, "12", 8},     {"POWER", 13, "12", 8},    {"GEARUP", 15, "", 0},
+    {"GEARDOWN", 16, "", 0},    {"JETENGINE", 17, "", 0},  {"PROPENGINE", 18, "", 0},
+    {"VARTEST", 19, "712", 10}, {"VARMASK", 20, "76", 4},  {"RADIAL", 21, "3412", 16},
+    {"GSLOPE", 22, "3412", 16}, {"COURSE", 23, "12", 8},   {"CYLINDER", 24, "3412", 16},
+    {"XPNDR", 25, "8", 4},      {"ADF", 26, "8", 4},       {"ALTAGL", 27, "12", 8},
 };
 
 // A sample argument of each kind with its encoding. Numbers differ by
@@ -57,7 +57,10 @@ struct Sample {
 
 Sample SampleArgument(char kind, std::size_t position) {
   switch (kind) {
-    case '1': case '2': case '3': case '4':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
       return {std::to_string(position + 1) + ".5", "FF 7F " + HexByte(position + 1) + " 00"};
     case '5': return {"121.75", "75 21"};
     case '6': return {"\"a\"", "1E 00"};
@@ -105,10 +108,10 @@ TEST(NumberArguments, FixedPointEncodings) {
     std::string_view bytes;
   };
   const Case cases[] = {
-      {"1000", "00 00 E8 03"},   {"0.5", "FF 7F 00 00"},    {".5", "FF 7F 00 00"},
-      {"2.25", "00 40 02 00"},   {"0.75", "FF BF 00 00"},   {"-0.25", "00 C0 00 00"},
-      {"-1.5", "01 80 FF FF"},   {"1E3", "00 00 E8 03"},    {"+7", "00 00 07 00"},
-      {".", "00 00 00 00"},      {"70000", "00 00 70 11"},  {"2147483647", "00 00 FF FF"},
+      {"1000", "00 00 E8 03"},        {"0.5", "FF 7F 00 00"},   {".5", "FF 7F 00 00"},
+      {"2.25", "00 40 02 00"},        {"0.75", "FF BF 00 00"},  {"-0.25", "00 C0 00 00"},
+      {"-1.5", "01 80 FF FF"},        {"1E3", "00 00 E8 03"},   {"+7", "00 00 07 00"},
+      {".", "00 00 00 00"},           {"70000", "00 00 70 11"}, {"2147483647", "00 00 FF FF"},
       {"-2147483647", "00 00 01 00"},
   };
   for (const Case& c : cases) {
@@ -173,9 +176,9 @@ TEST(FrequencyArguments, NegativeOrHugeFrequenciesAreNoConstant) {
 TEST(KeyArguments, ScanCodesOfEveryKey) {
   constexpr std::string_view kKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789`-=[];',./";
   constexpr std::uint8_t kScanCodes[] = {
-      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-      0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26,
+      0x32, 0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D,
+      0x15, 0x2C, 0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
       0x29, 0x0C, 0x0D, 0x1A, 0x1B, 0x27, 0x28, 0x33, 0x34, 0x35,
   };
   static_assert(kKeys.size() == std::size(kScanCodes));
@@ -247,9 +250,8 @@ TEST(VariableArguments, NamesAndMemoryReferences) {
     std::string_view address;
   };
   const Case cases[] = {
-      {"X", "3E 04"},         {"x", "3E 04"},        {"AltMsl", "80 02"},
-      {"MEM[4600]", "F8 11"}, {"mem[12]", "0C 00"},  {"MEM[ 12 ]", "0C 00"},
-      {"MEM[-2]", "FE FF"},   {"MEM[\r\n12]", "0C 00"},
+      {"X", "3E 04"},       {"x", "3E 04"},         {"AltMsl", "80 02"},  {"MEM[4600]", "F8 11"},
+      {"mem[12]", "0C 00"}, {"MEM[ 12 ]", "0C 00"}, {"MEM[-2]", "FE FF"}, {"MEM[\r\n12]", "0C 00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -301,7 +303,8 @@ TEST(ConditionArguments, FaultsEndTheRunWithTheRecordAsFarAsItGot) {
       {"IF ALTITUDE(1000 ; remark\r\n, 2000)\r\n", "',' expected", altitude + "00 00 E8 03"},
       {"IF ALTITUDE(1000, 2000, 3000)\r\n", "')' expected", altitude + "00 00 E8 03 00 00 D0 07"},
       {"IF ALTITUDE(1000\r\n", "Unexpected end of file", altitude + "00 00 E8 03"},
-      {"IF ALTITUDE(1000, 2000\r\n", "Unexpected end of file", altitude + "00 00 E8 03 00 00 D0 07"},
+      {"IF ALTITUDE(1000, 2000\r\n", "Unexpected end of file",
+       altitude + "00 00 E8 03 00 00 D0 07"},
       {"IF KEY(\"a\" 5)\r\n", "')' expected", key + "1E 00"},
       // The argument words.
       {"IF ALTITUDE(1000,\r\n", "Unexpected end of file", altitude + "00 00 E8 03"},

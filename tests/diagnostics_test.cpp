@@ -117,8 +117,9 @@ TEST(Diagnostics, TheListOfKnownMessagesIsTheCompilers) {
     const auto code = static_cast<ErrorCode>(value);
     const std::string message = MessageFor(code);
     if (message.empty()) continue;  // no code, or "Label ... not found" made from its name
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
-                            [code](const testing::KnownMessage& known) { return known.code == code; }))
+    EXPECT_TRUE(
+        std::any_of(listed.begin(), listed.end(),
+                    [code](const testing::KnownMessage& known) { return known.code == code; }))
         << value << " \"" << message << "\" is not listed";
   }
   for (const MessageCase& c : MessageCases()) {
@@ -149,8 +150,9 @@ TEST(ResultRecord, ErrorFormLayout) {
   EXPECT_EQ(result.exitStatus, 1);
   const std::vector<std::uint8_t>& record = result.resultRecord;
   ASSERT_EQ(record.size(), 104u);
-  EXPECT_EQ(HexOf({record.begin(), record.begin() + 17}),
-            HexOf(Hex("10 45 6E 64 69 66 20 77 69 74 68 6F 75 74 20 69 66")));  // 16, "Endif without if"
+  EXPECT_EQ(
+      HexOf({record.begin(), record.begin() + 17}),
+      HexOf(Hex("10 45 6E 64 69 66 20 77 69 74 68 6F 75 74 20 69 66")));  // 16, "Endif without if"
   EXPECT_EQ(HexOf({record.begin() + 100, record.end()}), HexOf(Hex("07 00 0E 00")));
   // Nothing after the error is compiled.
   EXPECT_EQ(HexOf(result.adventure), HexOf(Hex("0F 00 04 00")));
@@ -196,9 +198,10 @@ TEST(ResultRecord, LongLabelMessage) {
     EXPECT_EQ(integrated.exitStatus, 1);
     ASSERT_EQ(integrated.resultRecord.size(), 104u);
     EXPECT_EQ(integrated.resultRecord[0], c.lengthByte);
-    EXPECT_EQ(std::string(integrated.resultRecord.begin() + 1, integrated.resultRecord.begin() + 100)
-                  .substr(0, std::min<std::size_t>(c.message.size(), 99)),
-              c.message.substr(0, 99));
+    EXPECT_EQ(
+        std::string(integrated.resultRecord.begin() + 1, integrated.resultRecord.begin() + 100)
+            .substr(0, std::min<std::size_t>(c.message.size(), 99)),
+        c.message.substr(0, 99));
 
     const InProcessResult standalone = Compile(c.script);
     EXPECT_EQ(testing::LastLine(standalone.console), c.message);
@@ -228,8 +231,7 @@ TEST(ResultRecord, LineSpanOfTheReportedLine) {
        "Label NOWHERE not found", 21, 32},
       {"open IF: the last line, even if empty", "IF GEARUP()\r\nRESET\r\n\r\n", "If without endif",
        20, 22},
-      {"last line without a line end counts 2 more", "GOTO X\r\nRESET", "Label X not found", 8,
-       15},
+      {"last line without a line end counts 2 more", "GOTO X\r\nRESET", "Label X not found", 8, 15},
       {"undefined label and open IF: the label first", "GOTO X\r\nIF GEARUP()\r\n",
        "Label X not found", 8, 21},
       {"a line of 300 characters counts 257 bytes", ";" + std::string(299, 'x') + "\r\nENDIF\r\n",
@@ -262,8 +264,8 @@ TEST(StandaloneConsole, EchoThenSummaryOrMessage) {
     int exitStatus;
   };
   const Case cases[] = {
-      {"empty script", "", "Total length (bytes) : 0\nNumber of labels : 0\nCompilation Successful\n",
-       0},
+      {"empty script", "",
+       "Total length (bytes) : 0\nNumber of labels : 0\nCompilation Successful\n", 0},
       {"every line echoed as read, remarks and blank lines too",
        "; first solo\r\n\r\n\tSTART: RESET  \r\n  GOTO START\r\n",
        "; first solo\n\n\tSTART: RESET  \n  GOTO START\n"
@@ -297,8 +299,10 @@ TEST(IntegratedMode, PrintsNothing) {
     std::string_view script;
     bool succeeds;
   };
-  const Case cases[] = {
-      {"", true}, {"RESET\r\n; note\r\n", true}, {"RESET\r\nENDIF\r\n", false}, {"GOTO far\r\n", false}};
+  const Case cases[] = {{"", true},
+                        {"RESET\r\n; note\r\n", true},
+                        {"RESET\r\nENDIF\r\n", false},
+                        {"GOTO far\r\n", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     const InProcessResult result = CompileIntegrated(c.script);

@@ -36,8 +36,8 @@ std::vector<Place> PlacesByteByByte(const std::string& script) {
 TEST(EditorLines, PlacesAgreeWithTheRuleWhateverThePieces) {
   std::mt19937 random(2024);
   const std::string ends = "\r\n\r\nab";
-  std::vector<std::string> scripts = {"",     "A",        "\r", "\n", "\r\n",
-                                      "\n\r", "\r\r\n\n", "A\rB\nC\r\nD"};
+  std::vector<std::string> scripts = {"",     "A",    "\r",       "\n",
+                                      "\r\n", "\n\r", "\r\r\n\n", "A\rB\nC\r\nD"};
   for (int round = 0; round < 40; ++round) {
     std::string script;
     const std::size_t size = random() % 300;
@@ -64,8 +64,8 @@ TEST(EditorLines, PlacesAgreeWithTheRuleWhateverThePieces) {
       // Ranges, on one line or over several, and backwards.
       for (int ask = 0; ask < 50; ++ask) {
         const Place& begin = expected[random() % expected.size()];
-        const Place& end = expected[std::min<std::size_t>(
-            begin.offset + random() % 4, expected.size() - 1)];
+        const Place& end =
+            expected[std::min<std::size_t>(begin.offset + random() % 4, expected.size() - 1)];
         ASSERT_EQ(lines.RangeOf(begin.offset, end.offset), (SourceRange{begin, end}));
         ASSERT_EQ(lines.RangeOf(end.offset, begin.offset), (SourceRange{end, begin}));
       }

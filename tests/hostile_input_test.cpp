@@ -32,8 +32,8 @@ using testing::kSuccess;
 
 // What standalone mode prints after a successful run.
 std::string Summary(std::size_t bytes, std::size_t labels) {
-  return "Total length (bytes) : " + std::to_string(bytes) + "\nNumber of labels : " +
-         std::to_string(labels) + "\nCompilation Successful\n";
+  return "Total length (bytes) : " + std::to_string(bytes) +
+         "\nNumber of labels : " + std::to_string(labels) + "\nCompilation Successful\n";
 }
 
 // The lines joined by CR LF; the last line has no line end (unlike
@@ -57,10 +57,9 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   while (at < common && actual[at] == expected[at]) ++at;
   const std::size_t from = at < 16 ? 0 : at - 16;
   return ::testing::AssertionFailure()
-         << "they part at byte " << at << " (sizes " << actual.size() << " and "
-         << expected.size() << "): "
-         << ::testing::PrintToString(std::string(actual.substr(from, 48))) << " instead of "
-         << ::testing::PrintToString(std::string(expected.substr(from, 48)));
+         << "they part at byte " << at << " (sizes " << actual.size() << " and " << expected.size()
+         << "): " << ::testing::PrintToString(std::string(actual.substr(from, 48)))
+         << " instead of " << ::testing::PrintToString(std::string(expected.substr(from, 48)));
 }
 
 ::testing::AssertionResult SameBytes(const std::vector<std::uint8_t>& actual,
@@ -162,8 +161,8 @@ TEST(HostileInput, EveryByteValuePassesThroughTextsAndComments) {
 
   const std::vector<std::string> commentLines = {';' + remark, "EOF"};
   ASSERT_EQ(commentLines[0].size(), 255u);
-  ExpectRuns({{"comment", JoinLines(commentLines), 0, Echo(commentLines) + Summary(4, 0),
-               "00 00 04 00"}});
+  ExpectRuns(
+      {{"comment", JoinLines(commentLines), 0, Echo(commentLines) + Summary(4, 0), "00 00 04 00"}});
 }
 
 TEST(HostileInput, NulBytesAreOrdinaryCharacters) {
@@ -175,8 +174,8 @@ TEST(HostileInput, NulBytesAreOrdinaryCharacters) {
        "00 00 04 00"},
       {"a NUL in a text is written", "PRINT \"a\0b\""s, 0, "PRINT \"a\0b\"\n"s + Summary(8, 0),
        "04 00 08 00 61 00 62 00"},
-      {"a NUL is a label name", "GOTO \0\r\n\0:\r\nEOF"s, 0,
-       "GOTO \0\n\0:\nEOF\n"s + Summary(8, 1), "02 00 04 00 00 00 08 00"},
+      {"a NUL is a label name", "GOTO \0\r\n\0:\r\nEOF"s, 0, "GOTO \0\n\0:\nEOF\n"s + Summary(8, 1),
+       "02 00 04 00 00 00 08 00"},
       // Names are not cut at a NUL: these are two labels, not one defined twice.
       {"names differ after a NUL", "\0A:\r\n\0B:\r\nGOTO \0B"s, 0,
        "\0A:\n\0B:\nGOTO \0B\n"s + Summary(4, 2), "02 00 00 00"},
@@ -207,8 +206,8 @@ TEST(HostileInput, OnlyCarriageReturnEndsALine) {
        "0F 00 04 00 00 00 08 00"},
       {"CR LF with a final CR LF", "RESET\r\n\r\nEOF\r\n", 0, "RESET\n\nEOF\n" + Summary(8, 0),
        "0F 00 04 00 00 00 08 00"},
-      {"only one LF belongs to the CR", "RESET\r\n\nEOF", 1,
-       "RESET\n\nEOF\nUnknown statement\n", "0F 00 04 00 13 00"},
+      {"only one LF belongs to the CR", "RESET\r\n\nEOF", 1, "RESET\n\nEOF\nUnknown statement\n",
+       "0F 00 04 00 13 00"},
       {"LF before CR is part of the line", "RESET\n\rEOF", 1, "RESET\n\nUnknown statement\n",
        "13 00"},
   });
@@ -238,18 +237,24 @@ TEST(HostileInput, ScriptWithOnlyLineFeedsIsRefused) {
 
 TEST(HostileInput, CtrlZEndsTheScript) {
   ExpectRuns({
-      {"in the middle of a line", "EOF RESET\x1A RETURN\r\nMENU", 0,
-       "EOF RESET\n" + Summary(8, 0), "00 00 04 00 0F 00 08 00"},
-      {"at the start of a line", "EOF\r\n\x1AMENU\r\n", 0, "EOF\n" + Summary(4, 0),
-       "00 00 04 00"},
-      {"as the first byte", "\x1A" "ENDIF", 0, Summary(0, 0), ""},
-      {"inside a text", "PRINT \"ab\x1A" "cd\"", 1, "PRINT \"ab\n'\"' expected\n", "04 00"},
-      {"where an operand is due", "SETVAR(A,\x1A" "5)", 1,
-       "SETVAR(A,\nUnexpected end of file\n", "0A 00 08 00"},
+      {"in the middle of a line", "EOF RESET\x1A RETURN\r\nMENU", 0, "EOF RESET\n" + Summary(8, 0),
+       "00 00 04 00 0F 00 08 00"},
+      {"at the start of a line", "EOF\r\n\x1AMENU\r\n", 0, "EOF\n" + Summary(4, 0), "00 00 04 00"},
+      {"as the first byte",
+       "\x1A"
+       "ENDIF",
+       0, Summary(0, 0), ""},
+      {"inside a text",
+       "PRINT \"ab\x1A"
+       "cd\"",
+       1, "PRINT \"ab\n'\"' expected\n", "04 00"},
+      {"where an operand is due",
+       "SETVAR(A,\x1A"
+       "5)",
+       1, "SETVAR(A,\nUnexpected end of file\n", "0A 00 08 00"},
       // The part of a long line beyond 255 characters is dropped up to its
       // CR, but a Ctrl-Z in it still ends the script.
-      {"in the dropped part of a long line",
-       "RESET" + std::string(295, ' ') + "\x1A\r\nMENU", 0,
+      {"in the dropped part of a long line", "RESET" + std::string(295, ' ') + "\x1A\r\nMENU", 0,
        "RESET" + std::string(250, ' ') + "\n" + Summary(4, 0), "0F 00 04 00"},
   });
 }
@@ -306,9 +311,8 @@ TEST(HostileInput, MillionEmptyLines) {
   for (int i = 0; i < 1'000'000; ++i) empty += "\r\n";
 
   ExpectRuns({
-      {"before a statement", empty + "EOF", 0, std::string(1'000'000, '\n') + "EOF\n" +
-                                                   Summary(4, 0),
-       "00 00 04 00"},
+      {"before a statement", empty + "EOF", 0,
+       std::string(1'000'000, '\n') + "EOF\n" + Summary(4, 0), "00 00 04 00"},
       {"inside a statement", "SETVAR(" + empty + "A,5)", 0,
        "SETVAR(\n" + std::string(999'999, '\n') + "A,5)\n" + Summary(8, 0),
        "0A 00 08 00 10 04 05 00"},
@@ -316,8 +320,7 @@ TEST(HostileInput, MillionEmptyLines) {
   // 2000000 bytes of line ends: the offsets wrap at 65536.
   ExpectSpans({
       {"before a statement", empty + "ENDIF", "Endif without if", 33920, 33927},
-      {"inside a statement", "SETVAR(" + empty + "A,5) ENDIF", "Endif without if", 33927,
-       33939},
+      {"inside a statement", "SETVAR(" + empty + "A,5) ENDIF", "Endif without if", 33927, 33939},
   });
 }
 
@@ -450,7 +453,10 @@ TEST(HostileInput, ForwardRefTableHolds2000WaitingReferences) {
        Concat({waiting, {"R1:", "GOTO R2001"}, Numbered("R", 2, 2001, ":")}), kSuccess, 2001,
        Joined({patchedTo8000, Copies(patchedTo8004, 2000)})},
       {"a slot in the middle freed and taken again",
-       Concat({waiting, {"R1000:", "GOTO NEW"}, Numbered("R", 1, 999, ":"), {"NEW:"},
+       Concat({waiting,
+               {"R1000:", "GOTO NEW"},
+               Numbered("R", 1, 999, ":"),
+               {"NEW:"},
                Numbered("R", 1001, 2000, ":")}),
        kSuccess, 2001,
        Joined({Copies(patchedTo8004, 999), patchedTo8000, Copies(patchedTo8004, 1001)})},
@@ -461,8 +467,7 @@ TEST(HostileInput, ForwardRefTableHolds2000WaitingReferences) {
       {"GOTO to a waited-for label", Concat({waiting, {"GOTO R1"}}), "Too many forward references",
        0, Joined({waitingBytes, Hex("02 00")})},
       {"after a backward jump", Concat({{"HOME:"}, waiting, {"GOTO HOME", "ONSTALL X"}}),
-       "Too many forward references", 0,
-       Joined({waitingBytes, Hex("02 00 00 00 11 00 4A 1F")})},
+       "Too many forward references", 0, Joined({waitingBytes, Hex("02 00 00 00 11 00 4A 1F")})},
   });
 }
 
@@ -587,8 +592,8 @@ TEST(HostileInput, AdventureFileThatCannotBeStoredIsNoSuccess) {
   EXPECT_EQ(standalone.exitStatus, 1);
   EXPECT_TRUE(SameText(standalone.console, "EOF\nError while writing output file\n"));
 
-  const InProcessResult integrated = driver::RunInProcess(
-      "EOF", {.mode = driver::Mode::kIntegrated, .adventureStores = false});
+  const InProcessResult integrated =
+      driver::RunInProcess("EOF", {.mode = driver::Mode::kIntegrated, .adventureStores = false});
   EXPECT_EQ(integrated.exitStatus, 1);
   EXPECT_EQ(integrated.console, "");
   ExpectErrorRecord(integrated.resultRecord, "Error while writing output file", 0, 5);
@@ -616,11 +621,13 @@ const std::string& SoupBase() {
 // so that statements get past their first word.
 std::string GluedScript(std::mt19937& random) {
   static const std::vector<std::string> kPieces = {
-      "IF", "ELSE", "ENDIF", "GOTO", "GOSUB", "ONCRASH", "L1", "L2", "L1:", "L2:", ":",
-      "PRINT", "PRINTVAR", "VIEW", "SETVAR", "MOVEVAR", "WAIT", "SETPOSITION", "EOF", "MENU",
-      "GEARUP", "KEY", "COM", "XPNDR", "VARTEST", "ALTITUDE", "A", "b", "MEM[", "]", "MEM[12]",
-      ":=", "=", "+", "^", "\"", "\"x\"", "(", ")", ",", ";", "5", "-1", "$FF", "1.5", "1E39",
-      "121.75", ".", "\t", "\r", "\n", "\r\n", "\x1A", "\0"s, "\xFF", "\x80"};
+      "IF",      "ELSE",        "ENDIF", "GOTO",  "GOSUB",    "ONCRASH", "L1",      "L2",
+      "L1:",     "L2:",         ":",     "PRINT", "PRINTVAR", "VIEW",    "SETVAR",  "MOVEVAR",
+      "WAIT",    "SETPOSITION", "EOF",   "MENU",  "GEARUP",   "KEY",     "COM",     "XPNDR",
+      "VARTEST", "ALTITUDE",    "A",     "b",     "MEM[",     "]",       "MEM[12]", ":=",
+      "=",       "+",           "^",     "\"",    "\"x\"",    "(",       ")",       ",",
+      ";",       "5",           "-1",    "$FF",   "1.5",      "1E39",    "121.75",  ".",
+      "\t",      "\r",          "\n",    "\r\n",  "\x1A",     "\0"s,     "\xFF",    "\x80"};
   auto below = [&random](std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
   };

@@ -58,8 +58,7 @@ TEST(LabelStatements, RecordsJumpingBackwardForwardAndNowhere) {
     // label is appended at the end as usual.
     const std::string forward(c.forward);
     const std::size_t recordLength = Hex(forward).size();
-    const std::string reset =
-        "0F 00 " + HexOf({static_cast<std::uint8_t>(recordLength + 4), 0});
+    const std::string reset = "0F 00 " + HexOf({static_cast<std::uint8_t>(recordLength + 4), 0});
     const std::string eof = "00 00 " + HexOf({static_cast<std::uint8_t>(recordLength + 8), 0});
     ExpectRun(Script({keyword + " THERE", "RESET", "THERE:", "EOF"}), kSuccess,
               forward + " " + reset + " " + eof);
@@ -121,7 +120,7 @@ TEST(LabelNames, DefinitionAndReferenceMeetInEitherOrder) {
       {"A:B:", "GOTO a:b"},  // only the last colon ends the definition
       {"::", "GOTO :"},
       {"START:", "GOTO\r\n\r\n   start"},  // the name may stand on a later line
-      {"Eight_Ch:", "GOTO eIGHT_cH"},    // exactly eight characters
+      {"Eight_Ch:", "GOTO eIGHT_cH"},      // exactly eight characters
       {"Holding_Pattern_Leg_2:", "GOTO HOLDING_pattern_LEG_2"},
   };
   for (const Case& c : cases) {
@@ -172,8 +171,15 @@ TEST(LabelNames, DuplicateDefinitions) {
 // and so on, and each jump, in another letter case, reaches its own.
 TEST(LabelNames, NamesAlikeInTheirFirstCharactersAreDifferentLabels) {
   const std::string_view names[] = {
-      "LEG_ALPH", "LEG_ALPHA", "LEG_ALPHA_1", "LEG_ALPHA_2", "LEG_ALPHA_10", "LEG_ALPHB",
-      "LEG_ALPHA_1_AND_PAST_SIXTEEN", "LEG_ALPHA_2_AND_PAST_SIXTEEN", "LEG",
+      "LEG_ALPH",
+      "LEG_ALPHA",
+      "LEG_ALPHA_1",
+      "LEG_ALPHA_2",
+      "LEG_ALPHA_10",
+      "LEG_ALPHB",
+      "LEG_ALPHA_1_AND_PAST_SIXTEEN",
+      "LEG_ALPHA_2_AND_PAST_SIXTEEN",
+      "LEG",
   };
   std::vector<std::string> lines;
   std::string expected;
@@ -286,9 +292,7 @@ TEST(UnresolvedLabels, LongNameMessageIsCutTo255Characters) {
 // their names from one line of the script.
 class ForwardRefTable : public ::testing::Test {
  protected:
-  ForwardRefTable() : script_("A B C D E"), scanner_(script_, nullptr) {
-    scanner_.ReadLine();
-  }
+  ForwardRefTable() : script_("A B C D E"), scanner_(script_, nullptr) { scanner_.ReadLine(); }
 
   // GOTO with the next name of the line.
   void Jump() {

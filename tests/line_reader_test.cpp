@@ -225,8 +225,8 @@ struct RunRule {
 // passing over is not. With `inRuns`, the rule passes over runs
 // (`RunRule`): it is asked about every line but those runs, and holds what
 // being asked about every line would have left it holding.
-void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading,
-                                bool echoing, bool inRuns = false) {
+void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading, bool echoing,
+                                bool inRuns = false) {
   SCOPED_TRACE(reading.name + (echoing ? ", passing over, echoing" : ", passing over") +
                (inRuns ? ", in runs" : ""));
   PiecemealScript referenceInput(script, reading.pieces, reading.failAt);
@@ -309,8 +309,8 @@ std::vector<Reading> ReadingsOf(const std::string& script) {
       {"pieces of 1, 2, 3, 5, 63, 64, 65 bytes", {1, 2, 3, 5, 63, 64, 65}},
       {"pieces just short of a block", {kBlock - 1, kBlock - 2, 4097}},
   };
-  for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, script.size() / 2,
-                                   kBlock / 4, kBlock - 1, kBlock, kBlock + 1}) {
+  for (const std::size_t failAt : {std::size_t{0}, std::size_t{1}, script.size() / 2, kBlock / 4,
+                                   kBlock - 1, kBlock, kBlock + 1}) {
     if (failAt < script.size())
       readings.push_back({"failing at " + std::to_string(failAt), {}, failAt});
   }

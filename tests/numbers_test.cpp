@@ -66,11 +66,10 @@ TEST(ParseInteger, RejectsEverythingOutsideTheGrammarAndRange) {
       "2147483648",   // one past the decimal magnitude
       "-2147483648",  // the sign does not widen it
       "99999999999",
-      "$100000000",   // 33 bits
-      "1.5", "", "+", "-", "$", "-$", "+-1", "--1",
-      "$g", "$1g", "12a", "1e3", "0x10", "$-1",
-      "12 ", "- 1",   // a space only where it leads
-      "\t12",         // a TAB is no leading space
+      "$100000000",  // 33 bits
+      "1.5",         "",    "+",   "-",    "$",   "-$",  "+-1", "--1", "$g",
+      "$1g",         "12a", "1e3", "0x10", "$-1", "12 ", "- 1",  // a space only where it leads
+      "\t12",                                                    // a TAB is no leading space
   };
   for (const char* text : cases) {
     SCOPED_TRACE(std::string("\"") + text + "\"");
@@ -86,14 +85,21 @@ TEST(ParseWrittenInteger, KeepsTheValueAsWritten) {
     const char* text;
     std::int64_t value;
   } cases[] = {
-      {"$ff", 255},          {"-$10", -16},         {"65535", 65535},
-      {"70000", 70000},      {"-70000", -70000},    {"2147483647", 2147483647},
-      {"$FFFFFFFF", 0xFFFFFFFF}, {"-$FFFFFFFF", -0xFFFFFFFFLL}, {"  -1", -1},
+      {"$ff", 255},
+      {"-$10", -16},
+      {"65535", 65535},
+      {"70000", 70000},
+      {"-70000", -70000},
+      {"2147483647", 2147483647},
+      {"$FFFFFFFF", 0xFFFFFFFF},
+      {"-$FFFFFFFF", -0xFFFFFFFFLL},
+      {"  -1", -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(source::ParseWrittenInteger(c.text), c.value);
-    EXPECT_EQ(ParseInteger(c.text), static_cast<std::int16_t>(static_cast<std::uint16_t>(c.value & 0xFFFF)));
+    EXPECT_EQ(ParseInteger(c.text),
+              static_cast<std::int16_t>(static_cast<std::uint16_t>(c.value & 0xFFFF)));
   }
 }
 
@@ -187,13 +193,39 @@ std::optional<double> FromChars(std::string_view text) {
 // halfway between two doubles or has more digits than a double holds.
 TEST(ParseReal, ShortAndGeneralWaysAgreeWithFromChars) {
   const char* const tricky[] = {
-      "0.1", "0.2", "0.3", "-0.7", "2.675", "1.005", "4.35", "121.75", "-2.25",
-      "123456789012345", "12345678901234.5", ".123456789012345", "999999999999999",
-      "99999999999999.9", "0.000000000000001", "1234567890123456", "9007199254740993",
-      "9007199254740993.0", "9007199254740992.5", "18014398509481985", "0.30000000000000004",
-      "1.0000000000000002", "0.99999999999999994", "2.2250738585072014E-8",
-      "1.7014118346E38", "3.4028236692093846346E37", "1E-3", "1E22", "1E23", "8.589973E9",
-      "+7.5", "000000000000000000012.5", "12.500000000000000000000",
+      "0.1",
+      "0.2",
+      "0.3",
+      "-0.7",
+      "2.675",
+      "1.005",
+      "4.35",
+      "121.75",
+      "-2.25",
+      "123456789012345",
+      "12345678901234.5",
+      ".123456789012345",
+      "999999999999999",
+      "99999999999999.9",
+      "0.000000000000001",
+      "1234567890123456",
+      "9007199254740993",
+      "9007199254740993.0",
+      "9007199254740992.5",
+      "18014398509481985",
+      "0.30000000000000004",
+      "1.0000000000000002",
+      "0.99999999999999994",
+      "2.2250738585072014E-8",
+      "1.7014118346E38",
+      "3.4028236692093846346E37",
+      "1E-3",
+      "1E22",
+      "1E23",
+      "8.589973E9",
+      "+7.5",
+      "000000000000000000012.5",
+      "12.500000000000000000000",
   };
   for (const char* text : tricky) {
     SCOPED_TRACE(text);
@@ -257,12 +289,32 @@ TEST(ParseReal, ZeroNeverKeepsAMinusSign) {
 TEST(ParseReal, RejectsBrokenGrammarAndLimits) {
   const char* const cases[] = {
       // Grammar.
-      "", "+", "-", "E5", "e", "+E1", "1E", "1E+", "1E-", "1.5.2", "1E1.5", "1E+-1",
-      "$10", "1,5", "1 ", "- 1", "\t1", "1.5x", "..5",
+      "",
+      "+",
+      "-",
+      "E5",
+      "e",
+      "+E1",
+      "1E",
+      "1E+",
+      "1E-",
+      "1.5.2",
+      "1E1.5",
+      "1E+-1",
+      "$10",
+      "1,5",
+      "1 ",
+      "- 1",
+      "\t1",
+      "1.5x",
+      "..5",
       // The power of ten above 38, also for a value of 0.
-      "1E39", "0E39",
+      "1E39",
+      "0E39",
       // The exponent outside -63..63, even where the power would be in range.
-      "1E64", "1E-64", "0.00000000000000000000000001E64",
+      "1E64",
+      "1E-64",
+      "0.00000000000000000000000001E64",
       // The power of ten below -74.
       "0.000000000001E-63",
       // The whole number of the mantissa's digits above the limit, whatever
@@ -271,7 +323,10 @@ TEST(ParseReal, RejectsBrokenGrammarAndLimits) {
       "170141183460000000000000000000000000000.0",
       "0.170141183470000000000000000000000000000",
       // The result's magnitude above the limit.
-      "1.7014118347E38", "-1.7014118347E38", "10E38", "10000000000000000000E20",
+      "1.7014118347E38",
+      "-1.7014118347E38",
+      "10E38",
+      "10000000000000000000E20",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(std::string("\"") + text + "\"");

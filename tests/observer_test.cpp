@@ -84,8 +84,9 @@ class RecordingObserver final : public source::Observer {
 
   void OnToken(const source::Token& token) override {
     log += std::string("token ") + KindName(token.kind) + " " + Where(token.range) + " = " +
-           (token.kind == TokenKind::kDigitCode ? Hex16(token.value >> 16) + Hex16(token.value & 0xFFFF)
-                                                : Hex16(token.value));
+           (token.kind == TokenKind::kDigitCode
+                ? Hex16(token.value >> 16) + Hex16(token.value & 0xFFFF)
+                : Hex16(token.value));
     if (!token.text.empty()) log += " \"" + std::string(token.text) + "\"";
     log += '\n';
   }
@@ -93,8 +94,9 @@ class RecordingObserver final : public source::Observer {
     log += std::string("stretch ") + StretchName(stretch.kind) + " " + Where(stretch.range) + '\n';
   }
   void OnStatement(const source::CompiledStatement& statement) override {
-    log += "statement " + Where(statement.range) + " record " + std::to_string(statement.recordOffset) +
-           "+" + std::to_string(statement.recordLength) + '\n';
+    log += "statement " + Where(statement.range) + " record " +
+           std::to_string(statement.recordOffset) + "+" + std::to_string(statement.recordLength) +
+           '\n';
   }
   void OnFixUp(const source::FixUp& fixUp) override {
     log += "fix-up @" + std::to_string(fixUp.fieldOffset) + " = " + std::to_string(fixUp.value) +
@@ -125,7 +127,8 @@ TEST(Observer, SeesTokensStretchesStatementsAndFixUps) {
       "A := MEM[ 12 ]\r\n"
       "ENDIF;\r\n"
       "DONE:\r\n"
-      "\x1A" "after\r\n";
+      "\x1A"
+      "after\r\n";
   EXPECT_EQ(Observe(script),
             "token keyword 1:1-1:6 @0-5 = 0004\n"
             "token punctuation 1:7-1:8 @6-7 = 0022\n"
@@ -240,7 +243,8 @@ TEST(Observer, IsToldOfWhatItAsksFor) {
            return line.starts_with("token number ") || line.starts_with("token text ");
          return !line.starts_with("stretch ") && !line.starts_with("fix-up ");
        }},
-      {"no statements", {.statements = false},
+      {"no statements",
+       {.statements = false},
        [](std::string_view line) { return !line.starts_with("statement "); }},
   };
   for (const auto& c : cases) {

@@ -58,8 +58,9 @@ TEST(OperandStatements, CompileToTheirRecords) {
       {"SETPOSITION(-1.5,0.75,1E1)", "05 00 10 00 01 80 FF FF FF BF 00 00 00 00 0A 00"},
       {"VIEW(-0.25,\"\")", "10 00 09 00 00 C0 00 00 00"},
       // A text keeps its case, its blanks, its ';' and whatever else stands in it.
-      {"PRINT \"Hi; there  (x,y)\tOK\"", "04 00 18 00 48 69 3B 20 74 68 65 72 65 20 20 28 78 2C 79 29 09 "
-                                         "4F 4B 00"},
+      {"PRINT \"Hi; there  (x,y)\tOK\"",
+       "04 00 18 00 48 69 3B 20 74 68 65 72 65 20 20 28 78 2C 79 29 09 "
+       "4F 4B 00"},
       {"VIEW(0,\" a;B \")", "10 00 0E 00 00 00 00 00 20 61 3B 42 20 00"},
       // Blanks and TABs between every piece.
       {"SETPOSITION \t( 1 ,\t2 , 3 )", "05 00 10 00 00 00 01 00 00 00 02 00 00 00 03 00"},

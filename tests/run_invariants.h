@@ -105,8 +105,8 @@ inline std::string_view LastLineOf(std::string_view console) {
 }
 
 inline std::string SummaryOf(std::size_t length, std::string_view labels) {
-  return "Total length (bytes) : " + std::to_string(length) + "\nNumber of labels : " +
-         std::string(labels) + "\n" + std::string(kSuccessMessage) + "\n";
+  return "Total length (bytes) : " + std::to_string(length) +
+         "\nNumber of labels : " + std::string(labels) + "\n" + std::string(kSuccessMessage) + "\n";
 }
 
 // A successful run: the success record, the echo, the summary, and a file
@@ -194,11 +194,11 @@ inline std::string RunsViolation(const Lines& lines, const InProcessResult& stan
   if (!integrated.console.empty()) return "integrated mode printed something";
   if (!standalone.resultRecord.empty()) return "standalone mode wrote a ResultRecord";
   if (standalone.adventure != integrated.adventure) return "modes disagree on the AdventureFile";
-  if (standalone.adventure.size() > fuzz::kMaxAdventureBytes) return "AdventureFile over 65535 bytes";
+  if (standalone.adventure.size() > fuzz::kMaxAdventureBytes)
+    return "AdventureFile over 65535 bytes";
   if (lines.lfOnly) return LfOnlyViolation(standalone, integrated.resultRecord);
-  return standalone.exitStatus == 0
-             ? SuccessViolation(lines, standalone, integrated.resultRecord)
-             : FailureViolation(lines, standalone, integrated.resultRecord);
+  return standalone.exitStatus == 0 ? SuccessViolation(lines, standalone, integrated.resultRecord)
+                                    : FailureViolation(lines, standalone, integrated.resultRecord);
 }
 
 // A run whose AdventureFile cannot be stored reports the write failure where

@@ -79,17 +79,30 @@ TEST_F(ScannerTest, SplitsTheScriptIntoLines) {
       {"last line without CR", "one\r\nlast line", {"one", "last line"}},
       {"empty script", "", {}},
       {"bytes kept as they are", "a\tb\x01\xFF\x7F", {"a\tb\x01\xFF\x7F"}},
-      {"Ctrl-Z mid-line", "AB\x1A" "CD\r\nEF", {"AB"}},
-      {"Ctrl-Z at the start", "\x1A" "AB\r\n", {}},
-      {"Ctrl-Z at a line start", "A\r\n\x1A" "B\r\n", {"A"}},
+      {"Ctrl-Z mid-line",
+       "AB\x1A"
+       "CD\r\nEF",
+       {"AB"}},
+      {"Ctrl-Z at the start",
+       "\x1A"
+       "AB\r\n",
+       {}},
+      {"Ctrl-Z at a line start",
+       "A\r\n\x1A"
+       "B\r\n",
+       {"A"}},
       {"Ctrl-Z after the CR", "A\r\x1A\nB", {"A"}},
       {"Ctrl-Z at the end", "A\r\n\x1A", {"A"}},
       {"255 characters", a255 + "\r\nB", {a255, "B"}},
       {"300 characters", std::string(300, 'b') + "\r\nC", {std::string(255, 'b'), "C"}},
       {"256 characters, no CR", std::string(256, 'c'), {std::string(255, 'c')}},
       {"CR beyond 255", std::string(270, 'e') + "\rF", {std::string(255, 'e'), "F"}},
-      {"Ctrl-Z beyond 255", std::string(280, 'd') + "\x1A" "zz", {std::string(255, 'd')}},
-      {"a lone LF in a line cut at 255", std::string(200, 'f') + "\n" + std::string(99, 'g') + "\r",
+      {"Ctrl-Z beyond 255",
+       std::string(280, 'd') + "\x1A"
+                               "zz",
+       {std::string(255, 'd')}},
+      {"a lone LF in a line cut at 255",
+       std::string(200, 'f') + "\n" + std::string(99, 'g') + "\r",
        {std::string(200, 'f') + "\n" + std::string(54, 'g')}},
       {"a later line of LF-only lines", "A\r\nB\nC", {"A", "B\nC"}},
   };
@@ -196,11 +209,7 @@ struct SkipCase {
 // SkipBlanks never moves the cursor past the last character of the line.
 TEST_F(ScannerTest, SkipBlanksStopsAtTheLastCharacter) {
   const SkipCase cases[] = {
-      {"", false, 1},
-      {"a", true, 1},
-      {"  \ta", true, 4},
-      {"   ", false, 3},
-      {" \t", false, 2},
+      {"", false, 1}, {"a", true, 1}, {"  \ta", true, 4}, {"   ", false, 3}, {" \t", false, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -484,12 +493,14 @@ TEST(ScriptLines, EchoedAndCompiledAsTheReaderCutsThem) {
       // What lies beyond the 255th character is neither echoed nor compiled.
       {"300 characters", blanks250 + "RESET ENDIF ENDIF ENDIF ENDIF ENDIF ENDIF ENDIF ENDIF",
        blanks250 + "RESET\n"
-       "Total length (bytes) : 4\nNumber of labels : 0\nCompilation Successful\n",
+                   "Total length (bytes) : 4\nNumber of labels : 0\nCompilation Successful\n",
        "0F 00 04 00"},
       {"Ctrl-Z mid-line", "RESET\x1A ENDIF\r\nENDIF",
        "RESET\nTotal length (bytes) : 4\nNumber of labels : 0\nCompilation Successful\n",
        "0F 00 04 00"},
-      {"Ctrl-Z at a line start", "RESET\r\n\x1A" "ENDIF\r\n",
+      {"Ctrl-Z at a line start",
+       "RESET\r\n\x1A"
+       "ENDIF\r\n",
        "RESET\nTotal length (bytes) : 4\nNumber of labels : 0\nCompilation Successful\n",
        "0F 00 04 00"},
       // Without a CR between them, two statement words are one word.

@@ -27,16 +27,38 @@ struct KeywordCase {
 
 TEST(LookupStatement, FindsEachKeywordByItsWholeUpperCaseWord) {
   const KeywordCase cases[] = {
-      {"EOF", 0}, {"IF", 1}, {"GOTO", 2}, {"PLAY", 3}, {"PRINT", 4}, {"SETPOSITION", 5},
-      {"WAIT", 6}, {"ONCRASH", 7}, {"GOSUB", 8}, {"RETURN", 9}, {"SETVAR", 10},
-      {"ADDVAR", 11}, {"PRINTVAR", 13}, {"MOVEVAR", 14}, {"RESET", 15}, {"VIEW", 16},
-      {"ONSTALL", 17}, {"RETURN2", 18}, {"NOMENU", 20}, {"MENU", 21},
+      {"EOF", 0},
+      {"IF", 1},
+      {"GOTO", 2},
+      {"PLAY", 3},
+      {"PRINT", 4},
+      {"SETPOSITION", 5},
+      {"WAIT", 6},
+      {"ONCRASH", 7},
+      {"GOSUB", 8},
+      {"RETURN", 9},
+      {"SETVAR", 10},
+      {"ADDVAR", 11},
+      {"PRINTVAR", 13},
+      {"MOVEVAR", 14},
+      {"RESET", 15},
+      {"VIEW", 16},
+      {"ONSTALL", 17},
+      {"RETURN2", 18},
+      {"NOMENU", 20},
+      {"MENU", 21},
       // Compared whole, exact in length and characters.
-      {"PRINTX", std::nullopt}, {"PRIN", std::nullopt}, {"SETPOSITIONS", std::nullopt},
-      {"RETURN3", std::nullopt}, {"reset", std::nullopt}, {"GOTO:", std::nullopt},
-      {"ENDIF", std::nullopt}, {"ELSE", std::nullopt},
+      {"PRINTX", std::nullopt},
+      {"PRIN", std::nullopt},
+      {"SETPOSITIONS", std::nullopt},
+      {"RETURN3", std::nullopt},
+      {"reset", std::nullopt},
+      {"GOTO:", std::nullopt},
+      {"ENDIF", std::nullopt},
+      {"ELSE", std::nullopt},
       // Neither the empty slot nor the assignment's Opcode is a keyword.
-      {"", std::nullopt}, {":=", std::nullopt},
+      {"", std::nullopt},
+      {":=", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);

@@ -34,9 +34,12 @@ inline std::vector<std::uint8_t> Hex(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
     const char ch = text[at];
     int value = -1;
-    if (ch >= '0' && ch <= '9') value = ch - '0';
-    else if (ch >= 'A' && ch <= 'F') value = ch - 'A' + 10;
-    else if (ch >= 'a' && ch <= 'f') value = ch - 'a' + 10;
+    if (ch >= '0' && ch <= '9')
+      value = ch - '0';
+    else if (ch >= 'A' && ch <= 'F')
+      value = ch - 'A' + 10;
+    else if (ch >= 'a' && ch <= 'f')
+      value = ch - 'a' + 10;
     if (ch == ' ') {
       if (high >= 0) refuse(at, "a group of digits ends inside a byte");
     } else if (value < 0) {

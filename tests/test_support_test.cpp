@@ -20,8 +20,7 @@ TEST(HexHelper, ReadsBytesInGroupsSeparatedByBlanks) {
 }
 
 TEST(HexHelper, RefusesMalformedData) {
-  for (std::string_view text : {"0", "0A 0", "0A0 B0", "0A 0G", "0A,0B", "0x0A", "0A\t0B",
-                                "0A-"}) {
+  for (std::string_view text : {"0", "0A 0", "0A0 B0", "0A 0G", "0A,0B", "0x0A", "0A\t0B", "0A-"}) {
     SCOPED_TRACE(text);
     EXPECT_THROW(Hex(text), std::invalid_argument);
   }

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "codegen/variables.h"
-#include "driver/diagnostics.h"
 #include "common/text.h"
+#include "driver/diagnostics.h"
 #include "source/scanner.h"
 #include "source/script_input.h"
 #include "tables/variable_table.h"
@@ -33,17 +33,28 @@ struct Row {
 
 TEST(VariableTable, HoldsTheSimulatorAddresses) {
   const Row rows[] = {
-      {1, "REMAINDER", 0x0000},      {2, "RESULT", 0x0000},
-      {29, "TOD", 0x028C},           {30, "ALTMSL", 0x0280},
-      {31, "HOUR", 0x0362},          {32, "MINUTE", 0x0363},
-      {45, "SMOKE_PLANE_PTR", 0x0550}, {47, "CFPD", 0x07B6},
-      {48, "EFIS_ACTIVE_CYCL", 0x07B6}, {49, "EFIS_TYPE_CYCL", 0x07BE},
-      {50, "RANDOM", 0x0568},        {57, "NAV1_VORRAD", 0x09D8},
-      {68, "GNDBIAS", 0x0B47},       {69, "VEL", 0x0B5A},
-      {70, "VELY", 0x0B5D},          {71, "VEL_X", 0x0B60},
-      {132, "TIME_HOURS_MIN", 0x0E26}, {168, "IN_THE_CLOUDS", 0x0E97},
-      {176, "AUTOP_MASTER", 0x11F8}, {184, "WEATHER_TURB", 0x1B33},
-      {188, "WEATHER_TURBULENCE", 0x1B3A}, {199, "CRASH_PROTECTOR", 0x1C86},
+      {1, "REMAINDER", 0x0000},
+      {2, "RESULT", 0x0000},
+      {29, "TOD", 0x028C},
+      {30, "ALTMSL", 0x0280},
+      {31, "HOUR", 0x0362},
+      {32, "MINUTE", 0x0363},
+      {45, "SMOKE_PLANE_PTR", 0x0550},
+      {47, "CFPD", 0x07B6},
+      {48, "EFIS_ACTIVE_CYCL", 0x07B6},
+      {49, "EFIS_TYPE_CYCL", 0x07BE},
+      {50, "RANDOM", 0x0568},
+      {57, "NAV1_VORRAD", 0x09D8},
+      {68, "GNDBIAS", 0x0B47},
+      {69, "VEL", 0x0B5A},
+      {70, "VELY", 0x0B5D},
+      {71, "VEL_X", 0x0B60},
+      {132, "TIME_HOURS_MIN", 0x0E26},
+      {168, "IN_THE_CLOUDS", 0x0E97},
+      {176, "AUTOP_MASTER", 0x11F8},
+      {184, "WEATHER_TURB", 0x1B33},
+      {188, "WEATHER_TURBULENCE", 0x1B3A},
+      {199, "CRASH_PROTECTOR", 0x1C86},
   };
   ASSERT_EQ(tables::kVariableTable.size(), 199u);
   for (const auto& row : rows) {
@@ -75,10 +86,23 @@ TEST(VariableTable, EveryNameIsFound) {
 
 // The lookup is exact: no case folding, trimming or prefix matching.
 TEST(VariableTable, OnlyExactNamesAreFound) {
-  const char* const words[] = {"",     "a",      "z",      "Result",  " A",
-                               "A ",   "AA",     "RESULT2", "WEATHER_TURBULENCEX",
-                               "WEATHER_TURBULENC", "WEATHER_", "VEL_", "MEM",
-                               "MEMX", "MEM5",   "ZZZ",    "0"};
+  const char* const words[] = {"",
+                               "a",
+                               "z",
+                               "Result",
+                               " A",
+                               "A ",
+                               "AA",
+                               "RESULT2",
+                               "WEATHER_TURBULENCEX",
+                               "WEATHER_TURBULENC",
+                               "WEATHER_",
+                               "VEL_",
+                               "MEM",
+                               "MEMX",
+                               "MEM5",
+                               "ZZZ",
+                               "0"};
   for (const char* word : words) {
     SCOPED_TRACE(word);
     EXPECT_EQ(LookupVariable(word), std::nullopt);

@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> given = veldor::driver::ProgramArguments(argc, argv);
   const std::vector<std::string_view> arguments(given.begin(), given.end());
   const char* noColor = std::getenv("NO_COLOR");
-  const veldor::tool::Console console{veldor::tool::IsTerminal(veldor::tool::StandardStream::kOutput),
-                                      veldor::tool::IsTerminal(veldor::tool::StandardStream::kError),
-                                      noColor != nullptr && *noColor != '\0'};
+  const veldor::tool::Console console{
+      veldor::tool::IsTerminal(veldor::tool::StandardStream::kOutput),
+      veldor::tool::IsTerminal(veldor::tool::StandardStream::kError),
+      noColor != nullptr && *noColor != '\0'};
   return veldor::tool::RunTool(arguments, std::cout, std::cerr, console);
 }

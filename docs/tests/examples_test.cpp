@@ -161,7 +161,8 @@ TEST(LanguageReference, HasASectionForEveryStatement) {
 
 TEST(LanguageReference, HasASectionForEveryMessage) {
   const std::vector<std::string> headings = ReferenceHeadings();
-  std::vector<std::string> messages = {MessageFor(ErrorCode::kLabelNotFound, "Label NAME not found")};
+  std::vector<std::string> messages = {
+      MessageFor(ErrorCode::kLabelNotFound, "Label NAME not found")};
   for (int code = 1; code <= 127; ++code) {
     const auto errorCode = static_cast<ErrorCode>(code);
     if (errorCode == ErrorCode::kLabelNotFound) continue;

@@ -60,22 +60,34 @@ inline constexpr std::array<std::array<Arg, 4>, kConditionCount> kConditionArgs 
   constexpr std::array<Arg, 4> radio{kFrequency, kNone, kNone, kNone};
   constexpr std::array<Arg, 4> code{kDigitCode, kNone, kNone, kNone};
   return std::array<std::array<Arg, 4>, kConditionCount>{{
-      {kKey, kNone, kNone, kNone},              // 0 KEY
-      area,                                     // 1 BUBBLE
-      range,                                    // 2 ALTITUDE
-      {kNumber, kNone, kNone, kNone},           // 3 DME
-      radio, radio, radio,                      // 4 COM, 5 NAV1, 6 NAV2
-      range, range, range, range, range,        // 7 PITCH .. 11 GROUNDSPEED
-      range, range,                             // 12 FLAPS, 13 POWER
-      none,                                     // 14 (unnamed)
-      none, none, none, none,                   // 15 GEARUP .. 18 PROPENGINE
-      {kVariable, kNumber, kNumber, kNone},     // 19 VARTEST
-      {kVariable, kKey, kNone, kNone},          // 20 VARMASK
-      area, area,                               // 21 RADIAL, 22 GSLOPE
-      range,                                    // 23 COURSE
-      area,                                     // 24 CYLINDER
-      code, code,                               // 25 XPNDR, 26 ADF
-      range,                                    // 27 ALTAGL
+      {kKey, kNone, kNone, kNone},     // 0 KEY
+      area,                            // 1 BUBBLE
+      range,                           // 2 ALTITUDE
+      {kNumber, kNone, kNone, kNone},  // 3 DME
+      radio,
+      radio,
+      radio,  // 4 COM, 5 NAV1, 6 NAV2
+      range,
+      range,
+      range,
+      range,
+      range,  // 7 PITCH .. 11 GROUNDSPEED
+      range,
+      range,  // 12 FLAPS, 13 POWER
+      none,   // 14 (unnamed)
+      none,
+      none,
+      none,
+      none,                                  // 15 GEARUP .. 18 PROPENGINE
+      {kVariable, kNumber, kNumber, kNone},  // 19 VARTEST
+      {kVariable, kKey, kNone, kNone},       // 20 VARMASK
+      area,
+      area,   // 21 RADIAL, 22 GSLOPE
+      range,  // 23 COURSE
+      area,   // 24 CYLINDER
+      code,
+      code,   // 25 XPNDR, 26 ADF
+      range,  // 27 ALTAGL
   }};
 }();
 
@@ -130,7 +142,8 @@ class AdventureWalker {
   // A record of a fixed length whose NextLink must point just past it.
   std::size_t Fixed(std::size_t offset, std::size_t length) {
     if (!Has(offset, length)) return Fail("record runs past the end of the file", offset);
-    if (Word(offset + 2) != offset + length) return Fail("NextLink is not the record's end", offset);
+    if (Word(offset + 2) != offset + length)
+      return Fail("NextLink is not the record's end", offset);
     return offset + length;
   }
 
@@ -141,9 +154,11 @@ class AdventureWalker {
   // A record ending in a zero-terminated text that starts at `textStart`;
   // the NextLink gives its end, as nothing else does (a text may hold NUL).
   std::size_t Text(std::size_t offset, std::size_t textStart) {
-    if (!Has(offset, textStart - offset + 1)) return Fail("record runs past the end of the file", offset);
+    if (!Has(offset, textStart - offset + 1))
+      return Fail("record runs past the end of the file", offset);
     const std::size_t end = Word(offset + 2);
-    if (end <= textStart || end > file_.size()) return Fail("NextLink outside the text record", offset);
+    if (end <= textStart || end > file_.size())
+      return Fail("NextLink outside the text record", offset);
     if (file_[end - 1] != 0) return Fail("text without its zero byte", offset);
     if (end - 1 - textStart > kMaxText) return Fail("text longer than 253 characters", offset);
     for (std::size_t at = textStart; at + 1 < end; ++at) {
@@ -212,25 +227,33 @@ class AdventureWalker {
     if (!Has(offset, 4)) return Fail("record shorter than 4 bytes", offset);
     const std::uint16_t opcode = Word(offset);
     switch (opcode) {
-      case 0: case 9: case 15: case 18: case 20: case 21:  // no operands
+      case 0:
+      case 9:
+      case 15:
+      case 18:
+      case 20:
+      case 21:  // no operands
         return Fixed(offset, 4);
-      case 1:
-        return If(offset);
+      case 1: return If(offset);
       case 2:  // GOTO, or an ELSE: no NextLink
         jumps_.push_back({offset + 2, Word(offset + 2)});
         return offset + 4;
-      case 3: case 4:  // PLAY, PRINT
+      case 3:
+      case 4:  // PLAY, PRINT
         return Text(offset, offset + 4);
       case 5:  // SETPOSITION
         return Fixed(offset, 16);
       case 6:  // WAIT
         return Fixed(offset, 8);
-      case 7: case 8: case 17: {  // ONCRASH, GOSUB, ONSTALL
+      case 7:
+      case 8:
+      case 17: {  // ONCRASH, GOSUB, ONSTALL
         const std::size_t end = Fixed(offset, 6);
         if (walk_.problem.empty()) jumps_.push_back({offset + 4, Word(offset + 4)});
         return end;
       }
-      case 10: case 11: {  // SETVAR, ADDVAR
+      case 10:
+      case 11: {  // SETVAR, ADDVAR
         const std::size_t end = Fixed(offset, 8);
         if (walk_.problem.empty()) Address(offset + 4);
         return end;
@@ -250,10 +273,8 @@ class AdventureWalker {
       }
       case 16:  // VIEW
         return Text(offset, offset + 8);
-      case 19:
-        return Assignment(offset);
-      default:
-        return Fail("Opcode " + std::to_string(opcode), offset);
+      case 19: return Assignment(offset);
+      default: return Fail("Opcode " + std::to_string(opcode), offset);
     }
   }
 
@@ -274,6 +295,8 @@ class AdventureWalker {
   std::vector<Jump> jumps_;
 };
 
-inline Walk WalkAdventure(std::span<const std::uint8_t> file) { return AdventureWalker(file).Run(); }
+inline Walk WalkAdventure(std::span<const std::uint8_t> file) {
+  return AdventureWalker(file).Run();
+}
 
 }  // namespace veldor::fuzz

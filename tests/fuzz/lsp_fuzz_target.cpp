@@ -71,13 +71,15 @@ void CheckOutput(std::string output) {
     const json message = json::parse(output.substr(end + 4, length));
     Require(message.is_object() && message.value("jsonrpc", "") == "2.0", "no JSON-RPC message");
     if (message.contains("error"))
-      if (message["error"].value("code", 0) == kInternalError) Violated("an internal error: " + Shown(message));
+      if (message["error"].value("code", 0) == kInternalError)
+        Violated("an internal error: " + Shown(message));
     output.erase(0, end + 4 + length);
   }
 }
 
 void FuzzStream(std::string_view bytes) {
-  const json initialize = {{"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", json::object()}};
+  const json initialize = {
+      {"jsonrpc", "2.0"}, {"id", 0}, {"method", "initialize"}, {"params", json::object()}};
   std::istringstream in(Framed(initialize.dump()) + std::string(bytes));
   std::ostringstream out;
   std::ostringstream log;
@@ -141,7 +143,8 @@ class Client {
     std::vector<json> answers;
     const int id = ++lastId_;
     server_.Handle(Message(method, &id, std::move(params)), answers);
-    if (answers.size() != 1) Violated(method + " got " + std::to_string(answers.size()) + " answers");
+    if (answers.size() != 1)
+      Violated(method + " got " + std::to_string(answers.size()) + " answers");
     if (answers[0].value("id", -1) != id) Violated(method + " answered with another id");
     if (answers[0].contains("error") && answers[0]["error"].value("code", 0) == kInternalError)
       Violated(method + ": " + Shown(answers[0]));
@@ -182,7 +185,8 @@ json Place(std::uint64_t line, std::uint64_t character) {
 
 void RequireWithin(const json& range, std::uint64_t lines, const char* what) {
   for (const char* end : {"start", "end"})
-    if (range.at(end).at("line").get<std::uint64_t>() >= lines) Violated(std::string(what) + " outside the document");
+    if (range.at(end).at("line").get<std::uint64_t>() >= lines)
+      Violated(std::string(what) + " outside the document");
 }
 
 // A document's text compiled as the server reads it: with LF line ends
@@ -207,18 +211,21 @@ class Original {
 };
 
 // Applies a rename's edits, last first, and compiles both texts.
-void CheckRename(Original& original, const TextIndex& index, PositionEncoding encoding, const json& edit) {
+void CheckRename(Original& original, const TextIndex& index, PositionEncoding encoding,
+                 const json& edit) {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
   std::vector<std::string> texts;
   for (const json& change : edit.at("changes").at(kUri)) {
     const json& range = change.at("range");
-    spans.emplace_back(index.OffsetOf({range["start"]["line"], range["start"]["character"]}, encoding),
-                       index.OffsetOf({range["end"]["line"], range["end"]["character"]}, encoding));
+    spans.emplace_back(
+        index.OffsetOf({range["start"]["line"], range["start"]["character"]}, encoding),
+        index.OffsetOf({range["end"]["line"], range["end"]["character"]}, encoding));
     texts.push_back(change.at("newText"));
   }
   std::string renamed = original.Text();
   for (std::size_t i = spans.size(); i-- > 0;) {
-    Require(i == 0 || spans[i - 1].second <= spans[i].first, "rename edits that overlap or are out of order");
+    Require(i == 0 || spans[i - 1].second <= spans[i].first,
+            "rename edits that overlap or are out of order");
     renamed.replace(spans[i].first, spans[i].second - spans[i].first, texts[i]);
   }
   const auto& before = original.Compiled();
@@ -230,19 +237,22 @@ void CheckRename(Original& original, const TextIndex& index, PositionEncoding en
 
 // A formatting answer is no edit, or one over the whole text whose layout
 // compiles to the same bytes and labels.
-void CheckFormatting(Original& original, const TextIndex& index, PositionEncoding encoding, const json& edits) {
+void CheckFormatting(Original& original, const TextIndex& index, PositionEncoding encoding,
+                     const json& edits) {
   Require(edits.is_array() && edits.size() <= 1, "formatting answered with more than one edit");
   if (edits.empty()) return;
   const std::string& text = original.Text();
   const json& range = edits[0].at("range");
   Require(index.OffsetOf({range["start"]["line"], range["start"]["character"]}, encoding) == 0 &&
-              index.OffsetOf({range["end"]["line"], range["end"]["character"]}, encoding) == text.size(),
+              index.OffsetOf({range["end"]["line"], range["end"]["character"]}, encoding) ==
+                  text.size(),
           "a formatting edit that is not over the whole text");
   const std::string laid = edits[0].at("newText");
   Require(laid != text, "a formatting edit that changes nothing");
   const auto& before = original.Compiled();
   const auto after = CompileAsRead(laid);
-  Require(before.succeeded && after.succeeded, "formatting of a script that does not compile, or into one");
+  Require(before.succeeded && after.succeeded,
+          "formatting of a script that does not compile, or into one");
   Require(before.adventure == after.adventure, "formatting changed the AdventureFile");
   Require(before.labelCount == after.labelCount, "formatting changed the label count");
 }
@@ -274,7 +284,8 @@ void AskAtPlaces(Client& client, Feature feature, Original& original, const Text
           RequireWithin(hover.at("range"), lines, "a hover");
         break;
       case Feature::kDefinition:
-        if (const json definition = client.Ask("textDocument/definition", at); !definition.is_null())
+        if (const json definition = client.Ask("textDocument/definition", at);
+            !definition.is_null())
           RequireWithin(definition.at("range"), lines, "a definition");
         break;
       case Feature::kReferences: {
@@ -287,23 +298,23 @@ void AskAtPlaces(Client& client, Feature feature, Original& original, const Text
       case Feature::kRename: {
         if (const json target = client.Ask("textDocument/prepareRename", at); !target.is_null())
           RequireWithin(target.at("range"), lines, "a rename's target");
-        static constexpr const char* kNames[] = {"R", "start", "a_much_longer_label_name_than_before", "X Y", "",
-                                                 "SUB", "Q:", "\xC3\xA9"};
+        static constexpr const char* kNames[] = {
+            "R",  "start",   "a_much_longer_label_name_than_before", "X Y", "", "SUB",
+            "Q:", "\xC3\xA9"};
         json rename = at;
         rename["newName"] = kNames[draw.Next(std::size(kNames))];
         if (const json edit = client.Ask("textDocument/rename", rename); !edit.is_null())
           CheckRename(original, index, encoding, edit);
         break;
       }
-      case Feature::kCompletion:
-        client.Ask("textDocument/completion", at);
-        break;
+      case Feature::kCompletion: client.Ask("textDocument/completion", at); break;
       default: return;
     }
   }
 }
 
-void Ask(Client& client, Feature feature, const std::string& text, PositionEncoding encoding, Draw& draw) {
+void Ask(Client& client, Feature feature, const std::string& text, PositionEncoding encoding,
+         Draw& draw) {
   const TextIndex index(text);
   const std::uint64_t lines = index.PositionOf(text.size(), encoding).line + 1;
   Original original(text);
@@ -319,7 +330,8 @@ void Ask(Client& client, Feature feature, const std::string& text, PositionEncod
       break;
     case Feature::kFolds:
       for (const json& fold : client.Ask("textDocument/foldingRange", document))
-        Require(fold.at("startLine") < fold.at("endLine") && fold.at("endLine").get<std::uint64_t>() < lines,
+        Require(fold.at("startLine") < fold.at("endLine") &&
+                    fold.at("endLine").get<std::uint64_t>() < lines,
                 "a fold out of order or outside the document");
       break;
     default: AskAtPlaces(client, feature, original, index, encoding, lines, draw); break;
@@ -331,20 +343,24 @@ void Change(Client& client, std::string& text, PositionEncoding encoding, Draw& 
   const TextIndex index(text);
   const std::uint64_t lines = index.PositionOf(text.size(), encoding).line + 1;
   const json start = {{"line", draw.Next(lines)}, {"character", draw.Next(80)}};
-  const json end = {{"line", start["line"].get<std::uint64_t>() + draw.Next(2)}, {"character", draw.Next(80)}};
+  const json end = {{"line", start["line"].get<std::uint64_t>() + draw.Next(2)},
+                    {"character", draw.Next(80)}};
   const std::uint64_t from = draw.Next(text.size() + 1);
   const std::string inserted = text.substr(from, draw.Next(16));
   const std::uint64_t begin = index.OffsetOf({start["line"], start["character"]}, encoding);
-  const std::uint64_t stop = std::max(begin, index.OffsetOf({end["line"], end["character"]}, encoding));
+  const std::uint64_t stop =
+      std::max(begin, index.OffsetOf({end["line"], end["character"]}, encoding));
   const std::vector<json> published = client.Notify(
-      "textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
-                                 {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", inserted}}}}});
+      "textDocument/didChange",
+      {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+       {"contentChanges", {{{"range", {{"start", start}, {"end", end}}}, {"text", inserted}}}}});
   // A range that ends before it starts is refused, and the document kept.
   if (end["line"] == start["line"] && end["character"] < start["character"]) {
     Require(published.empty(), "a change whose range ends before it starts was applied");
     return;
   }
-  Require(published.size() == 1 && published[0]["params"]["version"] == 2, "a change published no diagnostics");
+  Require(published.size() == 1 && published[0]["params"]["version"] == 2,
+          "a change published no diagnostics");
   text.replace(begin, stop - begin, inserted);
 }
 
@@ -358,13 +374,15 @@ void FuzzDocument(std::uint8_t choice, std::string_view bytes) {
   client.ClearLog();
   std::string text(bytes);
   client.Notify("textDocument/didOpen",
-                {{"textDocument", {{"uri", kUri}, {"languageId", "veldor"}, {"version", 1}, {"text", text}}}});
+                {{"textDocument",
+                  {{"uri", kUri}, {"languageId", "veldor"}, {"version", 1}, {"text", text}}}});
   Ask(client, feature, text, encoding, draw);
   if (change) {
     Change(client, text, encoding, draw);
     Ask(client, feature, text, encoding, draw);
   }
-  const std::vector<json> published = client.Notify("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});
+  const std::vector<json> published =
+      client.Notify("textDocument/didClose", {{"textDocument", {{"uri", kUri}}}});
   Require(published.size() == 1 && published[0]["params"]["diagnostics"].empty(),
           "closing the document did not clear its diagnostics");
 }

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!reading.refusal->reason.empty(), "a refusal gives its reason");
     return 0;
   }
-  const std::string fault = veldor::testing::RoundTripFault(file, veldor::testing::Origin::kAnyBytes);
+  const std::string fault =
+      veldor::testing::RoundTripFault(file, veldor::testing::Origin::kAnyBytes);
   Require(fault.empty(), fault);
   return 0;
 }

@@ -98,7 +98,8 @@ class ScriptWriter final : public PieceSink {
   }
 
   void BeginLine() {
-    lineIndent_ = kStatementColumn + depth_ * kIndentStep + (linesWritten_ == 0 ? 0 : kContinuationIndent);
+    lineIndent_ =
+        kStatementColumn + depth_ * kIndentStep + (linesWritten_ == 0 ? 0 : kContinuationIndent);
     lineIndentAt_ = script_.size();
     // Copied from a row of blanks, which costs less than filling them in,
     // as the indentations of a statement line almost always fit in it.
@@ -147,7 +148,8 @@ void WriteDecompiledScript(const AdventureReading& reading, TextSink& script) {
   std::size_t depth = 0;
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
     for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Endif(--depth);
-    const std::uint16_t here = i < reading.records.size() ? reading.records[i].offset : reading.size;
+    const std::uint16_t here =
+        i < reading.records.size() ? reading.records[i].offset : reading.size;
     if (reading.HasLabel(here)) writer.Label(here);
     if (i == reading.records.size()) break;
     const DecodedRecord& record = reading.records[i];

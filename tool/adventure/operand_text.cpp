@@ -24,7 +24,7 @@ constexpr int kMaxFractionDigits = 9;           // six always suffice
 // A candidate's five digits of integer part at most (a word's magnitude) and
 // its fraction are a plain constant, whose value is had without its text.
 static_assert(5 + kMaxFractionDigits <= source::kPlainRealDigits);
-constexpr unsigned kFrequencyOffset = 100;      // the reduction of the megahertz
+constexpr unsigned kFrequencyOffset = 100;  // the reduction of the megahertz
 constexpr std::uint8_t kHundredthsOfHundred = 0xA0;
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -181,8 +181,8 @@ std::string WordText(std::uint16_t word) {
   const auto signedWord = static_cast<std::int16_t>(word);
   // A negative word is shorter signed when its minus sign costs less than
   // the digits it saves.
-  if (signedWord < 0 && 1 + DecimalLength(static_cast<std::uint64_t>(-signedWord)) <
-                            DecimalLength(word)) {
+  if (signedWord < 0 &&
+      1 + DecimalLength(static_cast<std::uint64_t>(-signedWord)) < DecimalLength(word)) {
     text[0] = '-';
     return {text, Decimal(text + 1, static_cast<std::uint64_t>(-signedWord))};
   }
@@ -207,9 +207,9 @@ std::string FrequencyText(std::uint16_t word) {
 }
 
 std::optional<std::string_view> VariableName(std::uint16_t address) {
-  const auto named = std::lower_bound(
-      kNamesByAddress.begin(), kNamesByAddress.end(), address,
-      [](const NamedAddress& row, std::uint16_t at) { return row.address < at; });
+  const auto named =
+      std::lower_bound(kNamesByAddress.begin(), kNamesByAddress.end(), address,
+                       [](const NamedAddress& row, std::uint16_t at) { return row.address < at; });
   if (named == kNamesByAddress.end() || named->address != address) return std::nullopt;
   return tables::kVariableTable[named->row].name;
 }

@@ -24,7 +24,7 @@ constexpr std::size_t kMaxText = 253;  // a line of 255 characters, quotes inclu
 constexpr char kDoubleQuote = '"';
 constexpr char kCarriageReturn = 13;
 constexpr char kCtrlZ = 26;
-constexpr std::uint16_t kNoAddress = 0xFFFF;  // the bit pattern of "not found"
+constexpr std::uint16_t kNoAddress = 0xFFFF;         // the bit pattern of "not found"
 constexpr std::uint8_t kHundredthsOfHundred = 0xA0;  // hundredths that rounded up to 100
 
 // What the reader throws when it refuses the file; caught in ReadAdventure.
@@ -99,23 +99,17 @@ class RecordDecoder {
  private:
   void DecodeField(const tables::Field& field, std::span<const tables::Field> after) {
     switch (field.kind) {
-      case FieldKind::kOpcode:
-        return;
+      case FieldKind::kOpcode: return;
       case FieldKind::kNextLink:
         nextLinkField_ = cursor_;
         nextLink_ = Word(field.name);
         Add(field.kind, *nextLinkField_, *nextLink_);
         return;
-      case FieldKind::kText:
-        return DecodeText(field, after);
-      case FieldKind::kArguments:
-        return DecodeArguments();
-      case FieldKind::kExpression:
-        return DecodeExpression();
-      case FieldKind::kExpressionEnd:
-        return DecodeExpressionEnd(field);
-      default:
-        return DecodeValue(field.kind, field.width, field.name, tables::ArgKind::kNone);
+      case FieldKind::kText: return DecodeText(field, after);
+      case FieldKind::kArguments: return DecodeArguments();
+      case FieldKind::kExpression: return DecodeExpression();
+      case FieldKind::kExpressionEnd: return DecodeExpressionEnd(field);
+      default: return DecodeValue(field.kind, field.width, field.name, tables::ArgKind::kNone);
     }
   }
 
@@ -140,8 +134,7 @@ class RecordDecoder {
         Add(kind, at, 0, argument).SetText(digits);
         return;
       }
-      default:
-        break;
+      default: break;
     }
     const std::uint16_t word = Word(name);
     if (kind == FieldKind::kAddress && word == kNoAddress)
@@ -186,7 +179,8 @@ class RecordDecoder {
     const tables::Condition& condition = tables::kConditionTable[condition_];
     for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i) {
       const tables::ArgumentEncoding& encoding = tables::EncodingOf(condition.kinds[i]);
-      DecodeValue(encoding.field, encoding.width, "argument " + std::to_string(i + 1), encoding.kind);
+      DecodeValue(encoding.field, encoding.width, "argument " + std::to_string(i + 1),
+                  encoding.kind);
     }
   }
 
@@ -208,8 +202,7 @@ class RecordDecoder {
   void DecodeExpressionEnd(const tables::Field& field) {
     const std::size_t at = cursor_;
     for (const std::uint16_t expected : tables::kExpressionEnd)
-      if (Word(field.name) != expected)
-        Refuse(at, "ExpressionEnd other than 00 00 13 00 00 00");
+      if (Word(field.name) != expected) Refuse(at, "ExpressionEnd other than 00 00 13 00 00 00");
     Add(field.kind, at, 0);
   }
 
@@ -278,10 +271,9 @@ bool IsJump(const DecodedRecord& record) {
 // The first record that begins at or after `offset`.
 std::vector<DecodedRecord>::const_iterator FirstFrom(const std::vector<DecodedRecord>& records,
                                                      std::uint16_t offset) {
-  return std::lower_bound(records.begin(), records.end(), offset,
-                          [](const DecodedRecord& record, std::uint16_t at) {
-                            return record.offset < at;
-                          });
+  return std::lower_bound(
+      records.begin(), records.end(), offset,
+      [](const DecodedRecord& record, std::uint16_t at) { return record.offset < at; });
 }
 
 // The greatest JumpTarget of the IF records in a run of records, for the
@@ -291,8 +283,7 @@ class IfTargetMaxima {
   explicit IfTargetMaxima(const std::vector<DecodedRecord>& records) {
     std::vector<std::uint16_t> row(records.size());
     for (std::size_t i = 0; i < records.size(); ++i)
-      if (records[i].opcode == Opcode::kIf)
-        row[i] = TargetOf(records[i]);
+      if (records[i].opcode == Opcode::kIf) row[i] = TargetOf(records[i]);
     levels_.push_back(std::move(row));
     for (std::size_t width = 2; width <= records.size(); width *= 2) {
       const std::vector<std::uint16_t>& below = levels_.back();
@@ -389,8 +380,8 @@ class StructureReader {
         if (open.size() == codegen::kMaxOpenIfs) {
           for (auto block = open.rbegin(); block != open.rend(); ++block)
             if (block->elseRecord) return records_[*block->elseRecord].offset;
-          Refuse(record.offset, "more than " + std::to_string(codegen::kMaxOpenIfs) +
-                                    " IF blocks open at once");
+          Refuse(record.offset,
+                 "more than " + std::to_string(codegen::kMaxOpenIfs) + " IF blocks open at once");
         }
         open.push_back({record.offset, target, std::nullopt});
       } else if (record.opcode == Opcode::kGoto && !readAsJumps.contains(record.offset) &&
@@ -439,8 +430,9 @@ class StructureReader {
       if (TargetOf(record) <= record.offset) continue;
       waiting.insert(TargetOf(record));
       if (waiting.size() > codegen::kMaxForwardRefs)
-        Refuse(JumpTargetOf(record)->offset, "more than " + std::to_string(codegen::kMaxForwardRefs) +
-                                   " jumps waiting for their labels at once");
+        Refuse(JumpTargetOf(record)->offset, "more than " +
+                                                 std::to_string(codegen::kMaxForwardRefs) +
+                                                 " jumps waiting for their labels at once");
     }
   }
 

@@ -31,8 +31,8 @@ namespace veldor::tool {
 struct DecodedField {
   tables::FieldKind kind;
   tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
-  std::uint16_t offset;  // in the file
-  std::uint16_t width;   // in bytes, a text's zero byte included
+  std::uint16_t offset;                               // in the file
+  std::uint16_t width;                                // in bytes, a text's zero byte included
   // A word's value; a FixedPoint's fraction word | integer word << 16; an
   // expression's OperatorNumber (its kind is kExpression).
   std::uint32_t value = 0;
@@ -54,7 +54,7 @@ struct DecodedRecord {
   std::uint16_t offset = 0;
   std::uint16_t length = 0;
   tables::Opcode opcode = tables::Opcode::kEof;
-  bool isElse = false;  // a GOTO record read as the ELSE of its IF block
+  bool isElse = false;                   // a GOTO record read as the ELSE of its IF block
   std::span<const DecodedField> fields;  // the Opcode first; in the reading's `fields`
 
   // The first field of this kind, or null.

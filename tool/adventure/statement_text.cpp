@@ -20,7 +20,8 @@ constexpr std::string_view kAssign = ":=";
 // end in ':'.
 constexpr bool NoVariableReadsAsStatement() {
   for (const tables::Variable& variable : tables::kVariableTable) {
-    if (variable.name == tables::kElseWord || variable.name == tables::kEndifWord || variable.name.ends_with(':'))
+    if (variable.name == tables::kElseWord || variable.name == tables::kEndifWord ||
+        variable.name.ends_with(':'))
       return false;
     for (const tables::Statement& statement : tables::kStatementTable)
       if (variable.name == statement.keyword) return false;
@@ -52,13 +53,11 @@ class Operands {
       case FieldKind::kOpcode:
       case FieldKind::kNextLink:
       case FieldKind::kArguments:
-      case FieldKind::kExpressionEnd:
-        return std::nullopt;
+      case FieldKind::kExpressionEnd: return std::nullopt;
       case FieldKind::kJumpTarget:
         if (record_.opcode == tables::Opcode::kIf || record_.isElse) return std::nullopt;
         return Made(LabelName(static_cast<std::uint16_t>(field.value)));
-      case FieldKind::kConditionIndex:
-        return Piece{tables::kConditionTable[field.value].name};
+      case FieldKind::kConditionIndex: return Piece{tables::kConditionTable[field.value].name};
       case FieldKind::kText:
         if (form_ == TextForm::kEscaped) return Made(EscapedText(field.Text()));
         text_.assign(1, '"').append(field.Text()) += '"';
@@ -70,15 +69,13 @@ class Operands {
         if (const auto name = VariableName(static_cast<std::uint16_t>(field.value)))
           return Piece{*name};
         return Made(AddressText(static_cast<std::uint16_t>(field.value)));
-      case FieldKind::kInteger:
-        return Made(WordText(static_cast<std::uint16_t>(field.value)));
+      case FieldKind::kInteger: return Made(WordText(static_cast<std::uint16_t>(field.value)));
       case FieldKind::kFrequencyWord:
         return Made(FrequencyText(static_cast<std::uint16_t>(field.value)));
       case FieldKind::kKeyWord:
         // The key is read on the line of the "(" or "," before it.
         return Piece{Made(KeyText(static_cast<std::uint16_t>(field.value))).text, false, false};
-      case FieldKind::kDigitCode:
-        return Piece{field.Text()};
+      case FieldKind::kDigitCode: return Piece{field.Text()};
       case FieldKind::kExpression:
         // An operator is read on the line of the operand before it.
         return Piece{std::string_view(&tables::kOperatorTable[field.value - 1], 1), false, false};
@@ -148,8 +145,7 @@ void StatementPieces(const DecodedRecord& record, TextForm form, FixedPointTexts
       return ArgumentList(operands, sink);
     }
     case StatementKind::kNoOperands:
-    case StatementKind::kNone:
-      return sink.Take({statement.keyword});
+    case StatementKind::kNone: return sink.Take({statement.keyword});
     case StatementKind::kLabelReference:
     case StatementKind::kText: {
       sink.Take({statement.keyword});
@@ -157,9 +153,7 @@ void StatementPieces(const DecodedRecord& record, TextForm form, FixedPointTexts
       operand.spaced = true;
       return sink.Take(operand);
     }
-    default:
-      sink.Take({statement.keyword});
-      return ArgumentList(operands, sink);
+    default: sink.Take({statement.keyword}); return ArgumentList(operands, sink);
   }
 }
 

@@ -34,8 +34,8 @@ bool AddFindings(std::string_view name, std::string_view script, const WarningSe
   return failed;
 }
 
-void PrintFindings(const std::vector<FileFinding>& entries, FindingsFormat format, FindingStyle style,
-                   std::ostream& out) {
+void PrintFindings(const std::vector<FileFinding>& entries, FindingsFormat format,
+                   FindingStyle style, std::ostream& out) {
   if (format == FindingsFormat::kJson)
     PrintFindingsJson(entries, out);
   else
@@ -54,10 +54,12 @@ int CheckScriptBytes(std::string_view name, std::string_view script, bool warnin
   return failed ? kExitRefused : kExitDone;
 }
 
-int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console) {
+int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err,
+             const Console& console) {
   const std::string_view format = parsed.Value("--format").value_or("text");
   // The option table allows only the choice's words.
-  const ColorChoice colour = ColorChoiceNamed(parsed.Value("--color").value_or("auto")).value_or(ColorChoice::kAuto);
+  const ColorChoice colour =
+      ColorChoiceNamed(parsed.Value("--color").value_or("auto")).value_or(ColorChoice::kAuto);
   if (parsed.operands.empty()) throw UsageError{"expects at least one SCRIPT"};
   ExpectStandardInputOnce(parsed.operands);
   const WarningSettings settings = SettingsOf(parsed);
@@ -71,7 +73,9 @@ int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err, cons
       failed = true;
       continue;
     }
-    failed = AddFindings(ScriptName(path), scripts.emplace_back(std::move(*script)), settings, entries) || failed;
+    failed = AddFindings(ScriptName(path), scripts.emplace_back(std::move(*script)), settings,
+                         entries) ||
+             failed;
   }
   PrintFindings(entries, format == "json" ? FindingsFormat::kJson : FindingsFormat::kText,
                 StyleFor(colour, console.outIsTerminal, console.noColor), out);

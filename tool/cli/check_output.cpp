@@ -36,8 +36,10 @@ Json FindingJson(const FileFinding& entry) {
 
 }  // namespace
 
-void PrintFindingsText(const std::vector<FileFinding>& entries, FindingStyle style, std::ostream& out) {
-  for (const FileFinding& entry : entries) out << RenderFinding(entry.file, entry.script, entry.finding, style);
+void PrintFindingsText(const std::vector<FileFinding>& entries, FindingStyle style,
+                       std::ostream& out) {
+  for (const FileFinding& entry : entries)
+    out << RenderFinding(entry.file, entry.script, entry.finding, style);
 }
 
 void PrintFindingsJson(const std::vector<FileFinding>& entries, std::ostream& out) {

@@ -20,7 +20,8 @@ struct FileFinding {
 
 // One line per finding ("lesson.txt:12:7: error: ')' expected") and one per
 // note, in the style given.
-void PrintFindingsText(const std::vector<FileFinding>& entries, FindingStyle style, std::ostream& out);
+void PrintFindingsText(const std::vector<FileFinding>& entries, FindingStyle style,
+                       std::ostream& out);
 
 // An array of one object per finding: file, severity, message, the warning's
 // name, the range and the related places, each a range and its message.

@@ -11,27 +11,20 @@ namespace veldor::tool {
 
 struct Arguments;
 
-int RunDump(const Arguments& parsed, std::ostream& out, std::ostream& err,
-            const Console& console);
+int RunDump(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console);
 int RunDecompile(const Arguments& parsed, std::ostream& out, std::ostream& err,
                  const Console& console);
-int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err,
-            const Console& console);
-int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err,
-             const Console& console);
-int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err,
-             const Console& console);
+int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console);
+int RunCheck(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console);
+int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console);
 // The editor server, on standard input and output (out: its messages only).
-int RunLsp(const Arguments& parsed, std::ostream& out, std::ostream& err,
-           const Console& console);
-int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err,
-           const Console& console);
+int RunLsp(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console);
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console);
 // The completion script of a shell, made from the command table.
 int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream& err,
                   const Console& console);
 // A new script to begin from, and the editor settings beside it.
-int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err,
-           const Console& console);
+int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console);
 
 // The subcommands on a script or an AdventureFile already in memory, as on
 // the command line with a file called `name` that holds those bytes: what

@@ -18,36 +18,44 @@ constexpr Option kListOptions[] = {
 };
 constexpr Option kCheckOptions[] = {
     {"--werror", "", "count warnings as errors"},
-    {"-W", "NAME", "what becomes of the warning NAME: -Wno-NAME off,\n"
-                   "-Werror=NAME an error, -Wno-error=NAME or -WNAME a warning\n"
-                   "again; in the order given, after --werror", true},
+    {"-W", "NAME",
+     "what becomes of the warning NAME: -Wno-NAME off,\n"
+     "-Werror=NAME an error, -Wno-error=NAME or -WNAME a warning\n"
+     "again; in the order given, after --werror",
+     true},
     {"--format", "text|json", "text (the default), or one JSON array of findings, for tools"},
-    {"--color", "auto|always|never", "each finding's line and a caret under its place, in colour\n"
-                                     "(auto, the default: on a terminal; no colour when\n"
-                                     "NO_COLOR is set)"},
+    {"--color", "auto|always|never",
+     "each finding's line and a caret under its place, in colour\n"
+     "(auto, the default: on a terminal; no colour when\n"
+     "NO_COLOR is set)"},
 };
 constexpr Option kGraphOptions[] = {
     {"--adv", "", "read the flow from the AdventureFile FILE.ADV"},
 };
 constexpr Option kFmtOptions[] = {
-    {"-i", "", "rewrite each script in place (atomically; unchanged when it\n"
-               "is laid out already or is refused)"},
-    {"--check", "", "write no script; name each script not laid out on standard\n"
-                    "error (FILE: not in the canonical layout), exit status 1"},
-    {"--crlf", "", "first turn each LF before the first Ctrl-Z into CR LF, in a\n"
-                   "script that has no CR before it (LF line ends, which veldor\n"
-                   "refuses); when the converted script does not compile, it is\n"
-                   "printed or written as converted and its error reported.\n"
-                   "Not with --check."},
+    {"-i", "",
+     "rewrite each script in place (atomically; unchanged when it\n"
+     "is laid out already or is refused)"},
+    {"--check", "",
+     "write no script; name each script not laid out on standard\n"
+     "error (FILE: not in the canonical layout), exit status 1"},
+    {"--crlf", "",
+     "first turn each LF before the first Ctrl-Z into CR LF, in a\n"
+     "script that has no CR before it (LF line ends, which veldor\n"
+     "refuses); when the converted script does not compile, it is\n"
+     "printed or written as converted and its error reported.\n"
+     "Not with --check."},
 };
 constexpr Option kLspOptions[] = {
     {"--stdio", "", "the transport, which clients often name; the only one"},
-    {"--clientProcessId", "N", "the client's process, which clients often name; the\n"
-                               "server ends with its input instead"},
+    {"--clientProcessId", "N",
+     "the client's process, which clients often name; the\n"
+     "server ends with its input instead"},
 };
 constexpr Option kNewOptions[] = {
-    {"--vscode", "", "also write .vscode/settings.json, which has VS Code open the\n"
-                     "folder's .TXT scripts as adventure scripts"},
+    {"--vscode", "",
+     "also write .vscode/settings.json, which has VS Code open the\n"
+     "folder's .TXT scripts as adventure scripts"},
 };
 
 // One row per command, in the order the usage lists them.
@@ -59,7 +67,9 @@ constexpr std::array<Command, 9> kCommands{{
      "is never replaced: when NAME.TXT (or, with --vscode, .vscode/settings.json\n"
      "beside it) exists, nothing is written and the exit status is 1.\n",
      kNewOptions, RunNew},
-    {"dump", "FILE.ADV", "show an AdventureFile record by record",
+    {"dump",
+     "FILE.ADV",
+     "show an AdventureFile record by record",
      "Prints one line per record: its offset, its bytes in hex (a record of more than\n"
      "eight bytes goes on over the next lines) and the statement it compiles from.\n"
      "Variables are named by the first VariableTable name for their address, or\n"
@@ -68,7 +78,8 @@ constexpr std::array<Command, 9> kCommands{{
      "would not show; each JumpTarget is shown as \"-> OFFSET <what is there>\".\n"
      "A file that no script compiles to is refused after the records that decoded:\n"
      "FILE: offset 0x00A4: reason, exit status 1.\n",
-     {}, RunDump},
+     {},
+     RunDump},
     {"decompile", "FILE.ADV [-o SCRIPT]", "write a script that compiles to the same bytes",
      "Writes a script (to standard output, or to SCRIPT, which is replaced only\n"
      "once it is complete) with CR LF line ends that veldor compiles to exactly the\n"
@@ -109,8 +120,7 @@ constexpr std::array<Command, 9> kCommands{{
      "Exit status 0 when no script has an error, 1 otherwise. A SCRIPT of - is\n"
      "standard input, named <stdin>.\n",
      kCheckOptions, RunCheck},
-    {"graph", "SCRIPT | --adv FILE.ADV",
-     "print the flow of an adventure as a Graphviz DOT graph",
+    {"graph", "SCRIPT | --adv FILE.ADV", "print the flow of an adventure as a Graphviz DOT graph",
      "Prints the flow of SCRIPT (or, with --adv, of an AdventureFile) as a\n"
      "directed graph in the DOT language: each run of statements that is\n"
      "entered only at its start is a node, named by its label or its first\n"
@@ -148,7 +158,8 @@ constexpr std::array<Command, 9> kCommands{{
      "So fmt --crlf -i SCRIPT is the fix for a script saved with LF line ends.\n"
      "A SCRIPT of - is standard input (once; not with -i).\n",
      kFmtOptions, RunFmt},
-    {"lsp", "[--stdio] [--clientProcessId=N]", "serve editors as a language server on standard input and output",
+    {"lsp", "[--stdio] [--clientProcessId=N]",
+     "serve editors as a language server on standard input and output",
      "Speaks the Language Server Protocol over standard input and output:\n"
      "diagnostics (those of check), hover, definition, references, rename,\n"
      "symbols, folding, completion and formatting (the layout of fmt) for\n"
@@ -157,12 +168,15 @@ constexpr std::array<Command, 9> kCommands{{
      "diagnostic's code; initializationOptions.warnings, an array of -W words\n"
      "as check takes them, sets what becomes of each.\n",
      kLspOptions, RunLsp},
-    {"completion", "bash|zsh|fish", "print the shell's completion script for veldor-tool",
+    {"completion",
+     "bash|zsh|fish",
+     "print the shell's completion script for veldor-tool",
      "Prints the script with which bash, zsh or fish completes veldor-tool's\n"
      "commands, their options and the options' values; the package installs\n"
      "all three. To try one without installing it, in bash:\n"
      "  source <(veldor-tool completion bash)\n",
-     {}, RunCompletion},
+     {},
+     RunCompletion},
 }};
 
 const Option* FindOption(std::span<const Option> options, std::string_view name) {
@@ -174,7 +188,8 @@ const Option* FindOption(std::span<const Option> options, std::string_view name)
 // The attached option whose name begins the argument, with more after it.
 const Option* FindAttached(std::span<const Option> options, std::string_view argument) {
   for (const Option& option : options)
-    if (option.attached && argument.size() > option.name.size() && argument.starts_with(option.name))
+    if (option.attached && argument.size() > option.name.size() &&
+        argument.starts_with(option.name))
       return &option;
   return nullptr;
 }
@@ -228,12 +243,14 @@ std::vector<std::string_view> ChoicesOf(const Option& option) {
   }
 }
 
-Arguments ParseArguments(std::span<const std::string_view> arguments, std::span<const Option> options) {
+Arguments ParseArguments(std::span<const std::string_view> arguments,
+                         std::span<const Option> options) {
   Arguments parsed;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     if (argument == "--") {
-      parsed.operands.insert(parsed.operands.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+      parsed.operands.insert(parsed.operands.end(),
+                             arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                              arguments.end());
       break;
     }
@@ -242,7 +259,8 @@ Arguments ParseArguments(std::span<const std::string_view> arguments, std::span<
       continue;
     }
     if (const Option* attached = FindAttached(options, argument)) {
-      parsed.options.emplace_back(attached->name, Checked(*attached, argument.substr(attached->name.size())));
+      parsed.options.emplace_back(attached->name,
+                                  Checked(*attached, argument.substr(attached->name.size())));
       continue;
     }
     const std::size_t equals = argument.find('=');

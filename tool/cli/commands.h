@@ -38,9 +38,9 @@ struct Arguments {
 };
 
 // What a subcommand gets: its arguments (after its name), parsed by its
-// options, the two streams and what is known of the console. It returns the exit status; a usage error is
-// reported by throwing UsageError, which the command line turns into the
-// usage and status 2.
+// options, the two streams and what is known of the console. It returns the exit status; a usage
+// error is reported by throwing UsageError, which the command line turns into the usage and
+// status 2.
 using CommandMain = int (*)(const Arguments& arguments, std::ostream& out, std::ostream& err,
                             const Console& console);
 
@@ -64,7 +64,8 @@ std::span<const Command> Commands();
 // an attached option's in the same word, -Wunused-label), which must be one
 // of a choice's words; "--" ends the options, and "-" is an operand. Any
 // other argument that starts with '-' is a usage error.
-Arguments ParseArguments(std::span<const std::string_view> arguments, std::span<const Option> options);
+Arguments ParseArguments(std::span<const std::string_view> arguments,
+                         std::span<const Option> options);
 
 // The row of a command, or null.
 const Command* FindCommand(std::string_view name);

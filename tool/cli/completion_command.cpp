@@ -47,7 +47,8 @@ std::string OptionWords(const Command& command) {
   for (const Option& option : command.options) {
     const std::vector<std::string_view> choices = ChoicesOf(option);
     if (choices.empty()) words += std::string(option.name) + ' ';
-    for (const std::string_view choice : choices) words += std::string(option.name) + '=' + std::string(choice) + ' ';
+    for (const std::string_view choice : choices)
+      words += std::string(option.name) + '=' + std::string(choice) + ' ';
   }
   if (!words.empty()) words.pop_back();
   return words;
@@ -73,8 +74,11 @@ void WriteBash(std::ostream& out) {
     out << "    " << command.name << ")\n";
     for (const Option& option : command.options)
       if (TakesFile(option))
-        out << "      [[ $prev == " << option.name << " ]] && { COMPREPLY=($(compgen -f -- \"$cur\")); return; }\n";
-    out << "      options=" << Quoted(OptionWords(command) + (command.options.empty() ? "" : " ") + "--help") << " ;;\n";
+        out << "      [[ $prev == " << option.name
+            << " ]] && { COMPREPLY=($(compgen -f -- \"$cur\")); return; }\n";
+    out << "      options="
+        << Quoted(OptionWords(command) + (command.options.empty() ? "" : " ") + "--help")
+        << " ;;\n";
   }
   out << "    help) options=''; files=''\n"
          "      (( COMP_CWORD == 2 )) && COMPREPLY=($(compgen -W "
@@ -133,11 +137,12 @@ void WriteZsh(std::ostream& out) {
         spec = std::string(option.name) + help;
       } else if (!choices.empty()) {
         const std::string words = ChoiceList(choices);
-        spec = std::string(option.name) + "=" + help + ":" + std::string(option.value) + ":(" + words + ")";
+        spec = std::string(option.name) + "=" + help + ":" + std::string(option.value) + ":(" +
+               words + ")";
       } else {
         // An attached value follows the name in its word: "-W-".
-        spec = std::string(option.name) + (option.attached ? "-" : "") + help + ":" + ZshText(option.value) +
-               ":_files";
+        spec = std::string(option.name) + (option.attached ? "-" : "") + help + ":" +
+               ZshText(option.value) + ":_files";
       }
       out << " \\\n        " << Quoted(spec);
     }
@@ -165,7 +170,8 @@ void WriteFish(std::ostream& out) {
     out << "complete -c veldor-tool " << when << " -F\n";
     for (const Option& option : command.options) {
       const std::string_view bare = option.name.substr(option.name.starts_with("--") ? 2 : 1);
-      out << "complete -c veldor-tool " << when << (option.name.starts_with("--") ? " -l " : " -s ") << bare;
+      out << "complete -c veldor-tool " << when << (option.name.starts_with("--") ? " -l " : " -s ")
+          << bare;
       const std::vector<std::string_view> choices = ChoicesOf(option);
       if (!choices.empty()) {
         const std::string words = ChoiceList(choices);
@@ -180,14 +186,18 @@ void WriteFish(std::ostream& out) {
 
 }  // namespace
 
-int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream&,
-                  const Console&) {
+int RunCompletion(const Arguments& parsed, std::ostream& out, std::ostream&, const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SHELL: bash, zsh or fish"};
   const std::string_view shell = parsed.operands[0];
-  if (shell == "bash") WriteBash(out);
-  else if (shell == "zsh") WriteZsh(out);
-  else if (shell == "fish") WriteFish(out);
-  else throw UsageError{"no completion for " + std::string(shell) + "; there is one for bash, zsh and fish"};
+  if (shell == "bash")
+    WriteBash(out);
+  else if (shell == "zsh")
+    WriteZsh(out);
+  else if (shell == "fish")
+    WriteFish(out);
+  else
+    throw UsageError{"no completion for " + std::string(shell) +
+                     "; there is one for bash, zsh and fish"};
   return kExitDone;
 }
 

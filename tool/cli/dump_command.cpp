@@ -19,8 +19,7 @@ int DumpAdventureBytes(std::string_view name, std::string_view adventure, std::o
   return kExitRefused;
 }
 
-int RunDump(const Arguments& parsed, std::ostream& out, std::ostream& err,
-            const Console&) {
+int RunDump(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"one AdventureFile expected"};
   const std::string path(parsed.operands[0]);
   const std::optional<std::string> bytes = ReadAdventureFile(path, err);

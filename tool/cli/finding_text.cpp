@@ -20,11 +20,14 @@ std::string Painted(std::string_view text, std::string_view colour, bool on) {
 
 // "FILE:LINE:COLUMN: KIND: MESSAGE [-WNAME]", its parts in colour.
 std::string Headline(std::string_view file, const Place& place, std::string_view kind,
-                     std::string_view kindColour, std::string_view message, std::string_view tag, bool colour) {
-  const std::string where =
-      std::string(file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) + ':';
-  return Painted(where, kBold, colour) + ' ' + Painted(std::string(kind) + ':', kindColour, colour) + ' ' +
-         Painted(message, kBold, colour) + (tag.empty() ? "" : " " + Painted(tag, kindColour, colour)) + '\n';
+                     std::string_view kindColour, std::string_view message, std::string_view tag,
+                     bool colour) {
+  const std::string where = std::string(file) + ':' + std::to_string(place.line) + ':' +
+                            std::to_string(place.column) + ':';
+  return Painted(where, kBold, colour) + ' ' +
+         Painted(std::string(kind) + ':', kindColour, colour) + ' ' +
+         Painted(message, kBold, colour) +
+         (tag.empty() ? "" : " " + Painted(tag, kindColour, colour)) + '\n';
 }
 
 // The script's line at `range`, then the caret line under it. Columns count
@@ -45,13 +48,14 @@ std::string SourceLines(std::string_view script, const SourceRange& range, bool 
   }
   // To the range's end on this line; at least the one caret, also at the end
   // of a line or of the script.
-  const std::uint64_t last = range.end.line == range.begin.line ? std::min(range.end.offset, end) : end;
+  const std::uint64_t last =
+      range.end.line == range.begin.line ? std::min(range.end.offset, end) : end;
   std::string marks = "^";
   if (last > offset + 1) marks.append(last - offset - 1, '~');
   const std::string number = std::to_string(range.begin.line);
   const std::string gutter(std::max<std::size_t>(number.size(), 4), ' ');
-  return std::string(gutter.size() - number.size(), ' ') + number + " | " + line + '\n' + gutter + " | " + carets +
-         Painted(marks, kGreen, colour) + '\n';
+  return std::string(gutter.size() - number.size(), ' ') + number + " | " + line + '\n' + gutter +
+         " | " + carets + Painted(marks, kGreen, colour) + '\n';
 }
 
 }  // namespace
@@ -78,13 +82,14 @@ std::string RenderFinding(std::string_view file, std::string_view script, const 
   const std::string_view colour = finding.severity == Severity::kError     ? kRed
                                   : finding.severity == Severity::kWarning ? kMagenta
                                                                            : kCyan;
-  std::string text = Headline(file, finding.range.begin, SeverityName(finding.severity), colour, finding.message,
-                              WarningTag(finding), style.colour);
+  std::string text = Headline(file, finding.range.begin, SeverityName(finding.severity), colour,
+                              finding.message, WarningTag(finding), style.colour);
   if (style.sourceLines) text += SourceLines(script, finding.range, style.colour);
   for (const RelatedPlace& related : finding.related) {
     text += Headline(file, related.range.begin, "note", kCyan, related.message, {}, style.colour);
     // A note about the place itself needs no second copy of its line.
-    if (style.sourceLines && related.range != finding.range) text += SourceLines(script, related.range, style.colour);
+    if (style.sourceLines && related.range != finding.range)
+      text += SourceLines(script, related.range, style.colour);
   }
   return text;
 }

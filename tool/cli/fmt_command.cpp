@@ -29,7 +29,9 @@ void ReportRefusal(const std::string& path, std::string_view script, const Forma
                    bool leftAsItWas, std::ostream& err) {
   std::string message = refusal.message;
   if (leftAsItWas) message += "; the script is left as it was";
-  err << FormatFinding(ScriptName(path), {Severity::kError, std::move(message), refusal.place, {}, {}}) << '\n';
+  err << FormatFinding(ScriptName(path),
+                       {Severity::kError, std::move(message), refusal.place, {}, {}})
+      << '\n';
   if (refusal.compiles || !HasLfOnlyLineEnds(script)) return;
   if (const auto fix = FixOf(ErrorCode::kLineEndsLfOnly, refusal.place))
     err << FormatNote(ScriptName(path), *fix) << '\n';
@@ -40,9 +42,7 @@ void ReportRefusal(const std::string& path, std::string_view script, const Forma
 bool Deliver(const std::string& path, Action action, std::string_view script,
              const std::string& result, std::ostream& out, std::ostream& err) {
   switch (action) {
-    case Action::kPrint:
-      out << result;
-      return true;
+    case Action::kPrint: out << result; return true;
     case Action::kRewrite: {
       if (result == script) return true;
       std::string error;
@@ -103,16 +103,16 @@ int FormatScriptBytes(std::string_view name, std::string_view script, std::ostre
                                                                             : kExitRefused;
 }
 
-int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err,
-           const Console&) {
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
   if (parsed.operands.empty()) throw UsageError{"no script given"};
-  if (parsed.Has("-i") && parsed.Has("--check")) throw UsageError{"-i and --check exclude each other"};
+  if (parsed.Has("-i") && parsed.Has("--check"))
+    throw UsageError{"-i and --check exclude each other"};
   // A check changes nothing, and a conversion is a change.
   if (parsed.Has("--crlf") && parsed.Has("--check"))
     throw UsageError{"--crlf and --check exclude each other"};
   ExpectStandardInputOnce(parsed.operands);
-  if (parsed.Has("-i") && std::find(parsed.operands.begin(), parsed.operands.end(), kStandardInput) !=
-                              parsed.operands.end())
+  if (parsed.Has("-i") && std::find(parsed.operands.begin(), parsed.operands.end(),
+                                    kStandardInput) != parsed.operands.end())
     throw UsageError{"-i cannot rewrite standard input"};
   const Action action = parsed.Has("-i")        ? Action::kRewrite
                         : parsed.Has("--check") ? Action::kCheck

@@ -26,8 +26,7 @@ int GraphScriptBytes(std::string_view name, std::string_view script, std::ostrea
   return kExitDone;
 }
 
-int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err,
-             const Console&) {
+int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
   const std::string_view path = parsed.operands[0];
   if (parsed.Has("--adv")) {

@@ -30,8 +30,7 @@ int ListScriptBytes(std::string_view name, std::string_view script, std::ostream
   return compilation.succeeded ? kExitDone : kExitRefused;
 }
 
-int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err,
-            const Console&) {
+int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
   const std::string_view path = parsed.operands[0];
   const std::string_view name = ScriptName(path);
@@ -51,7 +50,8 @@ int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err,
     return kExitRefused;
   }
   // The listing is in the file; the error that cut it short is said here too.
-  if (const auto failure = ErrorOf(*script, compilation)) err << FormatFindingWithNotes(name, *failure);
+  if (const auto failure = ErrorOf(*script, compilation))
+    err << FormatFindingWithNotes(name, *failure);
   return status;
 }
 

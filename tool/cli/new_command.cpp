@@ -82,8 +82,7 @@ std::string CompilerArguments(const fs::path& script) {
 
 }  // namespace
 
-int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err,
-           const Console&) {
+int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one NAME"};
   const fs::path script = ScriptPath(parsed.operands[0]);
   if (NameOf(script.filename()).find_first_of("\r\n") != std::string::npos)
@@ -98,7 +97,8 @@ int RunNew(const Arguments& parsed, std::ostream& out, std::ostream& err,
   std::error_code status;
   for (const fs::path& path : outputs) {
     if (!fs::exists(fs::symlink_status(path, status))) continue;
-    err << "veldor-tool new: " << NameOf(path) << ": exists; it is left as it is, and nothing is written\n";
+    err << "veldor-tool new: " << NameOf(path)
+        << ": exists; it is left as it is, and nothing is written\n";
     return kExitRefused;
   }
   const std::string compile = CompilerArguments(script);

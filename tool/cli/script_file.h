@@ -42,7 +42,8 @@ inline void ExpectStandardInputOnce(const std::vector<std::string_view>& operand
 
 // The bytes of a script, or of standard input for "-", reading at most
 // `limit`; nothing when they cannot be read, with the reason in `error`.
-inline std::optional<std::string> ReadScriptBytes(std::string_view path, std::size_t limit, std::string& error) {
+inline std::optional<std::string> ReadScriptBytes(std::string_view path, std::size_t limit,
+                                                  std::string& error) {
   if (path == kStandardInput) return ReadStandardInput(limit, error);
   return ReadWholeFile(std::string(path), limit, error);
 }

@@ -32,11 +32,11 @@ FlowInput FlowOfAdventure(const AdventureReading& reading) {
     std::optional<std::uint16_t> target;
     if (const DecodedField* field = record.Find(tables::FieldKind::kJumpTarget))
       target = static_cast<std::uint16_t>(field->value);
-    flow.records.push_back(
-        {record.offset, record.End(), record.opcode, record.isElse, target, Place(record.offset),
-         Shown(record)});
+    flow.records.push_back({record.offset, record.End(), record.opcode, record.isElse, target,
+                            Place(record.offset), Shown(record)});
   }
-  for (const std::uint16_t offset : reading.labels) flow.labels.push_back({offset, LabelName(offset) + ':'});
+  for (const std::uint16_t offset : reading.labels)
+    flow.labels.push_back({offset, LabelName(offset) + ':'});
   return flow;
 }
 

@@ -56,17 +56,18 @@ FlowInput FlowOfScript(std::string_view script, const Compilation& compilation) 
   const std::set<std::uint64_t> elses = ElseStatements(compilation);
   for (const source::CompiledStatement& statement : compilation.statements) {
     if (!statement.opcode || statement.recordLength == 0) continue;
-    flow.records.push_back({statement.recordOffset,
-                            static_cast<std::uint16_t>(statement.recordOffset + statement.recordLength),
-                            *statement.opcode,
-                            elses.contains(statement.range.begin.offset),
-                            JumpTarget(compilation.adventure, statement),
-                            "line " + std::to_string(statement.range.begin.line),
-                            ShownStatement(script, statement.range)});
+    flow.records.push_back(
+        {statement.recordOffset,
+         static_cast<std::uint16_t>(statement.recordOffset + statement.recordLength),
+         *statement.opcode, elses.contains(statement.range.begin.offset),
+         JumpTarget(compilation.adventure, statement),
+         "line " + std::to_string(statement.range.begin.line),
+         ShownStatement(script, statement.range)});
   }
   for (const SeenToken& token : compilation.tokens)
     if (token.kind == source::TokenKind::kLabelDefinition)
-      flow.labels.push_back({static_cast<std::uint16_t>(token.value), std::string(token.text) + ':'});
+      flow.labels.push_back(
+          {static_cast<std::uint16_t>(token.value), std::string(token.text) + ':'});
   return flow;
 }
 

@@ -58,7 +58,8 @@ static_assert(FlowsInOpcodeOrder(), "a flow's row is its Opcode");
 
 const OpcodeFlow& FlowOf(Opcode opcode) {
   const auto slot = static_cast<std::size_t>(opcode);
-  return kOpcodeFlows[slot < kOpcodeFlows.size() ? slot : static_cast<std::size_t>(Opcode::kUnused)];
+  return kOpcodeFlows[slot < kOpcodeFlows.size() ? slot
+                                                 : static_cast<std::size_t>(Opcode::kUnused)];
 }
 
 // How DOT draws each kind of edge, in EdgeKind order.
@@ -75,7 +76,8 @@ constexpr std::array<std::string_view, 8> kEdgeAttributes{{
 
 // The offsets at which a block starts: the first record, every label and
 // jump target, and every record after one that ends a block.
-std::set<std::uint16_t> Leaders(std::span<const FlowRecord> records, std::span<const FlowLabel> labels) {
+std::set<std::uint16_t> Leaders(std::span<const FlowRecord> records,
+                                std::span<const FlowLabel> labels) {
   std::set<std::uint16_t> leaders;
   if (!records.empty()) leaders.insert(records.front().offset);
   for (const FlowLabel& label : labels) leaders.insert(label.offset);
@@ -95,7 +97,8 @@ class Builder {
 
   FlowGraph Build(const std::set<std::uint16_t>& leaders) {
     for (const FlowRecord& record : records_) {
-      if (graph_.nodes.empty() || leaders.contains(record.offset)) StartNode(record.offset, record.place);
+      if (graph_.nodes.empty() || leaders.contains(record.offset))
+        StartNode(record.offset, record.place);
       graph_.nodes.back().lines.push_back(record.text);
       blockOf_.push_back(graph_.nodes.size() - 1);
     }
@@ -134,7 +137,8 @@ class Builder {
       AddEdge(from, NodeAt(*record.jumpTarget), kind);
     }
     if (flow.goesOn && lastOfBlock)
-      AddEdge(from, NodeAt(record.next), record.opcode == Opcode::kIf ? EdgeKind::kTrue : EdgeKind::kNext);
+      AddEdge(from, NodeAt(record.next),
+              record.opcode == Opcode::kIf ? EdgeKind::kTrue : EdgeKind::kNext);
   }
 
   void AddEdge(std::size_t from, std::size_t to, EdgeKind kind) {
@@ -152,10 +156,11 @@ class Builder {
 // The length of the UTF-8 sequence that starts `text`, or 0 when it is none.
 std::size_t Utf8Length(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
-                           : lead >= 0xE0 && lead < 0xF0                  ? 3
-                           : lead >= 0xF0 && lead < 0xF5                  ? 4
-                                                                          : 0;
+  const std::size_t length = lead < 0x80                   ? 1
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                             : lead >= 0xE0 && lead < 0xF0 ? 3
+                             : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                           : 0;
   if (length == 0 || length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i)
     if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
@@ -190,7 +195,8 @@ FlowGraph BuildFlowGraph(std::span<const FlowRecord> records, std::span<const Fl
 }
 
 std::string WriteDot(const FlowGraph& graph, std::string_view title) {
-  std::string dot = "digraph \"" + DotText(title) + "\" {\n"
+  std::string dot = "digraph \"" + DotText(title) +
+                    "\" {\n"
                     "  node [shape=box, fontname=\"monospace\"];\n";
   for (const FlowNode& node : graph.nodes) {
     std::string label = DotText(node.name) + "\\l";

@@ -43,11 +43,11 @@ struct FlowInput {
 };
 
 enum class EdgeKind : std::uint8_t {
-  kNext,     // on to the next record
-  kTrue,     // an IF whose condition holds: on to the next record
-  kFalse,    // an IF whose condition fails: to its JumpTarget
+  kNext,   // on to the next record
+  kTrue,   // an IF whose condition holds: on to the next record
+  kFalse,  // an IF whose condition fails: to its JumpTarget
   kGoto,
-  kElse,     // the end of a then-part, over the else-part
+  kElse,  // the end of a then-part, over the else-part
   kGoSub,
   kOnCrash,
   kOnStall,

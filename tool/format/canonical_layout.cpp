@@ -93,8 +93,8 @@ struct Statement {
 // definitions that begin a line of the script, and the statement after them
 // on that line, or the IF block written there from its IF to its ENDIF.
 struct Unit {
-  std::size_t labels;     // the labels are statements labels to body - 1
-  std::size_t body;       // the statements body to end - 1; none for a label alone
+  std::size_t labels;  // the labels are statements labels to body - 1
+  std::size_t body;    // the statements body to end - 1; none for a label alone
   std::size_t end;
   bool oneLineBlock = false;
 };
@@ -116,7 +116,7 @@ struct Block {
   std::size_t firstStatement = 0;  // kStatements: statements first to end - 1
   std::size_t endStatement = 0;
   std::optional<SourceSpan> remark{};  // kStatements: after the last one; kRemarkLine: the line's
-  bool verbatim = false;             // kept byte for byte
+  bool verbatim = false;               // kept byte for byte
 };
 
 SourceSpan SpanOf(const SourceRange& range) { return {range.begin.offset, range.end.offset}; }
@@ -178,8 +178,9 @@ ScriptLayout::ScriptLayout(std::string_view script, const Compilation& compilati
 }
 
 std::size_t ScriptLayout::LineOf(std::uint64_t offset) const {
-  const auto after = std::upper_bound(lines_.begin(), lines_.end(), offset,
-                                      [](std::uint64_t at, const Line& line) { return at < line.begin; });
+  const auto after =
+      std::upper_bound(lines_.begin(), lines_.end(), offset,
+                       [](std::uint64_t at, const Line& line) { return at < line.begin; });
   return static_cast<std::size_t>(after - lines_.begin()) - 1;
 }
 
@@ -222,8 +223,8 @@ void ScriptLayout::GatherStatements() {
     const std::size_t depth = outdented && open > 0 ? open - 1 : open;
     if (nesting == Nesting::kOpens) ++open;
     if (nesting == Nesting::kCloses && open > 0) --open;
-    statements_.push_back({&compiled, own, LineOf(span.begin), LineOf(span.end - 1), nesting,
-                           label, depth, open});
+    statements_.push_back(
+        {&compiled, own, LineOf(span.begin), LineOf(span.end - 1), nesting, label, depth, open});
   }
 }
 
@@ -239,8 +240,7 @@ void ScriptLayout::GatherBlocks() {
       Block block{.kind = BlockKind::kStatements, .firstLine = line, .lastLine = line};
       block.lastLine = statements_[statement].lastLine;
       block.firstStatement = statement;
-      while (++statement < statements_.size() &&
-             statements_[statement].firstLine <= block.lastLine)
+      while (++statement < statements_.size() && statements_[statement].firstLine <= block.lastLine)
         block.lastLine = std::max(block.lastLine, statements_[statement].lastLine);
       block.endStatement = statement;
       for (std::size_t inside = block.firstLine; inside < block.lastLine; ++inside)
@@ -252,8 +252,10 @@ void ScriptLayout::GatherBlocks() {
     }
     BlockKind kind = BlockKind::kAsItStands;
     if (lines_[line].Length() <= kMaxLineLength) {
-      if (remarkOn[line]) kind = BlockKind::kRemarkLine;
-      else if (IsBlank(lines_[line])) kind = BlockKind::kBlankLine;
+      if (remarkOn[line])
+        kind = BlockKind::kRemarkLine;
+      else if (IsBlank(lines_[line]))
+        kind = BlockKind::kBlankLine;
     }
     Block block{.kind = kind, .firstLine = line, .lastLine = line};
     if (kind == BlockKind::kRemarkLine) block.remark = remarkOn[line];
@@ -341,8 +343,8 @@ std::optional<format::Pieces> ScriptLayout::PiecesOf(std::size_t first, std::siz
                                                      std::optional<SourceSpan> remark) const {
   std::vector<format::StatementSource> sources;
   for (std::size_t s = first; s < end; ++s)
-    sources.push_back({statements_[s].tokens,
-                       statements_[s].compiled->opcode == tables::Opcode::kAssignment});
+    sources.push_back(
+        {statements_[s].tokens, statements_[s].compiled->opcode == tables::Opcode::kAssignment});
   return format::StatementPieces(script_, sources, remark);
 }
 
@@ -440,7 +442,8 @@ void ScriptLayout::AppendAsItStands(const Block& block, Lines& laid) const {
 // A remark line written from the first column stays there; any other
 // stands at the column of the statements around it.
 void ScriptLayout::AppendRemarkLine(const Block& block, std::size_t depth, Lines& laid) const {
-  std::string_view remark = script_.substr(block.remark->begin, block.remark->end - block.remark->begin);
+  std::string_view remark =
+      script_.substr(block.remark->begin, block.remark->end - block.remark->begin);
   while (!remark.empty() && source::IsBlank(remark.back())) remark.remove_suffix(1);
   const bool leftmost = block.remark->begin == lines_[block.firstLine].begin;
   const std::size_t indent = leftmost ? 0 : kStatementColumn + kBlockIndent * depth;
@@ -466,7 +469,8 @@ void AlignRemarks(std::vector<OutputLine>& lines) {
     for (std::size_t l = first; l < end; ++l) {
       OutputLine& line = lines[l];
       const std::size_t remarkSize = line.text.size() - *line.remarkAt;
-      const std::size_t at = std::max(*line.remarkAt, std::min(column, kMaxLineLength - remarkSize));
+      const std::size_t at =
+          std::max(*line.remarkAt, std::min(column, kMaxLineLength - remarkSize));
       const std::string remark = line.text.substr(*line.remarkAt);
       line.text.resize(line.statementEnd);
       line.text.append(at - line.statementEnd, ' ');
@@ -499,13 +503,13 @@ std::string ScriptLayout::Text() const {
         break;
       }
       case BlockKind::kRemarkLine:
-        if (block.verbatim) AppendAsItStands(block, laid);
-        else AppendRemarkLine(block, depth, laid);
+        if (block.verbatim)
+          AppendAsItStands(block, laid);
+        else
+          AppendRemarkLine(block, depth, laid);
         break;
       case BlockKind::kBlankLine:
-      case BlockKind::kAsItStands:
-        AppendAsItStands(block, laid);
-        break;
+      case BlockKind::kAsItStands: AppendAsItStands(block, laid); break;
     }
   }
   AlignRemarks(laid);
@@ -535,7 +539,8 @@ std::vector<TokenKind> FirstTokenKinds(const Compilation& compilation) {
 
 std::vector<std::uint8_t> RecordOf(const Compilation& compilation,
                                    const source::CompiledStatement& statement) {
-  const std::size_t begin = std::min<std::size_t>(statement.recordOffset, compilation.adventure.size());
+  const std::size_t begin =
+      std::min<std::size_t>(statement.recordOffset, compilation.adventure.size());
   const std::size_t end = std::min(begin + statement.recordLength, compilation.adventure.size());
   return {compilation.adventure.begin() + static_cast<std::ptrdiff_t>(begin),
           compilation.adventure.begin() + static_cast<std::ptrdiff_t>(end)};
@@ -544,7 +549,8 @@ std::vector<std::uint8_t> RecordOf(const Compilation& compilation,
 // Where the laid-out script first compiles to something else: the first
 // statement of the script as written that has no equal in the layout.
 std::optional<SourceRange> FirstDifference(const Compilation& written, const Compilation& laid) {
-  if (laid.succeeded && laid.adventure == written.adventure && laid.labelCount == written.labelCount)
+  if (laid.succeeded && laid.adventure == written.adventure &&
+      laid.labelCount == written.labelCount)
     return std::nullopt;
   const std::vector<TokenKind> writtenKinds = FirstTokenKinds(written);
   const std::vector<TokenKind> laidKinds = FirstTokenKinds(laid);

@@ -18,9 +18,9 @@ inline constexpr std::size_t kContinuationIndent = 4;
 
 // What may stand between two pieces.
 struct Joint {
-  bool sameLine = false;        // the second must begin on the line of the first
-  bool blankNeeded = false;     // side by side they need a blank, or they would be one word
-  bool blankCanonical = true;   // the canonical layout puts one blank between them
+  bool sameLine = false;                // the second must begin on the line of the first
+  bool blankNeeded = false;             // side by side they need a blank, or they would be one word
+  bool blankCanonical = true;           // the canonical layout puts one blank between them
   std::optional<std::size_t> lineEnds;  // exactly this many line ends between them
 };
 

@@ -14,18 +14,18 @@ using source::TokenKind;
 
 // What a piece is to the compiler, which decides what may stand beside it.
 enum class Role : std::uint8_t {
-  kWord,        // read up to the next delimiter, so a piece touching it would join it
-  kOpen,        // '('
-  kClose,       // ')'
+  kWord,   // read up to the next delimiter, so a piece touching it would join it
+  kOpen,   // '('
+  kClose,  // ')'
   kComma,
-  kColon,       // the ':' of ":="
-  kEquals,      // the '=' of ":="
-  kText,        // a quoted text, quotes included
-  kKey,         // a key, quoted or an integer (a word, then)
-  kKeyClose,    // the closing quote of a key whose character stands on an earlier line
+  kColon,     // the ':' of ":="
+  kEquals,    // the '=' of ":="
+  kText,      // a quoted text, quotes included
+  kKey,       // a key, quoted or an integer (a word, then)
+  kKeyClose,  // the closing quote of a key whose character stands on an earlier line
   kOperator,
   kRemark,
-  kOther,       // any other character the statement consumed
+  kOther,  // any other character the statement consumed
 };
 
 struct Piece {
@@ -57,9 +57,9 @@ bool CanonicalBlank(Role before, Role after) {
 }
 
 std::size_t LineEndsBetween(std::string_view script, std::uint64_t from, std::uint64_t to) {
-  return static_cast<std::size_t>(
-      std::count(script.begin() + static_cast<std::ptrdiff_t>(from),
-                 script.begin() + static_cast<std::ptrdiff_t>(to), '\r'));
+  return static_cast<std::size_t>(std::count(script.begin() + static_cast<std::ptrdiff_t>(from),
+                                             script.begin() + static_cast<std::ptrdiff_t>(to),
+                                             '\r'));
 }
 
 std::string_view BytesOf(std::string_view script, SourceSpan span) {
@@ -151,14 +151,13 @@ bool AddTokens(std::string_view script, std::span<const SeenToken> tokens,
       case TokenKind::kKey:  // a key written as an integer
         pieces.push_back(AsWritten(script, span, Role::kKey));
         break;
-      case TokenKind::kOperator:
-        pieces.push_back(AsWritten(script, span, Role::kOperator));
-        break;
+      case TokenKind::kOperator: pieces.push_back(AsWritten(script, span, Role::kOperator)); break;
       case TokenKind::kPunctuation:
         if (token.value != '"') {
           pieces.push_back(AsWritten(script, span, PunctuationRole(token.value)));
         } else {
-          if (i + 2 >= tokens.size() || !AddQuoted(script, token, tokens[i + 1], tokens[i + 2], pieces))
+          if (i + 2 >= tokens.size() ||
+              !AddQuoted(script, token, tokens[i + 1], tokens[i + 2], pieces))
             return false;
           i += 2;
         }
@@ -169,9 +168,7 @@ bool AddTokens(std::string_view script, std::span<const SeenToken> tokens,
       case TokenKind::kFrequency:
       case TokenKind::kInteger:
       case TokenKind::kDigitCode:
-      case TokenKind::kText:
-        pieces.push_back(AsWritten(script, span, Role::kWord));
-        break;
+      case TokenKind::kText: pieces.push_back(AsWritten(script, span, Role::kWord)); break;
     }
   }
   return true;

@@ -72,7 +72,8 @@ std::string ConditionSnippet(std::string_view form) {
   std::string_view names = form.substr(open + 1, form.size() - open - 2);
   for (int n = 1; !names.empty(); ++n) {
     const std::size_t comma = names.find(',');
-    snippet += (n > 1 ? ", " : "") + ("${" + std::to_string(n) + ":") + std::string(names.substr(0, comma)) + "}";
+    snippet += (n > 1 ? ", " : "") + ("${" + std::to_string(n) + ":") +
+               std::string(names.substr(0, comma)) + "}";
     names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 2);
   }
   return snippet + ")";
@@ -93,7 +94,8 @@ std::vector<Suggestion> VariableList() {
   for (const tables::Variable& variable : tables::kVariableTable) {
     char address[8];
     std::snprintf(address, sizeof address, "0x%04X", variable.address);
-    suggestions.push_back({Kind::kVariable, std::string(variable.name), std::string("address ") + address, "", ""});
+    suggestions.push_back(
+        {Kind::kVariable, std::string(variable.name), std::string("address ") + address, "", ""});
   }
   return suggestions;
 }
@@ -114,24 +116,28 @@ std::span<const Suggestion> Variables() {
   return variables;
 }
 
-void AddDefinitions(const Analysis& analysis, std::set<std::string>& seen, std::vector<Suggestion>& suggestions) {
+void AddDefinitions(const Analysis& analysis, std::set<std::string>& seen,
+                    std::vector<Suggestion>& suggestions) {
   for (const Label& label : analysis.labels) {
     if (label.definitions.empty() || !seen.insert(label.name).second) continue;
     suggestions.push_back({Kind::kLabel, label.name,
-                           "label, line " + std::to_string(label.definitions.front().begin.line), "", ""});
+                           "label, line " + std::to_string(label.definitions.front().begin.line),
+                           "", ""});
   }
 }
 
 // The labels of the document. The statement being typed is often what
 // stops the compiler (a GOTO takes the next line's first word for its
 // label), so the labels are also read with the cursor's line left blank.
-void AddLabels(const Analysis& analysis, std::uint64_t offset, std::vector<Suggestion>& suggestions) {
+void AddLabels(const Analysis& analysis, std::uint64_t offset,
+               std::vector<Suggestion>& suggestions) {
   std::set<std::string> seen;
   AddDefinitions(analysis, seen, suggestions);
   std::string blanked = analysis.text;
   std::uint64_t begin = offset;
   while (begin > 0 && blanked[begin - 1] != '\r' && blanked[begin - 1] != '\n') --begin;
-  for (std::uint64_t at = begin; at < blanked.size() && blanked[at] != '\r' && blanked[at] != '\n'; ++at)
+  for (std::uint64_t at = begin; at < blanked.size() && blanked[at] != '\r' && blanked[at] != '\n';
+       ++at)
     blanked[at] = ' ';
   AddDefinitions(Analyse(std::move(blanked)), seen, suggestions);
 }

@@ -32,14 +32,18 @@ constexpr std::string_view kLfOnlyFile =
 
 }  // namespace
 
-std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const WarningSettings& settings) {
+std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis,
+                                         const WarningSettings& settings) {
   const WarningSettings::Level level = settings.LevelOf(kLfOnlyWarning);
   if (level == WarningSettings::Level::kOff) return std::nullopt;
   const std::string_view text = analysis.text;
   const std::uint64_t lineEnd = std::min(text.find_first_of("\r\n"), text.size());
   Place end{lineEnd, 1, lineEnd + 1};
   return Finding{level == WarningSettings::Level::kError ? Severity::kError : Severity::kWarning,
-                 std::string(kLfOnlyFile), {Place{}, end}, {}, kLfOnlyWarning};
+                 std::string(kLfOnlyFile),
+                 {Place{}, end},
+                 {},
+                 kLfOnlyWarning};
 }
 
 std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettings& settings) {

@@ -83,7 +83,8 @@ std::vector<Finding> DiagnosticsOf(const Analysis& analysis, const WarningSettin
 // The warning, on the first line, for a document whose saved file veldor
 // refuses for its LF-only line ends, as `settings` make it (none when they
 // turn it off).
-std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis, const WarningSettings& settings = {});
+std::optional<Finding> LfOnlyFileWarning(const Analysis& analysis,
+                                         const WarningSettings& settings = {});
 
 // --- Hover ------------------------------------------------------------
 

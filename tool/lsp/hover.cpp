@@ -57,8 +57,10 @@ std::optional<long long> WrittenInteger(std::string_view text) {
   long long value = 0;
   for (const char ch : text) {
     int digit = -1;
-    if (ch >= '0' && ch <= '9') digit = ch - '0';
-    else if (base == 16 && UpperCase(ch) >= 'A' && UpperCase(ch) <= 'F') digit = UpperCase(ch) - 'A' + 10;
+    if (ch >= '0' && ch <= '9')
+      digit = ch - '0';
+    else if (base == 16 && UpperCase(ch) >= 'A' && UpperCase(ch) <= 'F')
+      digit = UpperCase(ch) - 'A' + 10;
     if (digit < 0) return std::nullopt;
     value = value * base + digit;
   }
@@ -88,7 +90,8 @@ bool IsQuotedKey(const Analysis& analysis, const SeenToken& token) {
 }
 
 std::string TextHover(const SeenToken& token) {
-  return "text of " + std::to_string(token.value) + (token.value == 1 ? " character" : " characters") +
+  return "text of " + std::to_string(token.value) +
+         (token.value == 1 ? " character" : " characters") +
          ", stored with a closing zero byte in " + std::to_string(token.value + 1) + " bytes";
 }
 
@@ -165,9 +168,9 @@ class HoverWriter {
     const auto fraction = static_cast<std::uint16_t>(token.value & 0xFFFF);
     const auto integer = static_cast<std::uint16_t>(token.value >> 16);
     // Read back by the rule by which dump and decompile write the words.
-    std::string text = Code(written) + ": number, stored as FixedPoint: the words " + Hex4(fraction) + " " +
-                       Hex4(integer) + " (" + Bytes({fraction, integer}) + "), which read back as " +
-                       FixedPointText(fraction, integer);
+    std::string text = Code(written) + ": number, stored as FixedPoint: the words " +
+                       Hex4(fraction) + " " + Hex4(integer) + " (" + Bytes({fraction, integer}) +
+                       "), which read back as " + FixedPointText(fraction, integer);
     if (std::fabs(std::trunc(token.number)) > 32767)
       text += "; the integer part keeps only its low 16 bits";
     return text;
@@ -175,19 +178,21 @@ class HoverWriter {
 
   std::string FrequencyHover(const SeenToken& token, std::string_view written) const {
     const std::uint32_t word = token.value & 0xFFFF;
-    std::string text = Code(written) + ": frequency, stored as the FrequencyWord " + Hex4(word) + " (" +
-                       Bytes({word}) + ")";
+    std::string text = Code(written) + ": frequency, stored as the FrequencyWord " + Hex4(word) +
+                       " (" + Bytes({word}) + ")";
     const unsigned nibbles[] = {(word >> 12) & 15, (word >> 8) & 15, (word >> 4) & 15, word & 15};
     bool digits = true;
     for (const unsigned nibble : nibbles) digits = digits && nibble <= 9;
     if (digits) {
       text += ", the digits ";
-      text += std::to_string(nibbles[0]) + std::to_string(nibbles[1]) + "." + std::to_string(nibbles[2]) +
-              std::to_string(nibbles[3]);
+      text += std::to_string(nibbles[0]) + std::to_string(nibbles[1]) + "." +
+              std::to_string(nibbles[2]) + std::to_string(nibbles[3]);
     }
     // As the compiler takes it: the integer part's low 16 bits, unsigned.
     const double whole = std::trunc(token.number);
-    const auto integer = std::fabs(whole) < 2147483648.0 ? static_cast<std::uint16_t>(static_cast<long long>(whole)) : 0;
+    const auto integer = std::fabs(whole) < 2147483648.0
+                             ? static_cast<std::uint16_t>(static_cast<long long>(whole))
+                             : 0;
     if (integer > 100) text += "; a value above 100 is stored less 100";
     if (codegen::RoundHalfAwayFromZero((token.number - whole) * 100) == 100)
       text += "; hundredths that round to 100 are not carried";
@@ -202,7 +207,8 @@ class HoverWriter {
     const std::optional<long long> value = WrittenInteger(written);
     if (!value) return text;
     text += WrapNote(written);
-    if (static_cast<std::int16_t>(*value & 0xFFFF) > 9999) text += "; only the last four digits are kept";
+    if (static_cast<std::int16_t>(*value & 0xFFFF) > 9999)
+      text += "; only the last four digits are kept";
     return text;
   }
 
@@ -211,12 +217,13 @@ class HoverWriter {
            Bytes({token.value}) + "), which reads " + WordReading(token.value) + WrapNote(written);
   }
 
-  std::string KeyHover(const Analysis& analysis, const SeenToken& token, std::string_view written) const {
+  std::string KeyHover(const Analysis& analysis, const SeenToken& token,
+                       std::string_view written) const {
     if (!IsQuotedKey(analysis, token))
       return Code(written) + ": key given as an integer, stored as written: the 16-bit word " +
              Hex4(token.value) + " (" + Bytes({token.value}) + ")" + WrapNote(written);
-    return Code(written) + ": key, stored as its ScanCode " + Hex4(token.value) + " (" + Bytes({token.value}) +
-           ")";
+    return Code(written) + ": key, stored as its ScanCode " + Hex4(token.value) + " (" +
+           Bytes({token.value}) + ")";
   }
 
   std::string LabelDefinitionHover(const Analysis& analysis, const SeenToken& token) const {
@@ -231,13 +238,14 @@ class HoverWriter {
   std::string LabelReferenceHover(const Analysis& analysis, const SeenToken& token) const {
     for (const Label& label : analysis.labels)
       if (label.name == token.text && !label.definitions.empty())
-        return Code(token.text) + ": label defined on line " + std::to_string(label.definitions.front().begin.line);
+        return Code(token.text) + ": label defined on line " +
+               std::to_string(label.definitions.front().begin.line);
     return Code(token.text) + ": a label defined nowhere in what the compiler read";
   }
 
   std::string OperatorHover(const SeenToken& token) const {
-    return Code(std::string(1, tables::kOperatorTable.at(token.value - 1))) + ": operator, OperatorNumber " +
-           std::to_string(token.value);
+    return Code(std::string(1, tables::kOperatorTable.at(token.value - 1))) +
+           ": operator, OperatorNumber " + std::to_string(token.value);
   }
 
   bool markdown_;

@@ -41,7 +41,8 @@ struct CompilerLine {
 // holds the offset.
 CompilerLine CompilerLineAt(std::string_view text, std::uint64_t offset) {
   std::uint64_t begin = offset;
-  while (begin > 0 && text[begin - 1] != '\r' && !(text[begin - 1] == '\n' && begin >= 2 && text[begin - 2] == '\r'))
+  while (begin > 0 && text[begin - 1] != '\r' &&
+         !(text[begin - 1] == '\n' && begin >= 2 && text[begin - 2] == '\r'))
     --begin;
   std::uint64_t end = offset;
   while (end < text.size() && text[end] != '\r' && text[end] != kCtrlZ) ++end;
@@ -51,8 +52,9 @@ CompilerLine CompilerLineAt(std::string_view text, std::uint64_t offset) {
 std::vector<SourceRange> PlacesOf(const Label& label) {
   std::vector<SourceRange> places = label.definitions;
   places.insert(places.end(), label.references.begin(), label.references.end());
-  std::sort(places.begin(), places.end(),
-            [](const SourceRange& a, const SourceRange& b) { return a.begin.offset < b.begin.offset; });
+  std::sort(places.begin(), places.end(), [](const SourceRange& a, const SourceRange& b) {
+    return a.begin.offset < b.begin.offset;
+  });
   return places;
 }
 
@@ -70,9 +72,11 @@ std::string RefusalOfLines(const Analysis& analysis, const std::vector<Edit>& ed
   for (const auto& [begin, line] : lines) {
     const auto [length, growth] = line;
     if (length > kLineLimit)
-      return "A line that the rename touches is longer than " + std::to_string(kLineLimit) + " characters";
+      return "A line that the rename touches is longer than " + std::to_string(kLineLimit) +
+             " characters";
     if (static_cast<std::int64_t>(length) + growth > static_cast<std::int64_t>(kLineLimit))
-      return "The rename would make a line longer than " + std::to_string(kLineLimit) + " characters";
+      return "The rename would make a line longer than " + std::to_string(kLineLimit) +
+             " characters";
   }
   return "";
 }
@@ -87,7 +91,8 @@ bool CompilesTheSame(const Analysis& analysis, const std::vector<Edit>& edits) {
   const Compilation after = Compile(renamed);
   const Compilation& before = analysis.compilation;
   const auto code = [](const Compilation& compilation) {
-    return compilation.diagnostic ? std::optional(compilation.diagnostic->diagnostic.code) : std::nullopt;
+    return compilation.diagnostic ? std::optional(compilation.diagnostic->diagnostic.code)
+                                  : std::nullopt;
   };
   return after.adventure == before.adventure && after.labelCount == before.labelCount &&
          code(after) == code(before);
@@ -101,7 +106,8 @@ std::optional<SourceRange> DefinitionAt(const Analysis& analysis, std::uint64_t 
   return label->definitions.front();
 }
 
-std::vector<SourceRange> ReferencesAt(const Analysis& analysis, std::uint64_t offset, bool withDefinition) {
+std::vector<SourceRange> ReferencesAt(const Analysis& analysis, std::uint64_t offset,
+                                      bool withDefinition) {
   const Label* label = LabelAt(analysis, offset);
   if (label == nullptr) return {};
   if (withDefinition) return PlacesOf(*label);
@@ -124,20 +130,24 @@ RenameOutcome Rename(const Analysis& analysis, std::uint64_t offset, std::string
   const Label* label = LabelAt(analysis, offset);
   if (label == nullptr) return {{}, "Only a label can be renamed"};
   if (!analysis.complete) {
-    const std::uint64_t line = analysis.compilation.diagnostic ? analysis.compilation.diagnostic->range.begin.line : 1;
-    return {{}, "The compiler stops on line " + std::to_string(line) +
-                    " before the end of the script, so a rename could miss later uses of " + label->name +
-                    ": mend that line first"};
+    const std::uint64_t line =
+        analysis.compilation.diagnostic ? analysis.compilation.diagnostic->range.begin.line : 1;
+    return {{},
+            "The compiler stops on line " + std::to_string(line) +
+                " before the end of the script, so a rename could miss later uses of " +
+                label->name + ": mend that line first"};
   }
   if (std::string refusal = RefusalOfName(newName); !refusal.empty()) return {{}, refusal};
   const std::string upper = UpperCase(newName);
   for (const Label& other : analysis.labels)
-    if (&other != label && other.name == upper) return {{}, "The script already has a label " + other.name};
+    if (&other != label && other.name == upper)
+      return {{}, "The script already has a label " + other.name};
 
   RenameOutcome outcome;
   for (const SourceRange& place : PlacesOf(*label))
     outcome.edits.push_back({{place.begin.offset, place.end.offset}, std::string(newName)});
-  if (std::string refusal = RefusalOfLines(analysis, outcome.edits); !refusal.empty()) return {{}, refusal};
+  if (std::string refusal = RefusalOfLines(analysis, outcome.edits); !refusal.empty())
+    return {{}, refusal};
   if (!CompilesTheSame(analysis, outcome.edits))
     return {{}, "The rename would change what the script compiles to"};
   return outcome;

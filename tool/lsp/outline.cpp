@@ -40,7 +40,8 @@ struct Node {
 
 Symbol Assemble(std::vector<Node>& nodes, std::size_t at) {
   Symbol symbol = std::move(nodes[at].symbol);
-  for (const std::size_t child : nodes[at].children) symbol.children.push_back(Assemble(nodes, child));
+  for (const std::size_t child : nodes[at].children)
+    symbol.children.push_back(Assemble(nodes, child));
   return symbol;
 }
 
@@ -49,8 +50,12 @@ Symbol Assemble(std::vector<Node>& nodes, std::size_t at) {
 std::vector<Symbol> SymbolsOf(const Analysis& analysis) {
   std::vector<Node> nodes;
   for (const Block& block : analysis.blocks)
-    nodes.push_back({{Symbol::Kind::kBlock, OneLine(TextOf(analysis, block.opening)),
-                      BlockRange(analysis, block), block.opening, {}}, {}});
+    nodes.push_back({{Symbol::Kind::kBlock,
+                      OneLine(TextOf(analysis, block.opening)),
+                      BlockRange(analysis, block),
+                      block.opening,
+                      {}},
+                     {}});
   for (const Label& label : analysis.labels)
     for (const SourceRange& definition : label.definitions) {
       SourceRange withColon = definition;

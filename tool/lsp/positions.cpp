@@ -18,9 +18,12 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 Character CharacterAt(std::string_view text, std::uint64_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   std::uint64_t bytes = 1;
-  if (lead >= 0xC2 && lead <= 0xDF) bytes = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) bytes = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) bytes = 4;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    bytes = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    bytes = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    bytes = 4;
   if (at + bytes > text.size()) return {1, 1};
   for (std::uint64_t i = 1; i < bytes; ++i)
     if (!IsContinuation(static_cast<unsigned char>(text[at + i]))) return {1, 1};
@@ -86,7 +89,8 @@ std::uint64_t TextIndex::OffsetOf(TextPosition position, PositionEncoding encodi
 }
 
 bool HasNonAscii(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) > 127; });
+  return std::any_of(text.begin(), text.end(),
+                     [](char ch) { return static_cast<unsigned char>(ch) > 127; });
 }
 
 }  // namespace veldor::tool::lsp

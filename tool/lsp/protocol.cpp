@@ -40,7 +40,8 @@ std::uint64_t Count(const json& j, const char* key) {
 
 std::int64_t Version(const json& document) {
   const json& field = document.at("version");
-  if (!field.is_number_integer()) throw InvalidValue("version must be an integer, not " + field.dump());
+  if (!field.is_number_integer())
+    throw InvalidValue("version must be an integer, not " + field.dump());
   return field.get<std::int64_t>();
 }
 
@@ -70,19 +71,25 @@ void to_json(json& j, const Range& value) {
   j.emplace("end", value.end);
 }
 
-void to_json(json& j, const Location& value) { j = json{{"uri", value.uri}, {"range", value.range}}; }
+void to_json(json& j, const Location& value) {
+  j = json{{"uri", value.uri}, {"range", value.range}};
+}
 
 void from_json(const json& j, InitializeParams& value) {
-  const json capabilities = j.is_object() ? j.value("capabilities", json::object()) : json::object();
+  const json capabilities =
+      j.is_object() ? j.value("capabilities", json::object()) : json::object();
   ClientCapabilities& client = value.capabilities;
   if (const json* encodings = Find(capabilities, {"general", "positionEncodings"});
       encodings != nullptr && encodings->is_array())
     for (const json& encoding : *encodings)
       if (encoding.is_string()) client.positionEncodings.push_back(encoding.get<std::string>());
-  client.snippets = IsTrue(capabilities, {"textDocument", "completion", "completionItem", "snippetSupport"});
-  client.markdownHover = HoldsString(Find(capabilities, {"textDocument", "hover", "contentFormat"}), "markdown");
+  client.snippets =
+      IsTrue(capabilities, {"textDocument", "completion", "completionItem", "snippetSupport"});
+  client.markdownHover =
+      HoldsString(Find(capabilities, {"textDocument", "hover", "contentFormat"}), "markdown");
   client.prepareRename = IsTrue(capabilities, {"textDocument", "rename", "prepareSupport"});
-  if (const json* warnings = Find(j, {"initializationOptions", "warnings"}); warnings != nullptr && warnings->is_array())
+  if (const json* warnings = Find(j, {"initializationOptions", "warnings"});
+      warnings != nullptr && warnings->is_array())
     for (const json& word : *warnings)
       if (word.is_string()) value.warnings.push_back(word.get<std::string>());
 }
@@ -125,7 +132,9 @@ void from_json(const json& j, DidChangeParams& value) {
   j.at("contentChanges").get_to(value.contentChanges);
 }
 
-void from_json(const json& j, DidCloseParams& value) { j.at("textDocument").at("uri").get_to(value.uri); }
+void from_json(const json& j, DidCloseParams& value) {
+  j.at("textDocument").at("uri").get_to(value.uri);
+}
 
 void from_json(const json& j, TextDocumentPositionParams& value) {
   j.at("textDocument").at("uri").get_to(value.uri);
@@ -143,7 +152,9 @@ void from_json(const json& j, RenameParams& value) {
   j.at("newName").get_to(value.newName);
 }
 
-void from_json(const json& j, DocumentParams& value) { j.at("textDocument").at("uri").get_to(value.uri); }
+void from_json(const json& j, DocumentParams& value) {
+  j.at("textDocument").at("uri").get_to(value.uri);
+}
 
 void to_json(json& j, const Diagnostic& value) {
   j = json{{"range", value.range},
@@ -165,17 +176,22 @@ void to_json(json& j, const PublishDiagnosticsParams& value) {
 }
 
 void to_json(json& j, const Hover& value) {
-  j = json{{"contents", {{"kind", value.markdown ? "markdown" : "plaintext"}, {"value", value.value}}},
-           {"range", value.range}};
+  j = json{
+      {"contents", {{"kind", value.markdown ? "markdown" : "plaintext"}, {"value", value.value}}},
+      {"range", value.range}};
 }
 
 void to_json(json& j, const PrepareRenameResult& value) {
   j = json{{"range", value.range}, {"placeholder", value.placeholder}};
 }
 
-void to_json(json& j, const TextEdit& value) { j = json{{"range", value.range}, {"newText", value.newText}}; }
+void to_json(json& j, const TextEdit& value) {
+  j = json{{"range", value.range}, {"newText", value.newText}};
+}
 
-void to_json(json& j, const WorkspaceEdit& value) { j = json{{"changes", {{value.uri, value.edits}}}}; }
+void to_json(json& j, const WorkspaceEdit& value) {
+  j = json{{"changes", {{value.uri, value.edits}}}};
+}
 
 void to_json(json& j, const DocumentSymbol& value) {
   j = json{{"name", value.name},

@@ -176,7 +176,12 @@ struct FoldingRange {
   std::uint64_t endLine = 0;
 };
 
-enum class CompletionItemKind : int { kFunction = 3, kVariable = 6, kKeyword = 14, kReference = 18 };
+enum class CompletionItemKind : int {
+  kFunction = 3,
+  kVariable = 6,
+  kKeyword = 14,
+  kReference = 18
+};
 
 // Its texts are views of the suggestion it is made from: they are copied
 // once, into the JSON.

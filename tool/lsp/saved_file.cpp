@@ -59,7 +59,8 @@ bool SavedFileHasLfOnlyLineEnds(std::string_view uri) {
   for (std::uint64_t read = 0; file && read < kReadLimit; read += block.size()) {
     file.read(block.data(), block.size());
     const auto end = block.begin() + file.gcount();
-    const auto stop = std::find_if(block.begin(), end, [](char ch) { return ch == '\r' || ch == '\x1A'; });
+    const auto stop =
+        std::find_if(block.begin(), end, [](char ch) { return ch == '\r' || ch == '\x1A'; });
     lineFeed = lineFeed || std::find(block.begin(), stop, '\n') != stop;
     if (stop != end) return *stop == '\x1A' && lineFeed;
   }

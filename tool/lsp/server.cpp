@@ -74,19 +74,17 @@ const std::map<std::string, Server::RequestHandler>& Server::Requests() {
 
 const std::map<std::string, Server::NotificationHandler>& Server::Notifications() {
   static const std::map<std::string, NotificationHandler> notifications{
-      {"initialized", &Server::Initialized},
-      {"exit", &Server::Exit},
-      {"textDocument/didOpen", &Server::DidOpen},
-      {"textDocument/didChange", &Server::DidChange},
-      {"textDocument/didClose", &Server::DidClose},
-      {"textDocument/didSave", &Server::DidSave},
+      {"initialized", &Server::Initialized},        {"exit", &Server::Exit},
+      {"textDocument/didOpen", &Server::DidOpen},   {"textDocument/didChange", &Server::DidChange},
+      {"textDocument/didClose", &Server::DidClose}, {"textDocument/didSave", &Server::DidSave},
   };
   return notifications;
 }
 
 void Server::Handle(const json& message, std::vector<json>& outgoing) {
   if (!message.is_object()) {
-    outgoing.push_back(protocol::ErrorResponse(nullptr, ErrorCode::kInvalidRequest, "A message is a JSON object"));
+    outgoing.push_back(
+        protocol::ErrorResponse(nullptr, ErrorCode::kInvalidRequest, "A message is a JSON object"));
     return;
   }
   const auto id = message.find("id");
@@ -95,8 +93,8 @@ void Server::Handle(const json& message, std::vector<json>& outgoing) {
       (message.contains("result") || message.contains("error")))
     return;  // an answer to a request this server never sends
   const json replyTo = id != message.end() && IsValidId(*id) ? *id : json(nullptr);
-  if (message.value("jsonrpc", json()) != "2.0" || method == message.end() || !method->is_string() ||
-      (id != message.end() && !IsValidId(*id))) {
+  if (message.value("jsonrpc", json()) != "2.0" || method == message.end() ||
+      !method->is_string() || (id != message.end() && !IsValidId(*id))) {
     outgoing.push_back(protocol::ErrorResponse(replyTo, ErrorCode::kInvalidRequest,
                                                "Not a JSON-RPC 2.0 request or notification"));
     return;
@@ -127,18 +125,19 @@ void Server::HandleRequest(const json& id, const std::string& method, const json
   } catch (const RequestError& error) {
     outgoing.push_back(protocol::ErrorResponse(id, error.code, error.message));
   } catch (const json::exception& error) {
-    outgoing.push_back(protocol::ErrorResponse(id, ErrorCode::kInvalidParams,
-                                               "Invalid params of " + method + ": " + error.what()));
+    outgoing.push_back(protocol::ErrorResponse(
+        id, ErrorCode::kInvalidParams, "Invalid params of " + method + ": " + error.what()));
   } catch (const protocol::InvalidValue& error) {
-    outgoing.push_back(protocol::ErrorResponse(id, ErrorCode::kInvalidParams,
-                                               "Invalid params of " + method + ": " + error.what()));
+    outgoing.push_back(protocol::ErrorResponse(
+        id, ErrorCode::kInvalidParams, "Invalid params of " + method + ": " + error.what()));
   } catch (const std::exception& error) {
     log_ << "veldor-tool lsp: " << method << " failed: " << error.what() << '\n';
     outgoing.push_back(protocol::ErrorResponse(id, ErrorCode::kInternalError, error.what()));
   }
 }
 
-void Server::HandleNotification(const std::string& method, const json& params, std::vector<json>& outgoing) {
+void Server::HandleNotification(const std::string& method, const json& params,
+                                std::vector<json>& outgoing) {
   // Before initialize, only exit counts; after shutdown, only exit too.
   if (method != "exit" && state_ != State::kRunning) return;
   const auto handler = Notifications().find(method);
@@ -161,8 +160,9 @@ json Server::Initialize(const json& params) {
     if (const auto refused = warnings_.Apply(word))
       log_ << "veldor-tool lsp: initializationOptions.warnings: " << *refused << '\n';
   const auto& encodings = client_.positionEncodings;
-  encoding_ = std::find(encodings.begin(), encodings.end(), "utf-8") != encodings.end() ? PositionEncoding::kUtf8
-                                                                                        : PositionEncoding::kUtf16;
+  encoding_ = std::find(encodings.begin(), encodings.end(), "utf-8") != encodings.end()
+                  ? PositionEncoding::kUtf8
+                  : PositionEncoding::kUtf16;
   state_ = State::kRunning;
   return protocol::InitializeResult{encoding_ == PositionEncoding::kUtf8 ? "utf-8" : "utf-16",
                                     client_.prepareRename,
@@ -176,7 +176,8 @@ json Server::Shutdown(const json&) {
 
 const Server::Document& Server::DocumentAt(const std::string& uri) const {
   const auto found = documents_.find(uri);
-  if (found == documents_.end()) throw RequestError{ErrorCode::kInvalidParams, "The document " + uri + " is not open"};
+  if (found == documents_.end())
+    throw RequestError{ErrorCode::kInvalidParams, "The document " + uri + " is not open"};
   return *found->second;
 }
 
@@ -197,7 +198,8 @@ protocol::Range Server::RangeOf(const Document& document, const SourceRange& ran
 json Server::Hover(const json& params) {
   const auto at = params.get<protocol::TextDocumentPositionParams>();
   const Document& document = DocumentAt(at.uri);
-  const std::optional<HoverText> hover = HoverAt(document.analysis, OffsetOf(document, at.position), client_.markdownHover);
+  const std::optional<HoverText> hover =
+      HoverAt(document.analysis, OffsetOf(document, at.position), client_.markdownHover);
   if (!hover) return nullptr;
   return protocol::Hover{hover->text, client_.markdownHover, RangeOf(document, hover->range)};
 }
@@ -205,7 +207,8 @@ json Server::Hover(const json& params) {
 json Server::Definition(const json& params) {
   const auto at = params.get<protocol::TextDocumentPositionParams>();
   const Document& document = DocumentAt(at.uri);
-  const std::optional<SourceRange> definition = DefinitionAt(document.analysis, OffsetOf(document, at.position));
+  const std::optional<SourceRange> definition =
+      DefinitionAt(document.analysis, OffsetOf(document, at.position));
   if (!definition) return nullptr;
   return protocol::Location{at.uri, RangeOf(document, *definition)};
 }
@@ -214,8 +217,9 @@ json Server::References(const json& params) {
   const auto references = params.get<protocol::ReferenceParams>();
   const Document& document = DocumentAt(references.at.uri);
   json locations = json::array();
-  for (const SourceRange& range : ReferencesAt(document.analysis, OffsetOf(document, references.at.position),
-                                               references.includeDeclaration))
+  for (const SourceRange& range :
+       ReferencesAt(document.analysis, OffsetOf(document, references.at.position),
+                    references.includeDeclaration))
     locations.push_back(protocol::Location{references.at.uri, RangeOf(document, range)});
   return locations;
 }
@@ -223,7 +227,8 @@ json Server::References(const json& params) {
 json Server::PrepareRename(const json& params) {
   const auto at = params.get<protocol::TextDocumentPositionParams>();
   const Document& document = DocumentAt(at.uri);
-  const std::optional<RenameTarget> target = RenameTargetAt(document.analysis, OffsetOf(document, at.position));
+  const std::optional<RenameTarget> target =
+      RenameTargetAt(document.analysis, OffsetOf(document, at.position));
   if (!target) return nullptr;
   return protocol::PrepareRenameResult{RangeOf(document, target->range), target->written};
 }
@@ -231,29 +236,34 @@ json Server::PrepareRename(const json& params) {
 json Server::RenameLabel(const json& params) {
   const auto rename = params.get<protocol::RenameParams>();
   const Document& document = DocumentAt(rename.at.uri);
-  const RenameOutcome outcome = Rename(document.analysis, OffsetOf(document, rename.at.position), rename.newName);
+  const RenameOutcome outcome =
+      Rename(document.analysis, OffsetOf(document, rename.at.position), rename.newName);
   if (!outcome.refusal.empty()) throw RequestError{ErrorCode::kRequestFailed, outcome.refusal};
   protocol::WorkspaceEdit edit{rename.at.uri, {}};
-  for (const Edit& change : outcome.edits) edit.edits.push_back({RangeOf(document, change.span), change.text});
+  for (const Edit& change : outcome.edits)
+    edit.edits.push_back({RangeOf(document, change.span), change.text});
   return edit;
 }
 
 protocol::DocumentSymbol Server::SymbolOf(const Document& document, const Symbol& symbol) const {
   const bool label = symbol.kind == Symbol::Kind::kLabel;
-  protocol::DocumentSymbol converted{symbol.name,
-                                     label ? "label" : "IF block",
-                                     label ? protocol::SymbolKind::kFunction : protocol::SymbolKind::kNamespace,
-                                     RangeOf(document, symbol.range),
-                                     RangeOf(document, symbol.selection),
-                                     {}};
-  for (const Symbol& child : symbol.children) converted.children.push_back(SymbolOf(document, child));
+  protocol::DocumentSymbol converted{
+      symbol.name,
+      label ? "label" : "IF block",
+      label ? protocol::SymbolKind::kFunction : protocol::SymbolKind::kNamespace,
+      RangeOf(document, symbol.range),
+      RangeOf(document, symbol.selection),
+      {}};
+  for (const Symbol& child : symbol.children)
+    converted.children.push_back(SymbolOf(document, child));
   return converted;
 }
 
 json Server::DocumentSymbols(const json& params) {
   const Document& document = DocumentAt(params.get<protocol::DocumentParams>().uri);
   json symbols = json::array();
-  for (const Symbol& symbol : SymbolsOf(document.analysis)) symbols.push_back(SymbolOf(document, symbol));
+  for (const Symbol& symbol : SymbolsOf(document.analysis))
+    symbols.push_back(SymbolOf(document, symbol));
   return symbols;
 }
 
@@ -294,16 +304,20 @@ json Server::Formatting(const json& params) {
   const Layout layout = LayoutOf(document.analysis);
   if (layout.refusal && layout.refusal->compiles)
     log_ << "veldor-tool lsp: not formatted: "
-         << FormatFinding(uri, {Severity::kError, layout.refusal->message, layout.refusal->place, {}, {}})
+         << FormatFinding(
+                uri, {Severity::kError, layout.refusal->message, layout.refusal->place, {}, {}})
          << '\n';
   json edits = json::array();
-  if (layout.edit) edits.push_back(protocol::TextEdit{RangeOf(document, layout.edit->span), layout.edit->text});
+  if (layout.edit)
+    edits.push_back(protocol::TextEdit{RangeOf(document, layout.edit->span), layout.edit->text});
   return edits;
 }
 
 void Server::Initialized(const json&, std::vector<json>&) {}
 
-void Server::Exit(const json&, std::vector<json>&) { exitStatus_ = state_ == State::kShutDown ? 0 : 1; }
+void Server::Exit(const json&, std::vector<json>&) {
+  exitStatus_ = state_ == State::kShutDown ? 0 : 1;
+}
 
 // The saved file's warning holds while the document is shown with LF line
 // ends too: one that has gained a CR is no longer what was saved.
@@ -314,8 +328,11 @@ json Server::Diagnostics(const std::string& uri, const Document& document) const
     if (auto warning = LfOnlyFileWarning(document.analysis, warnings_))
       findings.insert(findings.begin(), std::move(*warning));
   for (const Finding& finding : findings) {
-    protocol::Diagnostic diagnostic{RangeOf(document, finding.range), SeverityOf(finding.severity), finding.message,
-                                    {}, std::string(finding.warning)};
+    protocol::Diagnostic diagnostic{RangeOf(document, finding.range),
+                                    SeverityOf(finding.severity),
+                                    finding.message,
+                                    {},
+                                    std::string(finding.warning)};
     for (const RelatedPlace& related : finding.related)
       diagnostic.related.push_back({{uri, RangeOf(document, related.range)}, related.message});
     published.diagnostics.push_back(std::move(diagnostic));
@@ -356,10 +373,12 @@ void Server::DidChange(const json& params, std::vector<json>& outgoing) {
       return;
     }
     const std::uint64_t begin = index.OffsetOf({start.line, start.character}, encoding_);
-    const std::uint64_t end = std::max(begin, index.OffsetOf({stop.line, stop.character}, encoding_));
+    const std::uint64_t end =
+        std::max(begin, index.OffsetOf({stop.line, stop.character}, encoding_));
     text.replace(begin, end - begin, change.text);
   }
-  found->second = std::make_unique<Document>(changed.version, std::move(text), found->second->savedLfOnly);
+  found->second =
+      std::make_unique<Document>(changed.version, std::move(text), found->second->savedLfOnly);
   outgoing.push_back(Diagnostics(changed.uri, *found->second));
 }
 
@@ -377,13 +396,15 @@ void Server::DidClose(const json& params, std::vector<json>& outgoing) {
   const std::string uri = params.get<protocol::DidCloseParams>().uri;
   if (documents_.erase(uri) == 0) return;
   // What was published for the document goes with it.
-  outgoing.push_back(protocol::Notification("textDocument/publishDiagnostics",
-                                            protocol::PublishDiagnosticsParams{uri, std::nullopt, {}}));
+  outgoing.push_back(
+      protocol::Notification("textDocument/publishDiagnostics",
+                             protocol::PublishDiagnosticsParams{uri, std::nullopt, {}}));
 }
 
 void Server::Handle(const Incoming& incoming, std::vector<json>& outgoing) {
   if (incoming.kind == Incoming::Kind::kMalformed)
-    outgoing.push_back(protocol::ErrorResponse(nullptr, ErrorCode::kParseError, "Parse error: " + incoming.problem));
+    outgoing.push_back(protocol::ErrorResponse(nullptr, ErrorCode::kParseError,
+                                               "Parse error: " + incoming.problem));
   else
     Handle(incoming.message, outgoing);
 }

@@ -58,12 +58,13 @@ class Server {
   };
 
   using RequestHandler = nlohmann::json (Server::*)(const nlohmann::json& params);
-  using NotificationHandler = void (Server::*)(const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);
+  using NotificationHandler = void (Server::*)(const nlohmann::json& params,
+                                               std::vector<nlohmann::json>& outgoing);
   static const std::map<std::string, RequestHandler>& Requests();
   static const std::map<std::string, NotificationHandler>& Notifications();
 
-  void HandleRequest(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
-                     std::vector<nlohmann::json>& outgoing);
+  void HandleRequest(const nlohmann::json& id, const std::string& method,
+                     const nlohmann::json& params, std::vector<nlohmann::json>& outgoing);
   void HandleNotification(const std::string& method, const nlohmann::json& params,
                           std::vector<nlohmann::json>& outgoing);
 
@@ -99,7 +100,7 @@ class Server {
   PositionEncoding encoding_ = PositionEncoding::kUtf16;
   protocol::ClientCapabilities client_;
   std::map<std::string, std::unique_ptr<Document>> documents_;
-  WarningSettings warnings_;                  // initializationOptions.warnings
+  WarningSettings warnings_;                    // initializationOptions.warnings
   std::set<std::string> ignoredNotifications_;  // each logged once
 };
 

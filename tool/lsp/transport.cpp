@@ -1,8 +1,8 @@
 #include "tool/lsp/transport.h"
 
 #include <algorithm>
-#include <optional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
@@ -26,21 +26,25 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerCase(x) == LowerCase(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerCase(x) == LowerCase(y);
+         });
 }
 
 // Where "Content-Length:" starts in `text`, in any letter case.
 std::size_t FindContentLength(std::string_view text) {
-  const auto found = std::search(text.begin(), text.end(), kContentLength.begin(), kContentLength.end(),
-                                 [](char x, char y) { return LowerCase(x) == y; });
-  return found == text.end() ? std::string_view::npos : static_cast<std::size_t>(found - text.begin());
+  const auto found =
+      std::search(text.begin(), text.end(), kContentLength.begin(), kContentLength.end(),
+                  [](char x, char y) { return LowerCase(x) == y; });
+  return found == text.end() ? std::string_view::npos
+                             : static_cast<std::size_t>(found - text.begin());
 }
 
 // A header's name is a token: letters, digits and '-'.
 bool IsHeaderName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-';
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+           ch == '-';
   });
 }
 
@@ -55,8 +59,8 @@ std::optional<std::size_t> ParseLength(std::string_view text) {
   return length;
 }
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";         // U+FFFD in UTF-8
-constexpr std::string_view kReplacementEscape = "\\uFFFD";      // ... and as a JSON escape
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";   // U+FFFD in UTF-8
+constexpr std::string_view kReplacementEscape = "\\uFFFD";  // ... and as a JSON escape
 
 // The length of the well-formed UTF-8 sequence at `at`, or nothing; `bad`
 // then gives the length of its maximal ill-formed part (at least one byte),
@@ -67,9 +71,12 @@ std::optional<std::size_t> Utf8Sequence(std::string_view text, std::size_t at, s
   std::size_t length = 0;
   unsigned char low = 0x80;
   unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4;
   if (lead == 0xE0) low = 0xA0;
   if (lead == 0xED) high = 0x9F;  // no surrogates
   if (lead == 0xF0) low = 0x90;
@@ -100,8 +107,12 @@ std::optional<unsigned> Hex4(std::string_view text, std::size_t at) {
   return value;
 }
 
-bool IsHighSurrogate(std::optional<unsigned> unit) { return unit && *unit >= 0xD800 && *unit <= 0xDBFF; }
-bool IsLowSurrogate(std::optional<unsigned> unit) { return unit && *unit >= 0xDC00 && *unit <= 0xDFFF; }
+bool IsHighSurrogate(std::optional<unsigned> unit) {
+  return unit && *unit >= 0xD800 && *unit <= 0xDBFF;
+}
+bool IsLowSurrogate(std::optional<unsigned> unit) {
+  return unit && *unit >= 0xDC00 && *unit <= 0xDFFF;
+}
 
 }  // namespace
 
@@ -127,7 +138,8 @@ std::size_t MendText(std::string& body) {
     if (inString && ch == '\\' && at + 1 < body.size()) {
       // An escape: a surrogate must pair with the one after it.
       const std::optional<unsigned> unit = body[at + 1] == 'u' ? Hex4(body, at + 2) : std::nullopt;
-      if (IsHighSurrogate(unit) && body.compare(at + 6, 2, "\\u") == 0 && IsLowSurrogate(Hex4(body, at + 8))) {
+      if (IsHighSurrogate(unit) && body.compare(at + 6, 2, "\\u") == 0 &&
+          IsLowSurrogate(Hex4(body, at + 8))) {
         mended.append(body, at, 12);
         at += 12;
       } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {

@@ -31,7 +31,8 @@ std::optional<std::string> WarningSettings::Apply(std::string_view word) {
   names.push_back(kLfOnlyWarning);
   if (std::find(names.begin(), names.end(), name) == names.end()) {
     std::string reason = "unknown warning '" + std::string(name) + "'";
-    if (const auto meant = NearestName(name, names)) reason += "; did you mean '" + std::string(*meant) + "'?";
+    if (const auto meant = NearestName(name, names))
+      reason += "; did you mean '" + std::string(*meant) + "'?";
     return reason;
   }
   levels_.insert_or_assign(std::string(name), level);
@@ -46,7 +47,8 @@ WarningSettings::Level WarningSettings::LevelOf(std::string_view warning) const 
 std::vector<Finding> CheckScript(std::string_view script, const WarningSettings& settings) {
   // The traps look at some of the tokens and the stretches passed over.
   return CheckCompilation(
-      script, Compile(script, {.tokens = kTrapTokens, .statements = false, .fixUps = false}), settings);
+      script, Compile(script, {.tokens = kTrapTokens, .statements = false, .fixUps = false}),
+      settings);
 }
 
 std::vector<Finding> CheckCompilation(std::string_view script, const Compilation& compilation,
@@ -56,7 +58,8 @@ std::vector<Finding> CheckCompilation(std::string_view script, const Compilation
     return settings.LevelOf(finding.warning) == WarningSettings::Level::kOff;
   });
   for (Finding& finding : findings)
-    if (settings.LevelOf(finding.warning) == WarningSettings::Level::kError) finding.severity = Severity::kError;
+    if (settings.LevelOf(finding.warning) == WarningSettings::Level::kError)
+      finding.severity = Severity::kError;
   // At one place, the warnings (a cause, such as a byte-order mark) come first.
   if (auto error = ErrorOf(script, compilation)) {
     const auto at = std::find_if(findings.begin(), findings.end(), [&](const Finding& warning) {

@@ -34,14 +34,16 @@ class Recorder final : public source::Observer {
     // Most tokens have no text of their own.
     if (!token.text.empty()) seen.text = compilation_.texts.Keep(token.text);
   }
-  void OnStretch(const source::Stretch& stretch) override { compilation_.stretches.push_back(stretch); }
+  void OnStretch(const source::Stretch& stretch) override {
+    compilation_.stretches.push_back(stretch);
+  }
   void OnStatement(const source::CompiledStatement& statement) override {
     compilation_.statements.push_back(statement);
   }
   void OnFixUp(const source::FixUp& fixUp) override { compilation_.fixUps.push_back(fixUp); }
   void OnDiagnostic(const source::DiagnosticPlace& place) override {
-    compilation_.diagnostic = SeenDiagnostic{
-        place.diagnostic, place.range, {place.related.begin(), place.related.end()}};
+    compilation_.diagnostic =
+        SeenDiagnostic{place.diagnostic, place.range, {place.related.begin(), place.related.end()}};
   }
 
  private:
@@ -72,8 +74,8 @@ Compilation Compile(std::string_view script, Kept kept) {
   if (!kept.tokens.Empty()) compilation.tokens.reserve(script.size() / kBytesPerToken);
   if (kept.statements) compilation.statements.reserve(script.size() / kBytesPerStatement);
   Recorder recorder(compilation, kept);
-  driver::InProcessResult result = driver::RunInProcess(
-      script, {.mode = driver::Mode::kIntegrated, .observer = &recorder});
+  driver::InProcessResult result =
+      driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated, .observer = &recorder});
   compilation.adventure = std::move(result.adventure);
   compilation.succeeded = result.exitStatus == driver::kExitSuccess;
   return compilation;

@@ -55,15 +55,15 @@ using Kept = source::Told;
 // Move-only: the tokens' texts look into its own store.
 struct Compilation {
   TextStore texts;
-  std::vector<SeenToken> tokens;                        // in the order consumed
-  std::vector<source::Stretch> stretches;               // in the order met
-  std::vector<source::CompiledStatement> statements;    // in script order
+  std::vector<SeenToken> tokens;                      // in the order consumed
+  std::vector<source::Stretch> stretches;             // in the order met
+  std::vector<source::CompiledStatement> statements;  // in script order
   std::vector<source::FixUp> fixUps;
-  std::optional<SeenDiagnostic> diagnostic;             // the one that ended the run
-  std::vector<std::uint8_t> adventure;                  // the final bytes, fix-ups applied
-  std::uint16_t labelCount = 0;                         // label definitions
+  std::optional<SeenDiagnostic> diagnostic;  // the one that ended the run
+  std::vector<std::uint8_t> adventure;       // the final bytes, fix-ups applied
+  std::uint16_t labelCount = 0;              // label definitions
   bool succeeded = false;
-  Kept kept;                                            // what was kept of the rest
+  Kept kept;  // what was kept of the rest
 };
 
 // Compiles the script's bytes as `veldor` would, writing nothing.

@@ -58,7 +58,8 @@ std::vector<std::string_view> VariableNames() {
 std::vector<std::string_view> ConditionNames() {
   std::vector<std::string_view> names;
   names.reserve(tables::kConditionTable.size());
-  for (const tables::Condition& condition : tables::kConditionTable) names.push_back(condition.name);
+  for (const tables::Condition& condition : tables::kConditionTable)
+    names.push_back(condition.name);
   return names;
 }
 
@@ -92,14 +93,17 @@ class Explainer {
         std::vector<std::string_view> names = StatementNames();
         const std::vector<std::string_view> variables = VariableNames();
         names.insert(names.end(), variables.begin(), variables.end());
-        finding.message = Suggesting("unknown statement or variable " + Quoted(word), NearestName(word, names));
+        finding.message =
+            Suggesting("unknown statement or variable " + Quoted(word), NearestName(word, names));
         break;
       }
       case ErrorCode::kUnknownVariable:
-        finding.message = Suggesting("unknown variable " + Quoted(word), NearestName(word, VariableNames()));
+        finding.message =
+            Suggesting("unknown variable " + Quoted(word), NearestName(word, VariableNames()));
         break;
       case ErrorCode::kUnknownCondition:
-        finding.message = Suggesting("unknown condition " + Quoted(word), NearestName(word, ConditionNames()));
+        finding.message =
+            Suggesting("unknown condition " + Quoted(word), NearestName(word, ConditionNames()));
         break;
       case ErrorCode::kUnusableKey:
         finding.message = "key " + Quoted(word) + " cannot be used";
@@ -108,20 +112,17 @@ class Explainer {
       case ErrorCode::kDuplicateLabel:
         ExplainDuplicate(finding, word.ends_with(':') ? word.substr(0, word.size() - 1) : word);
         break;
-      case ErrorCode::kLabelNotFound:
-        ExplainMissingLabel(finding, word);
-        break;
+      case ErrorCode::kLabelNotFound: ExplainMissingLabel(finding, word); break;
       case ErrorCode::kIfWithoutEndif:
-        for (const SourceRange& other : seen_.related) finding.related.push_back({other, "another IF block still open"});
+        for (const SourceRange& other : seen_.related)
+          finding.related.push_back({other, "another IF block still open"});
         break;
       case ErrorCode::kElseWithoutIf:
-      case ErrorCode::kEndifWithoutIf:
-        ExplainLoneKeyword(finding);
-        break;
-      default:
-        break;
+      case ErrorCode::kEndifWithoutIf: ExplainLoneKeyword(finding); break;
+      default: break;
     }
-    if (auto fix = FixOf(seen_.diagnostic.code, seen_.range)) finding.related.push_back(std::move(*fix));
+    if (auto fix = FixOf(seen_.diagnostic.code, seen_.range))
+      finding.related.push_back(std::move(*fix));
     return finding;
   }
 
@@ -145,7 +146,8 @@ class Explainer {
     finding.message = "duplicate label " + Quoted(name);
     const std::string upper = UpperCase(name);
     for (const SeenToken& definition : Definitions()) {
-      if (definition.text != upper || definition.range.begin.offset >= seen_.range.begin.offset) continue;
+      if (definition.text != upper || definition.range.begin.offset >= seen_.range.begin.offset)
+        continue;
       finding.related.push_back({definition.range, "first defined here"});
       return;
     }
@@ -172,9 +174,11 @@ class Explainer {
   void ExplainLoneKeyword(Finding& finding) {
     const source::FixUp* last = nullptr;
     for (const source::FixUp& fixUp : With({.tokens = {}, .fixUps = true}).fixUps)
-      if (fixUp.cause == source::FixUpCause::kEndif && fixUp.completedBy.begin.offset < seen_.range.begin.offset)
+      if (fixUp.cause == source::FixUpCause::kEndif &&
+          fixUp.completedBy.begin.offset < seen_.range.begin.offset)
         last = &fixUp;
-    if (last != nullptr) finding.related.push_back({last->completedBy, "the last IF block was closed here"});
+    if (last != nullptr)
+      finding.related.push_back({last->completedBy, "the last IF block was closed here"});
   }
 
   // What an explanation reads: the label definitions or the fix-ups.
@@ -192,7 +196,9 @@ class Explainer {
                             kept.tokens.Contains(TokenKind::kLabelDefinition);
     if (tokensKept && (!needed.fixUps || kept.fixUps)) return compilation_;
     if (!again_)
-      again_ = Compile(script_, {.tokens = needed.tokens, .stretches = false, .statements = false,
+      again_ = Compile(script_, {.tokens = needed.tokens,
+                                 .stretches = false,
+                                 .statements = false,
                                  .fixUps = needed.fixUps});
     return *again_;
   }
@@ -204,9 +210,10 @@ class Explainer {
   std::optional<std::vector<SeenToken>> definitions_;
 };
 
-std::string Located(std::string_view file, const Place& place, std::string_view kind, std::string_view message) {
-  return std::string(file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) + ": " +
-         std::string(kind) + ": " + std::string(message);
+std::string Located(std::string_view file, const Place& place, std::string_view kind,
+                    std::string_view message) {
+  return std::string(file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) +
+         ": " + std::string(kind) + ": " + std::string(message);
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ std::size_t NextControl(std::string_view text, std::size_t from) {
   for (; from + kScanWidth <= text.size(); from += kScanWidth) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
     const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(chunk, highestControl), chunk);  // below 0x20
-    const __m128i control = _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(chunk, tab), low),
-                                         _mm_cmpeq_epi8(chunk, del));
+    const __m128i control =
+        _mm_or_si128(_mm_andnot_si128(_mm_cmpeq_epi8(chunk, tab), low), _mm_cmpeq_epi8(chunk, del));
     const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(control));
     if (found != 0) return from + static_cast<std::size_t>(std::countr_zero(found));
   }
@@ -159,9 +159,11 @@ void LineRows(RowWriter& rows, std::uint64_t line, std::string_view text,
   const std::string_view number = LineNumber(line, room);
   if (statements.empty()) return rows.Row(number, std::nullopt, {}, false, text);
   // The records of consecutive statements lie back to back.
-  const std::size_t begin = std::min<std::size_t>(statements.front().recordOffset, adventure.size());
+  const std::size_t begin =
+      std::min<std::size_t>(statements.front().recordOffset, adventure.size());
   const std::size_t end = std::min<std::size_t>(
-      statements.back().recordOffset + std::size_t{statements.back().recordLength}, adventure.size());
+      statements.back().recordOffset + std::size_t{statements.back().recordLength},
+      adventure.size());
   const std::span<const std::uint8_t> bytes(adventure.data() + begin, std::max(begin, end) - begin);
   std::size_t at = 0;
   do {
@@ -208,7 +210,8 @@ void WriteListing(std::string_view file, std::string_view script, const Compilat
   }
 }
 
-std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation) {
+std::string Listing(std::string_view file, std::string_view script,
+                    const Compilation& compilation) {
   StringSink listing;
   WriteListing(file, script, compilation, listing);
   return listing.Text();

@@ -25,7 +25,9 @@ std::size_t EditDistance(std::string_view first, std::string_view second) {
   const std::size_t columns = b.size() + 2;
   const std::size_t infinity = a.size() + b.size();
   std::vector<std::size_t> table(rows * columns);
-  const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return table[i * columns + j]; };
+  const auto at = [&](std::size_t i, std::size_t j) -> std::size_t& {
+    return table[i * columns + j];
+  };
   at(0, 0) = infinity;
   for (std::size_t i = 0; i <= a.size(); ++i) {
     at(i + 1, 0) = infinity;
@@ -51,7 +53,8 @@ std::size_t EditDistance(std::string_view first, std::string_view second) {
   return at(a.size() + 1, b.size() + 1);
 }
 
-std::optional<std::string_view> NearestName(std::string_view word, std::span<const std::string_view> names) {
+std::optional<std::string_view> NearestName(std::string_view word,
+                                            std::span<const std::string_view> names) {
   std::optional<std::string_view> nearest;
   std::size_t best = kReachOfLong + 1;
   for (const std::string_view name : names) {

@@ -19,6 +19,7 @@ std::size_t EditDistance(std::string_view first, std::string_view second);
 // name of up to four characters, at most two for a longer one; of names
 // equally near, the first. None when no name is within reach, or when the
 // word is one of them.
-std::optional<std::string_view> NearestName(std::string_view word, std::span<const std::string_view> names);
+std::optional<std::string_view> NearestName(std::string_view word,
+                                            std::span<const std::string_view> names);
 
 }  // namespace veldor::tool

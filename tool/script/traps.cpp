@@ -30,7 +30,7 @@ constexpr std::int64_t kHighestWord = 65535;   // ... or as an unsigned one
 constexpr double kLowestIntegerPart = -32768;  // a FixedPoint's integer word, signed
 constexpr double kHighestIntegerPart = 32767;
 constexpr std::int64_t kHighestAddress = 65535;
-constexpr std::int64_t kHighestCode = 9999;    // four digits
+constexpr std::int64_t kHighestCode = 9999;  // four digits
 
 struct Trap {
   std::string_view name;
@@ -38,14 +38,16 @@ struct Trap {
 };
 
 constexpr Trap kLoneLf{"lone-lf", "lone LF does not end a line: the next line belongs to this one"};
-constexpr Trap kByteOrder{"byte-order-mark", "UTF-8 byte-order mark: its three bytes are read as script text"};
+constexpr Trap kByteOrder{"byte-order-mark",
+                          "UTF-8 byte-order mark: its three bytes are read as script text"};
 constexpr Trap kLongLine{"long-line", "line longer than 255 characters: the rest is ignored"};
 constexpr Trap kLeftOver{"left-over", "last character of the line is never read"};
 constexpr Trap kStoredValue{"stored-value", ""};
 constexpr Trap kUnusedLabel{"unused-label", ""};
 
-constexpr std::array<std::string_view, 6> kNames{kLoneLf.name,   kByteOrder.name,   kLongLine.name,
-                                                 kLeftOver.name, kStoredValue.name, kUnusedLabel.name};
+constexpr std::array<std::string_view, 6> kNames{kLoneLf.name,      kByteOrder.name,
+                                                 kLongLine.name,    kLeftOver.name,
+                                                 kStoredValue.name, kUnusedLabel.name};
 
 // What the traps look at: the script, its places and what the compiler saw.
 class Finder {
@@ -75,8 +77,11 @@ class Finder {
 
   // A warning with the trap's own message, or with one made for the case.
   void Warn(const Trap& trap, const SourceRange& range, std::string message = {}) {
-    findings_.push_back({Severity::kWarning, message.empty() ? std::string(trap.message) : std::move(message),
-                         range, {}, trap.name});
+    findings_.push_back({Severity::kWarning,
+                         message.empty() ? std::string(trap.message) : std::move(message),
+                         range,
+                         {},
+                         trap.name});
   }
 
   // The script's lines are found only once a warning needs a place: most
@@ -99,10 +104,9 @@ class Finder {
   }
 
   static bool Inside(const std::vector<SourceRange>& ranges, std::uint64_t offset) {
-    const auto after = std::upper_bound(ranges.begin(), ranges.end(), offset,
-                                        [](std::uint64_t at, const SourceRange& range) {
-                                          return at < range.begin.offset;
-                                        });
+    const auto after = std::upper_bound(
+        ranges.begin(), ranges.end(), offset,
+        [](std::uint64_t at, const SourceRange& range) { return at < range.begin.offset; });
     return after != ranges.begin() && offset < std::prev(after)->end.offset;
   }
 
@@ -143,18 +147,12 @@ class Finder {
   void FindStoredValue(const SeenToken& token) {
     switch (token.kind) {
       case TokenKind::kInteger:
-      case TokenKind::kKey:
-        return CheckInteger(token);
-      case TokenKind::kNumber:
-        return CheckNumber(token);
-      case TokenKind::kMemoryReference:
-        return CheckAddress(token);
-      case TokenKind::kDigitCode:
-        return CheckCode(token);
-      case TokenKind::kFrequency:
-        return CheckFrequency(token);
-      default:
-        return;
+      case TokenKind::kKey: return CheckInteger(token);
+      case TokenKind::kNumber: return CheckNumber(token);
+      case TokenKind::kMemoryReference: return CheckAddress(token);
+      case TokenKind::kDigitCode: return CheckCode(token);
+      case TokenKind::kFrequency: return CheckFrequency(token);
+      default: return;
     }
   }
 

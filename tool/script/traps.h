@@ -24,10 +24,10 @@ namespace veldor::tool {
 // The tokens the traps look at: the values that may be stored otherwise than
 // written, the texts (where an LF is the text's own) and the labels.
 inline constexpr source::TokenKinds kTrapTokens{
-    source::TokenKind::kInteger,   source::TokenKind::kKey,
-    source::TokenKind::kNumber,    source::TokenKind::kMemoryReference,
-    source::TokenKind::kDigitCode, source::TokenKind::kFrequency,
-    source::TokenKind::kText,      source::TokenKind::kLabelDefinition,
+    source::TokenKind::kInteger,       source::TokenKind::kKey,
+    source::TokenKind::kNumber,        source::TokenKind::kMemoryReference,
+    source::TokenKind::kDigitCode,     source::TokenKind::kFrequency,
+    source::TokenKind::kText,          source::TokenKind::kLabelDefinition,
     source::TokenKind::kLabelReference};
 
 // The traps' names, in the order above.

@@ -67,7 +67,8 @@ VeldorResult* RunSubcommand(Subcommand subcommand, const unsigned char* bytes, u
 }
 
 int CheckAsJson(std::string_view name, std::string_view script, std::ostream& out, std::ostream&) {
-  return veldor::tool::CheckScriptBytes(name, script, false, veldor::tool::FindingsFormat::kJson, out);
+  return veldor::tool::CheckScriptBytes(name, script, false, veldor::tool::FindingsFormat::kJson,
+                                        out);
 }
 
 // The editor server of the page, with what it logs. Once `exit` has ended
@@ -89,8 +90,9 @@ std::unique_ptr<EditorServer>& TheEditorServer() {
 extern "C" {
 
 VeldorResult* veldor_compile(const unsigned char* script, unsigned size, int integrated) {
-  const auto run = RunInProcess(Text(script, size),
-                                InProcessOptions{.mode = integrated ? Mode::kIntegrated : Mode::kStandalone});
+  const auto run =
+      RunInProcess(Text(script, size),
+                   InProcessOptions{.mode = integrated ? Mode::kIntegrated : Mode::kStandalone});
   return Result(run.exitStatus, {Bytes(run.adventure), Bytes(run.resultRecord), run.console});
 }
 

@@ -17,8 +17,8 @@ typedef struct VeldorBytes {
 } VeldorBytes;
 
 typedef struct VeldorResult {
-  int status;         /* the exit status of the command line */
-  unsigned count;     /* how many of the parts are set */
+  int status;     /* the exit status of the command line */
+  unsigned count; /* how many of the parts are set */
   VeldorBytes parts[4];
 } VeldorResult;
 
@@ -28,10 +28,12 @@ VeldorResult* veldor_compile(const unsigned char* script, unsigned size, int int
 
 /* veldor-tool's subcommands on a script; `name` is the file name the output
  * shows. Parts: 0 standard output, 1 standard error. */
-VeldorResult* veldor_check(const unsigned char* script, unsigned size, const char* name);  /* check --format=json */
+VeldorResult* veldor_check(const unsigned char* script, unsigned size,
+                           const char* name); /* check --format=json */
 VeldorResult* veldor_list(const unsigned char* script, unsigned size, const char* name);
-VeldorResult* veldor_fmt(const unsigned char* script, unsigned size, const char* name);    /* the formatted script */
-VeldorResult* veldor_graph(const unsigned char* script, unsigned size, const char* name);  /* DOT */
+VeldorResult* veldor_fmt(const unsigned char* script, unsigned size,
+                         const char* name); /* the formatted script */
+VeldorResult* veldor_graph(const unsigned char* script, unsigned size, const char* name); /* DOT */
 
 /* veldor-tool's subcommands on an AdventureFile. Parts: 0 standard output,
  * 1 standard error. */

@@ -53,7 +53,8 @@ TEST(Decompile, WritesEachRecordAsItsStatement) {
   const std::string text253(253, 't');
   const std::vector<Case> cases = {
       {"an empty file", "", {}},
-      {"blocks", "IF GEARUP() RESET ELSE IF KEY(\"a\") ENDIF ENDIF IF JETENGINE() ELSE ENDIF",
+      {"blocks",
+       "IF GEARUP() RESET ELSE IF KEY(\"a\") ENDIF ENDIF IF JETENGINE() ELSE ENDIF",
        {At(0, "IF GEARUP()"), At(1, "RESET"), At(0, "ELSE"), At(1, "IF KEY(\"A\")"), At(1, "ENDIF"),
         At(0, "ENDIF"), At(0, "IF JETENGINE()"), At(0, "ELSE"), At(0, "ENDIF")}},
       {"labels where jumps land, named after their offsets",
@@ -63,7 +64,8 @@ TEST(Decompile, WritesEachRecordAsItsStatement) {
       {"a label no jump uses is left out", "A1: A2: RESET", {At(0, "RESET")}},
       {"variables by their first name, MEM[$hhhh] where there is none",
        "SETVAR(RESULT, 1) MOVEVAR(EFIS_ACTIVE_CYCL, mem[4660]) PRINTVAR(MEM[$0410], \"x\")",
-       {At(0, "SETVAR(REMAINDER, 1)"), At(0, "MOVEVAR(CFPD, MEM[$1234])"), At(0, "PRINTVAR(A, \"x\")")}},
+       {At(0, "SETVAR(REMAINDER, 1)"), At(0, "MOVEVAR(CFPD, MEM[$1234])"),
+        At(0, "PRINTVAR(A, \"x\")")}},
       {"numbers by the shortest text",
        "SETVAR(A, 65535) ADDVAR(B, 40000) WAIT(-0.25) SETPOSITION(0.75003, 1e3, -1.5)\r\n"
        "VIEW(2.50, \"v\")",
@@ -73,20 +75,25 @@ TEST(Decompile, WritesEachRecordAsItsStatement) {
        "IF VARTEST(A, -3.5, .5) ENDIF IF VARMASK(B, 1) ENDIF IF VARMASK(C, \";\") ENDIF\r\n"
        "IF COM(21.75) ENDIF IF NAV2(100) ENDIF IF XPNDR(7) ENDIF IF KEY(-1) ENDIF\r\n"
        "IF BUBBLE(1, 2, 3, 4) ENDIF",
-       {At(0, "IF VARTEST(A, -3.5, 0.5)"), At(0, "ENDIF"), At(0, "IF VARMASK(B, 1)"), At(0, "ENDIF"),
-        At(0, "IF VARMASK(C, \";\")"), At(0, "ENDIF"), At(0, "IF COM(121.75)"), At(0, "ENDIF"),
-        At(0, "IF NAV2(100.00)"), At(0, "ENDIF"), At(0, "IF XPNDR(0007)"), At(0, "ENDIF"),
-        At(0, "IF KEY(-1)"), At(0, "ENDIF"), At(0, "IF BUBBLE(1, 2, 3, 4)"), At(0, "ENDIF")}},
-      {"assignments", "x := y + z * MEM[4600]\r\nmem[1] := A",
+       {At(0, "IF VARTEST(A, -3.5, 0.5)"), At(0, "ENDIF"), At(0, "IF VARMASK(B, 1)"),
+        At(0, "ENDIF"), At(0, "IF VARMASK(C, \";\")"), At(0, "ENDIF"), At(0, "IF COM(121.75)"),
+        At(0, "ENDIF"), At(0, "IF NAV2(100.00)"), At(0, "ENDIF"), At(0, "IF XPNDR(0007)"),
+        At(0, "ENDIF"), At(0, "IF KEY(-1)"), At(0, "ENDIF"), At(0, "IF BUBBLE(1, 2, 3, 4)"),
+        At(0, "ENDIF")}},
+      {"assignments",
+       "x := y + z * MEM[4600]\r\nmem[1] := A",
        {At(0, "X := Y + Z * AUTOP_MASTER"), At(0, "MEM[$0001] := A")}},
       {"texts with LF and zero bytes, as they are",
        std::string("PRINT \"a\nb\0c;\" PLAY \"\"\r\n", 24),
        {At(0, std::string("PRINT \"a\nb\0c;\"", 14)), At(0, "PLAY \"\"")}},
       {"a text of 253 characters in the first column of its own line",
        "PRINT\r\n\"" + text253 + "\"\r\nPRINTVAR(A,\r\n\"" + text253 + "\"\r\n)",
-       {At(0, "PRINT"), "\"" + text253 + "\"", At(0, "PRINTVAR(A,"), "\"" + text253 + "\"", At(2, ")")}},
-      {"a text that fits after its keyword", "IF GEARUP()\r\nPRINT \"" + std::string(240, 'u') + "\"\r\nENDIF",
-       {At(0, "IF GEARUP()"), std::string(7, ' ') + "PRINT \"" + std::string(240, 'u') + "\"", At(0, "ENDIF")}},
+       {At(0, "PRINT"), "\"" + text253 + "\"", At(0, "PRINTVAR(A,"), "\"" + text253 + "\"",
+        At(2, ")")}},
+      {"a text that fits after its keyword",
+       "IF GEARUP()\r\nPRINT \"" + std::string(240, 'u') + "\"\r\nENDIF",
+       {At(0, "IF GEARUP()"), std::string(7, ' ') + "PRINT \"" + std::string(240, 'u') + "\"",
+        At(0, "ENDIF")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,7 +27,8 @@ TEST(Dump, LessonMatchesItsGoldenDump) {
   const fs::path source(VELDOR_SOURCE_DIR);
   const auto compiled = driver::RunInProcess(FileContents(source / "examples" / "lesson.txt"));
   ASSERT_EQ(compiled.exitStatus, 0);
-  EXPECT_EQ(DumpOf(compiled.adventure), FileContents(source / "tests" / "tool" / "golden" / "lesson.dump"));
+  EXPECT_EQ(DumpOf(compiled.adventure),
+            FileContents(source / "tests" / "tool" / "golden" / "lesson.dump"));
 }
 
 TEST(Dump, ShowsTextsEscapedAndLandingsOfEveryJump) {

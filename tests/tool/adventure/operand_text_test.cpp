@@ -29,8 +29,8 @@ std::optional<codegen::FixedPoint> FixedPointOf(const std::string& text) {
   const auto encoded = FixedPointOf(text);
   if (encoded && encoded->fraction == fraction && encoded->integer == integer)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::hex << fraction << ' ' << integer << " written as \""
-                                       << text << '"';
+  return ::testing::AssertionFailure()
+         << std::hex << fraction << ' ' << integer << " written as \"" << text << '"';
 }
 
 TEST(FixedPointText, IsTheShortestDecimalOfTheSameBytes) {
@@ -39,16 +39,26 @@ TEST(FixedPointText, IsTheShortestDecimalOfTheSameBytes) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {0x4000, 0x0002, "2.25"},   {0x7FFF, 0x0000, "0.5"},   {0xBFFF, 0x0000, "0.75"},
-      {0x0000, 0x0001, "1"},      {0x0000, 0x0000, "0"},     {0x8001, 0xFFFF, "-1.5"},
+      {0x4000, 0x0002, "2.25"},
+      {0x7FFF, 0x0000, "0.5"},
+      {0xBFFF, 0x0000, "0.75"},
+      {0x0000, 0x0001, "1"},
+      {0x0000, 0x0000, "0"},
+      {0x8001, 0xFFFF, "-1.5"},
       // Two numbers give 00 C0 00 00: -0.25 and 0.75003; the shorter wins.
       {0xC000, 0x0000, "-0.25"},
       // 65535 and -1 give the same words.
-      {0x0000, 0xFFFF, "-1"},     {0x0000, 0x8000, "32768"}, {0x0000, 0x7FFF, "32767"},
+      {0x0000, 0xFFFF, "-1"},
+      {0x0000, 0x8000, "32768"},
+      {0x0000, 0x7FFF, "32767"},
       // The smallest fractions either way, and the largest below 1; of the
       // texts of one length, the nearest to the value the words stand for.
-      {0x0001, 0x0000, "0.00002"}, {0xFFFF, 0x0000, "-0.00002"}, {0xFFFE, 0x0000, "0.999999"},
-      {0x0002, 0x0000, "0.00003"}, {0xFFFE, 0x0010, "16.999999"}, {0x0002, 0xFFF0, "-16.999999"},
+      {0x0001, 0x0000, "0.00002"},
+      {0xFFFF, 0x0000, "-0.00002"},
+      {0xFFFE, 0x0000, "0.999999"},
+      {0x0002, 0x0000, "0.00003"},
+      {0xFFFE, 0x0010, "16.999999"},
+      {0x0002, 0xFFF0, "-16.999999"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FixedPointText(c.fraction, c.integer), c.text);
@@ -93,7 +103,15 @@ TEST(WordText, IsTheShorterOfUnsignedAndSigned) {
 
 // An IfRecord of COM with this FrequencyWord.
 std::vector<std::uint8_t> ComRecord(std::uint16_t word) {
-  return {0x01, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x04, 0x00, static_cast<std::uint8_t>(word & 0xFF),
+  return {0x01,
+          0x00,
+          0x0A,
+          0x00,
+          0x0A,
+          0x00,
+          0x04,
+          0x00,
+          static_cast<std::uint8_t>(word & 0xFF),
           static_cast<std::uint8_t>(word >> 8)};
 }
 

@@ -71,7 +71,8 @@ TEST(AdventureReader, RefusesWhatNoScriptCompilesTo) {
       {"empty Opcode slot", Bytes("0C 00 04 00"), 0x0000, "unknown Opcode 12"},
       {"Opcode past the table", Bytes("09 00 04 00 16 00 08 00"), 0x0004, "unknown Opcode 22"},
       {"Opcode with a high byte", Bytes("00 01 04 00"), 0x0000, "unknown Opcode 256"},
-      {"half an Opcode", Bytes("09 00 04 00 09"), 0x0004, "record cut short: the file ends in its Opcode"},
+      {"half an Opcode", Bytes("09 00 04 00 09"), 0x0004,
+       "record cut short: the file ends in its Opcode"},
       {"record cut in its NextLink", Bytes("00 00 04"), 0x0002,
        "EOF record cut short: the file ends in its NextLink"},
       {"record cut in an operand", Bytes("0A 00 08 00 10 04 05"), 0x0006,
@@ -80,9 +81,8 @@ TEST(AdventureReader, RefusesWhatNoScriptCompilesTo) {
        "IF record cut short: the file ends in its argument 2"},
       {"NextLink past the record", Bytes("00 00 06 00 00 00"), 0x0002,
        "NextLink 0x0006 does not point at the record's end 0x0004"},
-      {"NextLink of an unfinished assignment",
-       Bytes("13 00 00 00 10 04 12 04 00 00 13 00 00 00"), 0x0002,
-       "NextLink 0x0000 does not point at the record's end 0x000E"},
+      {"NextLink of an unfinished assignment", Bytes("13 00 00 00 10 04 12 04 00 00 13 00 00 00"),
+       0x0002, "NextLink 0x0000 does not point at the record's end 0x000E"},
       {"text NextLink past the file", Bytes("04 00 09 00 48 69 00"), 0x0002,
        "PRINT record cut short: its NextLink 0x0009 lies past the end of the file"},
       {"text NextLink before the zero byte", Bytes("04 00 04 00 00"), 0x0002,
@@ -155,12 +155,13 @@ TEST(AdventureReader, KeepsTheRecordsBeforeARefusal) {
 
 TEST(AdventureReader, TakesTheLimitsTheTablesAllow) {
   EXPECT_FALSE(ReadAdventure(NestedIfs(500)).refusal);
-  EXPECT_FALSE(ReadAdventure(Gotos(4000, [](int k) { return static_cast<std::uint16_t>(4 * k); })).refusal);
-  EXPECT_FALSE(ReadAdventure(Gotos(2000, [](int) { return static_cast<std::uint16_t>(8000); })).refusal);
+  EXPECT_FALSE(
+      ReadAdventure(Gotos(4000, [](int k) { return static_cast<std::uint16_t>(4 * k); })).refusal);
+  EXPECT_FALSE(
+      ReadAdventure(Gotos(2000, [](int) { return static_cast<std::uint16_t>(8000); })).refusal);
   // 2000 jumps wait at once, while more are made as the first ones land.
-  const AdventureReading relay = ReadAdventure(Gotos(3000, [](int k) {
-    return static_cast<std::uint16_t>(4 * std::min(k + 2000, 3000));
-  }));
+  const AdventureReading relay = ReadAdventure(
+      Gotos(3000, [](int k) { return static_cast<std::uint16_t>(4 * std::min(k + 2000, 3000)); }));
   EXPECT_FALSE(relay.refusal);
 }
 
@@ -210,10 +211,10 @@ TEST(AdventureReader, DecodesAnAssignmentOperandByOperand) {
     kinds.push_back(field.kind);
     values.push_back(field.value);
   }
-  EXPECT_EQ(kinds, (std::vector<FieldKind>{FieldKind::kOpcode, FieldKind::kNextLink, FieldKind::kAddress,
-                                           FieldKind::kAddress, FieldKind::kExpression, FieldKind::kAddress,
-                                           FieldKind::kExpression, FieldKind::kAddress,
-                                           FieldKind::kExpressionEnd}));
+  EXPECT_EQ(kinds, (std::vector<FieldKind>{
+                       FieldKind::kOpcode, FieldKind::kNextLink, FieldKind::kAddress,
+                       FieldKind::kAddress, FieldKind::kExpression, FieldKind::kAddress,
+                       FieldKind::kExpression, FieldKind::kAddress, FieldKind::kExpressionEnd}));
   EXPECT_EQ(values, (std::vector<std::uint32_t>{19, 22, 0x043E, 0x043E, 1, 0x0440, 3, 0x11F8, 0}));
 }
 

@@ -46,8 +46,10 @@ inline std::string RoundTripFault(const std::vector<std::uint8_t>& adventure,
   }
   const std::string script = tool::DecompiledScript(reading);
   if (const std::size_t line = FirstBadLine(script))
-    return "line " + std::to_string(line) + " of the decompiled script is too long or not ended by CR LF";
-  const driver::InProcessResult again = driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
+    return "line " + std::to_string(line) +
+           " of the decompiled script is too long or not ended by CR LF";
+  const driver::InProcessResult again =
+      driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
   if (again.exitStatus != 0)
     return "the decompiled script does not compile:\n" + script + "\n" +
            driver::RunInProcess(script).console;

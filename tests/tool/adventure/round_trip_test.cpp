@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 
 // Compiles the script, which must succeed, and checks its round trip.
 void ExpectRoundTrip(std::string_view script) {
-  const driver::InProcessResult compiled = driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
+  const driver::InProcessResult compiled =
+      driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated});
   ASSERT_EQ(compiled.exitStatus, 0);
   EXPECT_EQ(RoundTripFault(compiled.adventure), "");
 }
@@ -86,7 +87,8 @@ TEST(RoundTrip, MostLabelsAndWaitingJumps) {
   std::string script;
   for (int k = 0; k < 2000; ++k) script += "GOTO F" + std::to_string(k) + "\r\n";
   for (int k = 0; k < 2000; ++k) script += "F" + std::to_string(k) + ": RESET\r\n";
-  for (int k = 0; k < 2000; ++k) script += "B" + std::to_string(k) + ": GOSUB B" + std::to_string(k) + "\r\n";
+  for (int k = 0; k < 2000; ++k)
+    script += "B" + std::to_string(k) + ": GOSUB B" + std::to_string(k) + "\r\n";
   ExpectRoundTrip(script);
 }
 

@@ -203,7 +203,8 @@ TEST(FmtUsage, NeedsAScriptAndOneAction) {
       {{"fmt", "-i", "--check", "a.txt"}, "veldor-tool: fmt: -i and --check exclude each other\n"},
       {{"fmt", "--diff", "a.txt"}, "veldor-tool: fmt: unknown option --diff\n"},
       // A check changes nothing, and a conversion is a change.
-      {{"fmt", "--crlf", "--check", "a.txt"}, "veldor-tool: fmt: --crlf and --check exclude each other\n"},
+      {{"fmt", "--crlf", "--check", "a.txt"},
+       "veldor-tool: fmt: --crlf and --check exclude each other\n"},
   };
   for (const auto& c : cases) {
     const ToolRun run = Tool(c.arguments);

@@ -64,7 +64,8 @@ void ExpectAgreement(const std::string& script) {
   for (const Finding& finding : CheckScript(script)) {
     errors += finding.severity == Severity::kError ? 1 : 0;
     ExpectInScript(finding.range, script, lines);
-    for (const RelatedPlace& related : finding.related) ExpectInScript(related.range, script, lines);
+    for (const RelatedPlace& related : finding.related)
+      ExpectInScript(related.range, script, lines);
     ASSERT_GE(finding.range.begin.offset, lastOffset);
     lastOffset = finding.range.begin.offset;
   }
@@ -97,17 +98,21 @@ TEST(HostileLook, AgreesOnTheCorpusAndTheExample) {
 // Pieces of the language and stray bytes glued together.
 std::string Soup(std::mt19937& random) {
   static const std::vector<std::string> kPieces = {
-      "IF", "ELSE", "ENDIF", "GOTO", "GOSUB", "ONCRASH", "ONSTALL", "L1", "L2", "L1:", "L2:",
-      ":", "PRINT", "PRINTVAR", "VIEW", "SETVAR", "MOVEVAR", "WAIT", "EOF", "RETURN", "RESET",
-      "GEARUP()", "KEY", "COM", "XPNDR", "ADF", "DME", "A", "b", "MEM[", "]", "MEM[70000]",
-      ":=", "+", "\"", "\"x\"", "(", ")", ",", ";", "5", "70000", "-1", "$FF", "1.5", "40000",
-      "121.996", "250", "12345", "\t", "\r", "\n", "\r\n", "\x1A", "\0"s, "\xEF\xBB\xBF", "\xFF"};
+      "IF",      "ELSE",  "ENDIF", "GOTO",   "GOSUB", "ONCRASH",  "ONSTALL", "L1",
+      "L2",      "L1:",   "L2:",   ":",      "PRINT", "PRINTVAR", "VIEW",    "SETVAR",
+      "MOVEVAR", "WAIT",  "EOF",   "RETURN", "RESET", "GEARUP()", "KEY",     "COM",
+      "XPNDR",   "ADF",   "DME",   "A",      "b",     "MEM[",     "]",       "MEM[70000]",
+      ":=",      "+",     "\"",    "\"x\"",  "(",     ")",        ",",       ";",
+      "5",       "70000", "-1",    "$FF",    "1.5",   "40000",    "121.996", "250",
+      "12345",   "\t",    "\r",    "\n",     "\r\n",  "\x1A",     "\0"s,     "\xEF\xBB\xBF",
+      "\xFF"};
   auto below = [&random](std::size_t n) {
     return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
   };
   std::string script;
   for (std::size_t i = 0, pieces = 1 + below(60); i < pieces; ++i) {
-    script += below(12) == 0 ? std::string(1, static_cast<char>(below(256))) : kPieces[below(kPieces.size())];
+    script += below(12) == 0 ? std::string(1, static_cast<char>(below(256)))
+                             : kPieces[below(kPieces.size())];
     if (const std::size_t separator = below(8); separator < 4)
       script += ' ';
     else if (separator == 4)

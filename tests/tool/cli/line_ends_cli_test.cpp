@@ -30,7 +30,9 @@ TEST_F(LineEnds, EveryCommandReportsTheRefusalWithItsFix) {
   } cases[] = {
       {{"check", "lf.txt"}, both, ""},
       // The listing stops at the line of the fault, the first.
-      {{"list", "lf.txt"}, "     1                                  start: print \"hi\"\n" + both, ""},
+      {{"list", "lf.txt"},
+       "     1                                  start: print \"hi\"\n" + both,
+       ""},
       {{"graph", "lf.txt"}, "", both},
       {{"fmt", "lf.txt"}, "", both},
       {{"fmt", "-i", "lf.txt"}, "", both},
@@ -61,10 +63,12 @@ TEST_F(LineEnds, FmtCrlfConvertsThenLaysOut) {
        "start: prnt \"hi\"\r\ngoto start\r\n", "lf.txt:1:8: error: Unknown statement\n"},
       {"LF-only, an IF left open", "if gearup()\nreset\n", 1, "if gearup()\r\nreset\r\n",
        "lf.txt:1:1: error: If without endif\n"},
-      {"what follows a Ctrl-Z as it is", "reset\n\x1A\nmenu\n", 0, "        RESET\r\n\x1A\nmenu\n", ""},
+      {"what follows a Ctrl-Z as it is", "reset\n\x1A\nmenu\n", 0, "        RESET\r\n\x1A\nmenu\n",
+       ""},
       {"a CR before the Ctrl-Z: not converted, a lone LF stays", "print \"a\nb\" reset\r\n", 0,
        "        PRINT \"a\nb\"\r\n        RESET\r\n", ""},
-      {"a CR only after the Ctrl-Z: converted", "reset\n\x1A\r\n", 0, "        RESET\r\n\x1A\r\n", ""},
+      {"a CR only after the Ctrl-Z: converted", "reset\n\x1A\r\n", 0, "        RESET\r\n\x1A\r\n",
+       ""},
       {"no line end at all", "reset", 0, "        RESET\r\n", ""},
   };
   for (const auto& c : cases) {

@@ -18,9 +18,13 @@ class LspCommand : public testing::ToolRun {};
 TEST_F(LspCommand, TakesTheOptionsClientsAdd) {
   const std::string session =
       Framed(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"capabilities":{}}})") +
-      Framed(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") + Framed(R"({"jsonrpc":"2.0","method":"exit"})");
+      Framed(R"({"jsonrpc":"2.0","id":2,"method":"shutdown"})") +
+      Framed(R"({"jsonrpc":"2.0","method":"exit"})");
   const std::vector<std::vector<std::string>> startedAs{
-      {"lsp"}, {"lsp", "--stdio"}, {"lsp", "--stdio", "--clientProcessId=4242"}, {"lsp", "--clientProcessId", "7"}};
+      {"lsp"},
+      {"lsp", "--stdio"},
+      {"lsp", "--stdio", "--clientProcessId=4242"},
+      {"lsp", "--clientProcessId", "7"}};
   for (const std::vector<std::string>& arguments : startedAs) {
     SCOPED_TRACE(arguments.back());
     const testing::Outcome outcome = Run(arguments, session);

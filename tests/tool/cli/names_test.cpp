@@ -39,7 +39,8 @@ TEST_F(ToolNames, EveryCommandTakesNamesInAnyLanguage) {
     Write(script, bytes);
 
     const Outcome check = Run({"check", script});
-    ExpectOutcome(check, 0, script + ":1:1: warning: label START is never used [-Wunused-label]\n", "");
+    ExpectOutcome(check, 0, script + ":1:1: warning: label START is never used [-Wunused-label]\n",
+                  "");
 
     // Rewritten whole: what fmt prints, and no other file left behind.
     const Outcome laidOut = Run({"fmt", script});

@@ -21,7 +21,8 @@ class NewCommand : public ToolRun {};
 // has CR LF line ends throughout, its first line telling the editors the
 // language.
 TEST_F(NewCommand, WritesAStarterThatCompilesCleanAndIsLaidOut) {
-  ExpectOutcome(Run({"new", "lesson"}), 0, "wrote lesson.TXT\ncompile it with: veldor lesson lesson\n", "");
+  ExpectOutcome(Run({"new", "lesson"}), 0,
+                "wrote lesson.TXT\ncompile it with: veldor lesson lesson\n", "");
   const std::string script = ReadFile(work_ / "lesson.TXT");
   EXPECT_EQ(script.rfind("; vim: ft=veldor\r\n", 0), 0u);
   for (std::size_t at = script.find('\n'); at != std::string::npos; at = script.find('\n', at + 1))
@@ -36,7 +37,7 @@ TEST_F(NewCommand, NamesTheScriptAsVeldorLooksForIt) {
   fs::create_directory(work_ / "adventures");
   const struct {
     std::string name;
-    std::string file;      // what is written
+    std::string file;     // what is written
     std::string compile;  // what veldor is given, in the remark and the hint
   } cases[] = {
       {"lesson", "lesson.TXT", "lesson lesson"},
@@ -48,7 +49,8 @@ TEST_F(NewCommand, NamesTheScriptAsVeldorLooksForIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = Run({"new", c.name});
-    ExpectOutcome(outcome, 0, "wrote " + c.file + "\ncompile it with: veldor " + c.compile + '\n', "");
+    ExpectOutcome(outcome, 0, "wrote " + c.file + "\ncompile it with: veldor " + c.compile + '\n',
+                  "");
     EXPECT_NE(ReadFile(work_ / c.file).find("veldor " + c.compile + "\r\n"), std::string::npos);
   }
 }
@@ -62,7 +64,8 @@ TEST_F(NewCommand, VsCodeSettingsOpenTheFoldersScriptsInTheLanguage) {
                 "");
   EXPECT_EQ(ReadFile(work_ / "adventures/.vscode/settings.json"),
             "{\n  \"files.associations\": {\n    \"*.TXT\": \"veldor\"\n  }\n}\n");
-  const std::string manifest = ReadFile(fs::path(VELDOR_SOURCE_DIR) / "editors/vscode/package.json");
+  const std::string manifest =
+      ReadFile(fs::path(VELDOR_SOURCE_DIR) / "editors/vscode/package.json");
   EXPECT_NE(manifest.find("\"id\": \"veldor\""), std::string::npos);
 }
 
@@ -76,7 +79,10 @@ TEST_F(NewCommand, NeverReplacesAFile) {
   } cases[] = {
       {"the script", {"lesson.TXT"}, {"new", "lesson"}, "lesson.TXT"},
       {"the script, with --vscode", {"lesson.TXT"}, {"new", "--vscode", "lesson"}, "lesson.TXT"},
-      {"the settings", {".vscode/settings.json"}, {"new", "--vscode", "lesson"}, ".vscode/settings.json"},
+      {"the settings",
+       {".vscode/settings.json"},
+       {"new", "--vscode", "lesson"},
+       ".vscode/settings.json"},
       {"a dangling link as the script", {}, {"new", "lesson"}, "lesson.TXT"},
   };
   for (const auto& c : cases) {

@@ -33,8 +33,8 @@ std::set<std::string> NamedOptions(std::string text) {
   text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
   std::set<std::string> names;
   const std::regex option(R"((^|[\s\[|*])(--?[A-Za-z][A-Za-z-]*))");
-  for (auto match = std::sregex_iterator(text.begin(), text.end(), option); match != std::sregex_iterator();
-       ++match)
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), option);
+       match != std::sregex_iterator(); ++match)
     names.insert((*match)[2]);
   return names;
 }
@@ -67,7 +67,8 @@ TEST(OptionTable, EachCommandsOptionsAreThoseItsUsageAndTheManualName) {
     const std::size_t body = commands.find("\n" + entry) + entry.size() + 1;
     const std::string description = commands.substr(body, commands.find("\n\n**", body) - body);
     for (const std::string& name : table)
-      EXPECT_NE(description.find("**" + std::regex_replace(name, std::regex("^--"), "\\--")), std::string::npos)
+      EXPECT_NE(description.find("**" + std::regex_replace(name, std::regex("^--"), "\\--")),
+                std::string::npos)
           << name << " is not described";
   }
 }
@@ -94,7 +95,10 @@ TEST(OptionTable, TheParserTakesWhatTheTableSays) {
       {{"--flag=1"}, {}, {}, "unknown option --flag=1"},
       {{"--other"}, {}, {}, "unknown option --other"},
       {{"-o"}, {}, {}, "option -o needs a value"},
-      {{"-Wunused-label", "-Werror=long-line", "x"}, {{"-W", "unused-label"}, {"-W", "error=long-line"}}, {"x"}, ""},
+      {{"-Wunused-label", "-Werror=long-line", "x"},
+       {{"-W", "unused-label"}, {"-W", "error=long-line"}},
+       {"x"},
+       ""},
       {{"-W"}, {}, {}, "unknown option -W"},
   };
   for (const auto& c : cases) {

@@ -20,15 +20,14 @@ namespace veldor::tool {
 namespace {
 
 namespace fs = std::filesystem;
-using ::veldor::testing::FileContents;
 using testing::Quote;
+using ::veldor::testing::FileContents;
 
 constexpr std::string_view kScript = "IF GEARUP()\r\nPRINT \"up\"\r\nENDIF\r\nEOF\r\n";
 constexpr std::string_view kDecompiled =
     "        IF GEARUP()\r\n          PRINT \"up\"\r\n        ENDIF\r\n        EOF\r\n";
 // RETURN, then a record with the empty Opcode 12.
 const std::string kRefused("\x09\x00\x04\x00\x0C\x00\x08\x00", 8);
-
 
 struct Outcome {
   int status;
@@ -106,12 +105,14 @@ TEST_F(ReaderCommands, DecompileNeverWritesOverItsAdventureFile) {
   const std::string adventure = FileContents(At("lesson.adv"));
   fs::create_symlink(At("lesson.adv"), At("link.txt"));
   fs::create_hard_link(At("lesson.adv"), At("hard.txt"));
-  for (const std::string& output : {At("lesson.adv"), At("./lesson.adv"), At("link.txt"), At("hard.txt")}) {
+  for (const std::string& output :
+       {At("lesson.adv"), At("./lesson.adv"), At("link.txt"), At("hard.txt")}) {
     SCOPED_TRACE(output);
     const Outcome outcome = Run({"decompile", At("lesson.adv"), "-o", output});
     EXPECT_EQ(outcome.status, kExitRefused);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "veldor-tool: " + output + ": the script would overwrite the AdventureFile\n");
+    EXPECT_EQ(outcome.err,
+              "veldor-tool: " + output + ": the script would overwrite the AdventureFile\n");
     EXPECT_EQ(FileContents(At("lesson.adv")), adventure);
   }
 }
@@ -158,27 +159,28 @@ TEST_F(ReaderCommands, FilesThatCannotBeReadOrWritten) {
 }
 
 TEST_F(ReaderCommands, GraphOfAnAdventureFile) {
-  const auto compiled =
-      driver::RunInProcess("TOP: IF GEARUP() PRINT \"up\" ELSE GOSUB SUB ENDIF GOTO TOP SUB: RETURN");
+  const auto compiled = driver::RunInProcess(
+      "TOP: IF GEARUP() PRINT \"up\" ELSE GOSUB SUB ENDIF GOTO TOP SUB: RETURN");
   ASSERT_EQ(compiled.exitStatus, 0);
   Write("flow.adv", std::string(compiled.adventure.begin(), compiled.adventure.end()));
   const Outcome graph = Run({"graph", "--adv", At("flow.adv")});
   EXPECT_EQ(graph.status, kExitDone);
   EXPECT_EQ(graph.err, "");
-  EXPECT_EQ(graph.out, "digraph \"" + At("flow.adv") + "\" {\n"
-            "  node [shape=box, fontname=\"monospace\"];\n"
-            "  n0 [label=\"L0000:\\lIF GEARUP()\\l\"];\n"
-            "  n8 [label=\"offset 0008\\lPRINT \\\"up\\\"\\lELSE\\l\"];\n"
-            "  n19 [label=\"offset 0013\\lGOSUB L001D\\l\"];\n"
-            "  n25 [label=\"offset 0019\\lGOTO L0000\\l\"];\n"
-            "  n29 [label=\"L001D:\\lRETURN\\l\"];\n"
-            "  n0 -> n19 [label=\"false\"];\n"
-            "  n0 -> n8 [label=\"true\"];\n"
-            "  n8 -> n25;\n"
-            "  n19 -> n29 [label=\"gosub\", style=dashed];\n"
-            "  n19 -> n25;\n"
-            "  n25 -> n0 [label=\"goto\", style=bold];\n"
-            "}\n");
+  EXPECT_EQ(graph.out, "digraph \"" + At("flow.adv") +
+                           "\" {\n"
+                           "  node [shape=box, fontname=\"monospace\"];\n"
+                           "  n0 [label=\"L0000:\\lIF GEARUP()\\l\"];\n"
+                           "  n8 [label=\"offset 0008\\lPRINT \\\"up\\\"\\lELSE\\l\"];\n"
+                           "  n19 [label=\"offset 0013\\lGOSUB L001D\\l\"];\n"
+                           "  n25 [label=\"offset 0019\\lGOTO L0000\\l\"];\n"
+                           "  n29 [label=\"L001D:\\lRETURN\\l\"];\n"
+                           "  n0 -> n19 [label=\"false\"];\n"
+                           "  n0 -> n8 [label=\"true\"];\n"
+                           "  n8 -> n25;\n"
+                           "  n19 -> n29 [label=\"gosub\", style=dashed];\n"
+                           "  n19 -> n25;\n"
+                           "  n25 -> n0 [label=\"goto\", style=bold];\n"
+                           "}\n");
 
   const Outcome refused = Run({"graph", "--adv", At("refused.adv")});
   EXPECT_EQ(refused.status, kExitRefused);
@@ -187,13 +189,18 @@ TEST_F(ReaderCommands, GraphOfAnAdventureFile) {
 }
 
 TEST_F(ReaderCommands, UsageErrors) {
-  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-           {"dump"}, {"dump", "a.adv", "b.adv"}, {"dump", "-o", "x", "a.adv"}, {"decompile"},
-           {"decompile", "a.adv", "-o"}, {"decompile", "a.adv", "--werror"}}) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"dump"},
+                                             {"dump", "a.adv", "b.adv"},
+                                             {"dump", "-o", "x", "a.adv"},
+                                             {"decompile"},
+                                             {"decompile", "a.adv", "-o"},
+                                             {"decompile", "a.adv", "--werror"}}) {
     const Outcome outcome = Run(arguments);
     EXPECT_EQ(outcome.status, kExitUsage) << arguments.size();
     EXPECT_EQ(outcome.out, "");
-    EXPECT_NE(outcome.err.find("usage: veldor-tool " + arguments[0]), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("usage: veldor-tool " + arguments[0]), std::string::npos)
+        << outcome.err;
   }
 }
 

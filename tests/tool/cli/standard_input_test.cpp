@@ -26,14 +26,19 @@ TEST_F(StandardInput, StandsForOneScriptOperand) {
       {{"fmt", "--check", "-"}, "return\r\n", 1, "", "<stdin>: not in the canonical layout\n"},
       {{"fmt", "-"}, "WAIT(x)\r\n", 1, "", "<stdin>:1:6: error: Error in constant\n"},
       {{"list", "-"}, "RETURN\r\n", 0, "     1 0000 09 00 04 00                 RETURN\n", ""},
-      {{"list", "-"}, "GOTO STRAT\r\nSTART: RETURN\r\n", 1,
+      {{"list", "-"},
+       "GOTO STRAT\r\nSTART: RETURN\r\n",
+       1,
        "     1 0000 02 00 02 00                 GOTO STRAT\n"
        "     2 0004 09 00 08 00                 START: RETURN\n"
        "<stdin>:1:6: error: label 'STRAT' not found; did you mean 'START'?\n"
        "<stdin>:2:1: note: 'START' is defined here\n",
        ""},
       {{"list", "-", "-o", "out.lst"}, "RETURN\r\n", 0, "", ""},
-      {{"check", "-"}, "START: RETURN\r\n", 0, "<stdin>:1:1: warning: label START is never used [-Wunused-label]\n",
+      {{"check", "-"},
+       "START: RETURN\r\n",
+       0,
+       "<stdin>:1:1: warning: label START is never used [-Wunused-label]\n",
        ""},
   };
   for (const auto& c : cases) {
@@ -54,10 +59,11 @@ TEST_F(StandardInput, IsLaidOutAsAFileIs) {
 }
 
 TEST_F(StandardInput, IsReadOnceAndNeverRewritten) {
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"fmt", "-", "-"}, {"fmt", "-i", "-"}, {"check", "-", "-"}})
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+           {"fmt", "-", "-"}, {"fmt", "-i", "-"}, {"check", "-", "-"}})
     ExpectUsageError(arguments);
-  EXPECT_NE(Run({"fmt", "-i", "-"}).err.find("-i cannot rewrite standard input"), std::string::npos);
+  EXPECT_NE(Run({"fmt", "-i", "-"}).err.find("-i cannot rewrite standard input"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -128,7 +128,8 @@ TEST(Graph, RendersInGraphviz) {
     std::string script;
   } cases[] = {
       {"the example", lesson},
-      {"names and texts of any bytes", "A\\B{<|>}: PRINT \"\\\\\xFF\xC3\x01{<|>}\" GOTO A\\B{<|>}\r\n"},
+      {"names and texts of any bytes",
+       "A\\B{<|>}: PRINT \"\\\\\xFF\xC3\x01{<|>}\" GOTO A\\B{<|>}\r\n"},
       {"an empty script", ""},
       {"the end reached", "GOTO END\r\nEND:\r\n"},
   };
@@ -138,9 +139,9 @@ TEST(Graph, RendersInGraphviz) {
   }
 }
 
+using testing::ExpectOutcome;
 using testing::kBroken;
 using testing::kClean;
-using testing::ExpectOutcome;
 using testing::Outcome;
 
 // The real program.

@@ -27,7 +27,8 @@ void CheckDecompiledLayout(std::string_view script) {
   if (laid.refusal || laid.text != decompiled)
     ADD_FAILURE() << "decompile does not write the layout of fmt, for \""
                   << veldor::testing::ScriptExcerpt(script) << "\":\n"
-                  << decompiled << "\nfmt:\n" << laid.text;
+                  << decompiled << "\nfmt:\n"
+                  << laid.text;
 }
 
 const bool kWatching = (veldor::testing::scriptWatcher = CheckDecompiledLayout, true);

@@ -16,7 +16,8 @@ namespace {
 void CheckFormatContract(std::string_view script) {
   const std::string breach = veldor::testing::FormatContractBreach(script);
   if (!breach.empty())
-    ADD_FAILURE() << "fmt: " << breach << ", for \"" << veldor::testing::ScriptExcerpt(script) << "\"";
+    ADD_FAILURE() << "fmt: " << breach << ", for \"" << veldor::testing::ScriptExcerpt(script)
+                  << "\"";
 }
 
 const bool kWatching = (veldor::testing::scriptWatcher = CheckFormatContract, true);

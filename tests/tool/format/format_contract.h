@@ -36,7 +36,8 @@ inline std::string FormatContractBreach(std::string_view script) {
   const tool::Compilation written = tool::Compile(script);
   const tool::FormatResult laid = tool::Format(script);
   if (!written.succeeded) {
-    if (!laid.refusal || laid.refusal->compiles) return "a script that does not compile was laid out";
+    if (!laid.refusal || laid.refusal->compiles)
+      return "a script that does not compile was laid out";
     return written.diagnostic && laid.refusal->message != written.diagnostic->diagnostic.message
                ? "refused with another message than the diagnostic"
                : "";
@@ -48,7 +49,8 @@ inline std::string FormatContractBreach(std::string_view script) {
   if (!again.succeeded) return "the layout does not compile";
   if (again.adventure != written.adventure) return "the layout compiles to other bytes";
   if (again.labelCount != written.labelCount) return "the layout has another label count";
-  if (!NewLongLine(script, laid.text).empty()) return "the layout has a new line over 255 characters";
+  if (!NewLongLine(script, laid.text).empty())
+    return "the layout has a new line over 255 characters";
   const tool::FormatResult twice = tool::Format(laid.text);
   if (twice.refusal || twice.text != laid.text) return "laying out the layout changes it";
   return "";

@@ -50,8 +50,8 @@ std::string WithRemark(std::string line, std::string_view remark) {
 
 TEST(Format, PutsLabelsInTheFirstColumnAndStatementsAtColumnNine) {
   ExpectLayouts({
-      {"a statement after its label, and one without",
-       Script({"  start:   reset", "return"}), Script({"start:  RESET", At(0, "RETURN")})},
+      {"a statement after its label, and one without", Script({"  start:   reset", "return"}),
+       Script({"start:  RESET", At(0, "RETURN")})},
       {"a label of eight characters or more, one blank after it",
        Script({"debrief: reset", "checkride: return"}),
        Script({"debrief: RESET", "checkride: RETURN"})},
@@ -60,14 +60,16 @@ TEST(Format, PutsLabelsInTheFirstColumnAndStatementsAtColumnNine) {
       {"inside a block: the label in the first column, its statement indented",
        Script({"if gearup()", "loop: reset", "again:", "endif"}),
        Script({At(0, "IF GEARUP()"), "loop:     RESET", "again:", At(0, "ENDIF")})},
-      {"a label after a statement begins a line",
-       Script({"reset done: return"}), Script({At(0, "RESET"), "done:   RETURN"})},
+      {"a label after a statement begins a line", Script({"reset done: return"}),
+       Script({At(0, "RESET"), "done:   RETURN"})},
       {"labels that do not fit on one line go on the next, from the first column",
-       Script({"a: " + std::string(249, 'b') + ":;r"}), Script({"a:", std::string(249, 'b') + ": ;r"})},
-      {"two labels on one line stay on it, one blank apart",
-       Script({"a:  b: reset", "c:   d:"}), Script({"a: b:   RESET", "c: d:"})},
+       Script({"a: " + std::string(249, 'b') + ":;r"}),
+       Script({"a:", std::string(249, 'b') + ": ;r"})},
+      {"two labels on one line stay on it, one blank apart", Script({"a:  b: reset", "c:   d:"}),
+       Script({"a: b:   RESET", "c: d:"})},
       {"the empty label alone stands at the statements' column, not on a line of one character",
-       Script({"if gearup()", " :", "endif"}), Script({At(0, "IF GEARUP()"), At(1, ":"), At(0, "ENDIF")})},
+       Script({"if gearup()", " :", "endif"}),
+       Script({At(0, "IF GEARUP()"), At(1, ":"), At(0, "ENDIF")})},
       {"... after a statement too", Script({"return :"}), Script({At(0, "RETURN"), At(0, ":")})},
   });
 }
@@ -98,13 +100,14 @@ TEST(Format, KeepsIfBlocksWrittenOnOneLineOnOneLine) {
   const std::string text = "\"" + std::string(111, 't') + "\"";
   ExpectLayouts({
       {"an empty block, a block with a statement, a block with ELSE",
-       Script({"if gearup()endif", "if key( 57 ) print \"x\" endif", "if gearup() reset else return endif"}),
+       Script({"if gearup()endif", "if key( 57 ) print \"x\" endif",
+               "if gearup() reset else return endif"}),
        Script({At(0, "IF GEARUP() ENDIF"), At(0, "IF KEY(57) PRINT \"x\" ENDIF"),
                At(0, "IF GEARUP() RESET ELSE RETURN ENDIF")})},
       {"nested, inside a block, after a label, with its remark",
        Script({"if gearup()", "top: if key(1) if key(2) endif endif ; both", "endif"}),
-       Script({At(0, "IF GEARUP()"), WithRemark("top:      IF KEY(1) IF KEY(2) ENDIF ENDIF", "; both"),
-               At(0, "ENDIF")})},
+       Script({At(0, "IF GEARUP()"),
+               WithRemark("top:      IF KEY(1) IF KEY(2) ENDIF ENDIF", "; both"), At(0, "ENDIF")})},
       {"a label inside it stays there", Script({"if gearup() again: reset endif"}),
        Script({At(0, "IF GEARUP() again: RESET ENDIF")})},
       {"statements before and after it go on lines of their own",
@@ -122,12 +125,13 @@ TEST(Format, KeepsIfBlocksWrittenOnOneLineOnOneLine) {
 TEST(Format, LaysOutEachLineFromItsTokensAlone) {
   ExpectLayouts({
       {"keywords, conditions and variables in upper case; labels, numbers and texts as written",
-       Script({"start: if altitude(1e3, 2.50)", "print \"Hi, There\" goto Start endif setvar(a, $ff)"}),
+       Script({"start: if altitude(1e3, 2.50)",
+               "print \"Hi, There\" goto Start endif setvar(a, $ff)"}),
        Script({"start:  IF ALTITUDE(1e3, 2.50)", At(1, "PRINT \"Hi, There\""), At(1, "GOTO Start"),
                At(0, "ENDIF"), At(0, "SETVAR(A, $ff)")})},
       {"no blanks inside parentheses or before a comma, one after it",
-       Script({"setposition ( 1 ,2,  3 )", "setvar(a,5)", "movevar( a , b )",
-               "printvar(a,\"x\")", "view(1.5,\"ab\")", "wait ( 2 )", "if vartest( a,1 , 2 )endif"}),
+       Script({"setposition ( 1 ,2,  3 )", "setvar(a,5)", "movevar( a , b )", "printvar(a,\"x\")",
+               "view(1.5,\"ab\")", "wait ( 2 )", "if vartest( a,1 , 2 )endif"}),
        Script({At(0, "SETPOSITION(1, 2, 3)"), At(0, "SETVAR(A, 5)"), At(0, "MOVEVAR(A, B)"),
                At(0, "PRINTVAR(A, \"x\")"), At(0, "VIEW(1.5, \"ab\")"), At(0, "WAIT(2)"),
                At(0, "IF VARTEST(A, 1, 2) ENDIF")})},
@@ -159,7 +163,8 @@ TEST(Format, LaysOutEachLineFromItsTokensAlone) {
 TEST(Format, EndsEveryLineWithCrLfAndKeepsLoneLineFeeds) {
   ExpectLayouts({
       {"a lone CR ends a line", "return\rreset\r", Script({At(0, "RETURN"), At(0, "RESET")})},
-      {"the last line gets its line end", "return\r\nreset", Script({At(0, "RETURN"), At(0, "RESET")})},
+      {"the last line gets its line end", "return\r\nreset",
+       Script({At(0, "RETURN"), At(0, "RESET")})},
       {"an LF in a text is a character of the text", "print \"a\nb\" ; c\r\n",
        WithRemark(At(0, "PRINT \"a\nb\""), "; c") + "\r\n"},
       {"a lone LF in a remark: the rest of the line is a remark", "reset ;one\nreset ;two\r\n",
@@ -190,14 +195,14 @@ TEST(Format, LeavesLinesTheCompilerReadsOtherwiseAsTheyStand) {
        Script({At(0, "IF GEARUP()"), "  print \"x\";", "return  reset)", At(0, "ENDIF")})},
       {"a line longer than 255 characters, remark lines too",
        Script({"if gearup()", "return ; " + std::string(260, 'x'), longRemark, "endif"}),
-       Script({At(0, "IF GEARUP()"), "return ; " + std::string(260, 'x'), longRemark, At(0, "ENDIF")})},
+       Script({At(0, "IF GEARUP()"), "return ; " + std::string(260, 'x'), longRemark,
+               At(0, "ENDIF")})},
       {"everything from a Ctrl-Z on", "reset\r\n\x1A  junk  \r\nmore",
        At(0, "RESET") + "\r\n\x1A  junk  \r\nmore"},
       {"a Ctrl-Z within a line", "reset\x1Ajunk", At(0, "RESET") + "\r\n\x1Ajunk"},
       {"a statement pulled onto a line of one character by blanks after a statement",
        Script({"RETURN  ", ":", "reset"}), Script({"RETURN  ", ":", At(0, "RESET")})},
-      {"... or by a line of blanks",
-       Script({"return", "", "", "  ", "", "A", ":= b"}),
+      {"... or by a line of blanks", Script({"return", "", "", "  ", "", "A", ":= b"}),
        Script({At(0, "RETURN"), "", "  ", "", "A", ":= b"})},
   });
 }
@@ -225,13 +230,15 @@ TEST(Format, GivesWayAt255CharactersRemarkPaddingFirstThenLabelColumnThenIndenta
                std::string(5, ' ') + text248, At(0, "ENDIF")})},
       {"wrapped lines go on four blanks further in",
        Script({"if bubble(" + n + ",", n + ",", n + ",", n + ")", "endif"}),
-       Script({At(0, "IF BUBBLE(" + n + ", " + n + ","), At(2, n + ", " + n + ")"), At(0, "ENDIF")})},
+       Script(
+           {At(0, "IF BUBBLE(" + n + ", " + n + ","), At(2, n + ", " + n + ")"), At(0, "ENDIF")})},
       {"a key stays on the line of its ','", Script({"if varmask(", memory, ", 57)", "endif"}),
-       Script({At(0, "IF VARMASK("), std::string(3, ' ') + memory, At(2, ", 57)"), At(0, "ENDIF")})},
-      {"a remark stays on its statement's last line",
-       Script({"setvar(a,", "5) " + r243}), Script({At(0, "SETVAR(A, 5"), std::string(10, ' ') + ") " + r243})},
-      {"a line it cannot wrap loses the blanks that are not needed",
-       Script({"a :=" + shorter}), Script({"A :=" + shorter})},
+       Script(
+           {At(0, "IF VARMASK("), std::string(3, ' ') + memory, At(2, ", 57)"), At(0, "ENDIF")})},
+      {"a remark stays on its statement's last line", Script({"setvar(a,", "5) " + r243}),
+       Script({At(0, "SETVAR(A, 5"), std::string(10, ' ') + ") " + r243})},
+      {"a line it cannot wrap loses the blanks that are not needed", Script({"a :=" + shorter}),
+       Script({"A :=" + shorter})},
   });
 }
 
@@ -239,7 +246,8 @@ TEST(Format, IndentationGivesWayAtDepth) {
   std::vector<std::string> before, after;
   for (std::size_t depth = 0; depth < 130; ++depth) {
     before.push_back("if gearup()");
-    after.push_back(std::string(std::min<std::size_t>(8 + 2 * depth, 255 - 11), ' ') + "IF GEARUP()");
+    after.push_back(std::string(std::min<std::size_t>(8 + 2 * depth, 255 - 11), ' ') +
+                    "IF GEARUP()");
   }
   for (std::size_t depth = 130; depth-- > 0;) {
     before.push_back("endif");
@@ -250,7 +258,8 @@ TEST(Format, IndentationGivesWayAtDepth) {
 
 TEST(Format, HoldsItsContractOnEveryExampleAndFuzzSeed) {
   std::size_t scripts = 0;
-  for (const char* folder : {VELDOR_EXAMPLES_DIR, VELDOR_FUZZ_DIR "/corpus", VELDOR_FUZZ_DIR "/corpus_fmt"}) {
+  for (const char* folder :
+       {VELDOR_EXAMPLES_DIR, VELDOR_FUZZ_DIR "/corpus", VELDOR_FUZZ_DIR "/corpus_fmt"}) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       SCOPED_TRACE(entry.path().string());
       std::ifstream file(entry.path(), std::ios::binary);

@@ -49,18 +49,22 @@ inline json Notification(const std::string& method, json params = json::object()
 }
 
 inline json At(std::uint64_t line, std::uint64_t character) {
-  return {{"textDocument", {{"uri", kUri}}}, {"position", {{"line", line}, {"character", character}}}};
+  return {{"textDocument", {{"uri", kUri}}},
+          {"position", {{"line", line}, {"character", character}}}};
 }
 
-inline json RangeOf(std::uint64_t line, std::uint64_t from, std::uint64_t toLine, std::uint64_t to) {
-  return {{"start", {{"line", line}, {"character", from}}}, {"end", {{"line", toLine}, {"character", to}}}};
+inline json RangeOf(std::uint64_t line, std::uint64_t from, std::uint64_t toLine,
+                    std::uint64_t to) {
+  return {{"start", {{"line", line}, {"character", from}}},
+          {"end", {{"line", toLine}, {"character", to}}}};
 }
 
 // A client that has initialized the server with `capabilities`.
 class Session {
  public:
   explicit Session(json capabilities = json::object()) {
-    initializeResult = Send(Request(0, "initialize", {{"capabilities", std::move(capabilities)}})).at(0);
+    initializeResult =
+        Send(Request(0, "initialize", {{"capabilities", std::move(capabilities)}})).at(0);
     Send(Notification("initialized"));
   }
 
@@ -83,15 +87,16 @@ class Session {
   json Open(const std::string& text, int version = 1) {
     const std::vector<json> published = Send(Notification(
         "textDocument/didOpen",
-        {{"textDocument", {{"uri", kUri}, {"languageId", "veldor"}, {"version", version}, {"text", text}}}}));
+        {{"textDocument",
+          {{"uri", kUri}, {"languageId", "veldor"}, {"version", version}, {"text", text}}}}));
     EXPECT_EQ(published.size(), 1u);
     return published.empty() ? json() : published[0].at("params");
   }
 
   json Change(int version, json changes) {
     const std::vector<json> published = Send(Notification(
-        "textDocument/didChange",
-        {{"textDocument", {{"uri", kUri}, {"version", version}}}, {"contentChanges", std::move(changes)}}));
+        "textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", version}}},
+                                   {"contentChanges", std::move(changes)}}));
     EXPECT_EQ(published.size(), 1u);
     return published.empty() ? json() : published[0].at("params");
   }

@@ -61,7 +61,8 @@ TEST(Check, PlacesTheErrorAtItsCause) {
        "lesson.txt:1:4: error: unknown condition 'FLYING'\n"},
       {"a key with no ScanCode at the key", "IF KEY(\"\\\")\r\n",
        "lesson.txt:1:9: error: key '\\' cannot be used\n"
-       "lesson.txt:1:9: note: a key is a letter, a digit or one of ` - = [ ] ; ' , . / between double quotes, "
+       "lesson.txt:1:9: note: a key is a letter, a digit or one of ` - = [ ] ; ' , . / between "
+       "double quotes, "
        "or a ScanCode written as an integer\n"},
       {"a delimiter where a word must begin", "GOTO (\r\n",
        "lesson.txt:1:6: error: Syntax error\n"},
@@ -110,24 +111,32 @@ TEST(Check, WarnsOfTheTrapsAtTheirPlaces) {
       // The compiler refuses the script, and a note names the fix.
       {"LF-only line ends: at 1:1, with the fix", "RETURN\nRESET\n",
        "lesson.txt:1:1: error: Line ends are LF only: save the script with CR LF line ends\n"
-       "lesson.txt:1:1: note: veldor-tool fmt --crlf -i SCRIPT converts the script to CR LF line ends\n"},
+       "lesson.txt:1:1: note: veldor-tool fmt --crlf -i SCRIPT converts the script to CR LF line "
+       "ends\n"},
       {"a lone LF among CR LF ends, not in a text, once for each line the compiler reads",
        "PRINT \"a\nb\"\r\n; one\ntwo\nthree\r\nRETURN ; x\n\r\n",
-       "lesson.txt:3:6: warning: lone LF does not end a line: the next line belongs to this one [-Wlone-lf]\n"
-       "lesson.txt:6:11: warning: lone LF does not end a line: the next line belongs to this one [-Wlone-lf]\n"},
+       "lesson.txt:3:6: warning: lone LF does not end a line: the next line belongs to this one "
+       "[-Wlone-lf]\n"
+       "lesson.txt:6:11: warning: lone LF does not end a line: the next line belongs to this one "
+       "[-Wlone-lf]\n"},
       {"a UTF-8 byte-order mark, which the first word then begins with", "\xEF\xBB\xBFRETURN\r\n",
-       "lesson.txt:1:1: warning: UTF-8 byte-order mark: its three bytes are read as script text [-Wbyte-order-mark]\n"
+       "lesson.txt:1:1: warning: UTF-8 byte-order mark: its three bytes are read as script text "
+       "[-Wbyte-order-mark]\n"
        "lesson.txt:1:1: error: unknown statement or variable '\xEF\xBB\xBFRETURN'\n"},
-      {"a long line: at its first ignored byte", "PRINT \"" + std::string(247, 'x') + "\"" + " RETURN\r\n",
-       "lesson.txt:1:256: warning: line longer than 255 characters: the rest is ignored [-Wlong-line]\n"},
-      {"a last character that no statement reads", "SETVAR(A, 1)X\r\nRETURN)\r\nRETURN;\r\nRETURN \r\n",
+      {"a long line: at its first ignored byte",
+       "PRINT \"" + std::string(247, 'x') + "\"" + " RETURN\r\n",
+       "lesson.txt:1:256: warning: line longer than 255 characters: the rest is ignored "
+       "[-Wlong-line]\n"},
+      {"a last character that no statement reads",
+       "SETVAR(A, 1)X\r\nRETURN)\r\nRETURN;\r\nRETURN \r\n",
        "lesson.txt:1:13: warning: last character of the line is never read [-Wleft-over]\n"
        "lesson.txt:2:7: warning: last character of the line is never read [-Wleft-over]\n"},
       {"a label never used, once the whole script was read",
        "START: RETURN\r\nUSED: GOTO USED\r\n: RETURN\r\n",
        "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
        "lesson.txt:3:1: warning: label with an empty name is never used [-Wunused-label]\n"},
-      {"labels are not judged when an error stopped the reading", "START:\r\nFOO X\r\nGOTO START\r\n",
+      {"labels are not judged when an error stopped the reading",
+       "START:\r\nFOO X\r\nGOTO START\r\n",
        "lesson.txt:2:1: error: unknown statement or variable 'FOO'\n"},
       {"...but are when the error was found at the end", "START:\r\nGOTO MISSING\r\n",
        "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
@@ -144,19 +153,23 @@ TEST(Check, WarnsOfValuesStoredOtherwiseThanWritten) {
        "lesson.txt:1:46: warning: integer 65536 is stored as 0 [-Wstored-value]\n"},
       {"integers within a word, either signed or not",
        "SETVAR(A, 65535) SETVAR(A, -32768) SETVAR(A, $FFFF) SETVAR(A, -$8000)\r\n", ""},
-      {"an integer key, not a quoted one", "IF KEY(70000) ENDIF IF KEY(\"5\") ENDIF IF VARMASK(A, 65536) ENDIF\r\n",
+      {"an integer key, not a quoted one",
+       "IF KEY(70000) ENDIF IF KEY(\"5\") ENDIF IF VARMASK(A, 65536) ENDIF\r\n",
        "lesson.txt:1:8: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"
        "lesson.txt:1:53: warning: integer 65536 is stored as 0 [-Wstored-value]\n"},
       {"a number's integer part beyond a signed word",
        "WAIT(40000.5) WAIT(32767.9) WAIT(-32768.5) IF DME(-32769) ENDIF\r\n",
-       "lesson.txt:1:6: warning: number 40000.5 is stored with integer part -25536 [-Wstored-value]\n"
-       "lesson.txt:1:51: warning: number -32769 is stored with integer part 32767 [-Wstored-value]\n"},
+       "lesson.txt:1:6: warning: number 40000.5 is stored with integer part -25536 "
+       "[-Wstored-value]\n"
+       "lesson.txt:1:51: warning: number -32769 is stored with integer part 32767 "
+       "[-Wstored-value]\n"},
       {"MEM addresses below 0 and above 65535",
        "A := MEM[70000] + MEM[ -2 ] + MEM[65534] + MEM[$1 0000]\r\n",
        "lesson.txt:1:6: warning: MEM address 70000 is stored as 4464 [-Wstored-value]\n"
        "lesson.txt:1:19: warning: MEM address -2 is stored as 65534 [-Wstored-value]\n"
        "lesson.txt:1:44: warning: MEM address 65536 is stored as 0 [-Wstored-value]\n"},
-      {"codes of more than four digits", "IF XPNDR(12345) ENDIF IF ADF(70000) ENDIF IF XPNDR(9999) ENDIF IF ADF(7) ENDIF\r\n",
+      {"codes of more than four digits",
+       "IF XPNDR(12345) ENDIF IF ADF(70000) ENDIF IF XPNDR(9999) ENDIF IF ADF(7) ENDIF\r\n",
        "lesson.txt:1:10: warning: code 12345 is stored as 2345 [-Wstored-value]\n"
        "lesson.txt:1:30: warning: code 70000 is stored as 4464 [-Wstored-value]\n"},
       {"frequencies whose digits are stored otherwise",
@@ -166,7 +179,8 @@ TEST(Check, WarnsOfValuesStoredOtherwiseThanWritten) {
        "lesson.txt:1:50: warning: frequency 250 is stored as F0.00 [-Wstored-value]\n"
        "lesson.txt:1:68: warning: frequency 199.999 is stored as 99.A0 [-Wstored-value]\n"},
       {"frequencies stored as written",
-       "IF COM(121.75) ENDIF IF NAV1(108.10) ENDIF IF COM(99.5) ENDIF IF COM(118.004) ENDIF\r\n", ""},
+       "IF COM(121.75) ENDIF IF NAV1(108.10) ENDIF IF COM(99.5) ENDIF IF COM(118.004) ENDIF\r\n",
+       ""},
   };
   ExpectFindings(cases);
 }
@@ -178,7 +192,8 @@ TEST(Check, NamesTheWordAtFaultAndTheNameMeant) {
       {"a misspelt statement is no variable either", "SETVR(A, 1)\r\n",
        "lesson.txt:1:1: error: unknown statement or variable 'SETVR'; did you mean 'SETVAR'?\n"},
       {"an assignment to a misspelt variable", "ALTIT_LOK := 5\r\n",
-       "lesson.txt:1:1: error: unknown statement or variable 'ALTIT_LOK'; did you mean 'ALTIT_LOCK'?\n"},
+       "lesson.txt:1:1: error: unknown statement or variable 'ALTIT_LOK'; did you mean "
+       "'ALTIT_LOCK'?\n"},
       {"letter case aside, as the written word", "goto_ X\r\n",
        "lesson.txt:1:1: error: unknown statement or variable 'goto_'; did you mean 'GOTO'?\n"},
       {"two adjacent letters swapped are one edit", "IF GAERUP() ENDIF\r\n",
@@ -208,7 +223,8 @@ TEST(Check, NamesTheWordAtFaultAndTheNameMeant) {
        "lesson.txt:2:1: error: If without endif\n"
        "lesson.txt:1:1: note: another IF block still open\n"},
       {"a control character in the word is shown escaped", "SET\x1BVAR(A, 1)\r\n",
-       "lesson.txt:1:1: error: unknown statement or variable 'SET\\x1BVAR'; did you mean 'SETVAR'?\n"},
+       "lesson.txt:1:1: error: unknown statement or variable 'SET\\x1BVAR'; did you mean "
+       "'SETVAR'?\n"},
   };
   ExpectFindings(cases);
 }
@@ -220,27 +236,35 @@ TEST(Check, SettingsTurnEachWarningOffOrIntoAnError) {
     bool allErrors;
     std::string findings;
   } cases[] = {
-      {{}, false,
+      {{},
+       false,
        "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
        "lesson.txt:1:18: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"},
-      {{"-Wno-unused-label"}, false, "lesson.txt:1:18: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"},
-      {{"-Werror=stored-value"}, false,
+      {{"-Wno-unused-label"},
+       false,
+       "lesson.txt:1:18: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"},
+      {{"-Werror=stored-value"},
+       false,
        "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
        "lesson.txt:1:18: error: integer 70000 is stored as 4464 [-Werror=stored-value]\n"},
-      {{"-Wno-error=unused-label"}, true,
+      {{"-Wno-error=unused-label"},
+       true,
        "lesson.txt:1:1: warning: label START is never used [-Wunused-label]\n"
        "lesson.txt:1:18: error: integer 70000 is stored as 4464 [-Werror=stored-value]\n"},
-      {{"-Wno-stored-value", "-Wstored-value", "-Wno-unused-label"}, false,
+      {{"-Wno-stored-value", "-Wstored-value", "-Wno-unused-label"},
+       false,
        "lesson.txt:1:18: warning: integer 70000 is stored as 4464 [-Wstored-value]\n"},
   };
   for (const auto& c : cases) {
     WarningSettings settings;
     if (c.allErrors) settings.AllErrors();
-    for (const std::string_view word : c.words) EXPECT_EQ(settings.Apply(word), std::nullopt) << word;
+    for (const std::string_view word : c.words)
+      EXPECT_EQ(settings.Apply(word), std::nullopt) << word;
     EXPECT_EQ(Checked(script, settings), c.findings);
   }
   WarningSettings settings;
-  EXPECT_EQ(settings.Apply("-Wno-unused-lable"), "unknown warning 'unused-lable'; did you mean 'unused-label'?");
+  EXPECT_EQ(settings.Apply("-Wno-unused-lable"),
+            "unknown warning 'unused-lable'; did you mean 'unused-label'?");
   EXPECT_EQ(settings.Apply("-Werror=everything"), "unknown warning 'everything'");
 }
 
@@ -259,10 +283,10 @@ TEST(Check, WerrorMakesWarningsErrors) {
     EXPECT_EQ(finding.severity, Severity::kError);
 }
 
+using testing::ExpectOutcome;
 using testing::kBroken;
 using testing::kClean;
 using testing::kWarned;
-using testing::ExpectOutcome;
 using testing::Outcome;
 
 // The real program.
@@ -278,12 +302,17 @@ TEST_F(CheckCommand, ExitsByErrorsAndWerror) {
     std::string out;
   } cases[] = {
       {{"check", "clean.txt"}, 0, ""},
-      {{"check", "warned.txt"}, 0, "warned.txt:1:1: warning: label START is never used [-Wunused-label]\n"},
-      {{"check", "--werror", "warned.txt"}, 1,
+      {{"check", "warned.txt"},
+       0,
+       "warned.txt:1:1: warning: label START is never used [-Wunused-label]\n"},
+      {{"check", "--werror", "warned.txt"},
+       1,
        "warned.txt:1:1: error: label START is never used [-Werror=unused-label]\n"},
       {{"check", "broken.txt"}, 1, "broken.txt:2:8: error: ')' expected\n"},
-      {{"check", "clean.txt", "broken.txt", "warned.txt"}, 1,
-       "broken.txt:2:8: error: ')' expected\nwarned.txt:1:1: warning: label START is never used [-Wunused-label]\n"},
+      {{"check", "clean.txt", "broken.txt", "warned.txt"},
+       1,
+       "broken.txt:2:8: error: ')' expected\nwarned.txt:1:1: warning: label START is never used "
+       "[-Wunused-label]\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -344,19 +373,29 @@ TEST_F(CheckCommand, WarningOptionsColourAndStandardInput) {
     std::string out;
   } cases[] = {
       {{"check", "-Wno-unused-label", "warned.txt"}, "", 0, ""},
-      {{"check", "-Werror=unused-label", "warned.txt"}, "", 1,
+      {{"check", "-Werror=unused-label", "warned.txt"},
+       "",
+       1,
        "warned.txt:1:1: error: label START is never used [-Werror=unused-label]\n"},
-      {{"check", "-", "warned.txt"}, std::string(kBroken), 1,
-       "<stdin>:2:8: error: ')' expected\nwarned.txt:1:1: warning: label START is never used [-Wunused-label]\n"},
-      {{"check", "--color=never", "-Wno-unused-label", "broken.txt"}, "", 1,
+      {{"check", "-", "warned.txt"},
+       std::string(kBroken),
+       1,
+       "<stdin>:2:8: error: ')' expected\nwarned.txt:1:1: warning: label START is never used "
+       "[-Wunused-label]\n"},
+      {{"check", "--color=never", "-Wno-unused-label", "broken.txt"},
+       "",
+       1,
        "broken.txt:2:7: error: label 'STRAT' not found; did you mean 'START'?\n"
        "broken.txt:1:1: note: 'START' is defined here\n"},
-      {{"check", "--color=always", "-Wno-unused-label", "broken.txt"}, "", 1,
+      {{"check", "--color=always", "-Wno-unused-label", "broken.txt"},
+       "",
+       1,
        "\x1b[1mbroken.txt:2:7:\x1b[0m \x1b[1;31merror:\x1b[0m "
        "\x1b[1mlabel 'STRAT' not found; did you mean 'START'?\x1b[0m\n"
        "   2 | \tGOTO STRAT\n"
        "     | \t     \x1b[1;32m^~~~~\x1b[0m\n"
-       "\x1b[1mbroken.txt:1:1:\x1b[0m \x1b[1;36mnote:\x1b[0m \x1b[1m'START' is defined here\x1b[0m\n"
+       "\x1b[1mbroken.txt:1:1:\x1b[0m \x1b[1;36mnote:\x1b[0m \x1b[1m'START' is defined "
+       "here\x1b[0m\n"
        "   1 | START:\n"
        "     | \x1b[1;32m^~~~~~\x1b[0m\n"},
   };

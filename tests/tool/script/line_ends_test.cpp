@@ -35,8 +35,9 @@ TEST(LineEnds, LfOnlyAsTheCompilerRefusesAndConvertedBothWays) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(HasLfOnlyLineEnds(c.script), c.lfOnly);
     const Compilation compiled = Compile(c.script);
-    EXPECT_EQ(compiled.diagnostic && compiled.diagnostic->diagnostic.code == ErrorCode::kLineEndsLfOnly,
-              c.lfOnly);
+    EXPECT_EQ(
+        compiled.diagnostic && compiled.diagnostic->diagnostic.code == ErrorCode::kLineEndsLfOnly,
+        c.lfOnly);
     EXPECT_EQ(WithCrLfLineEnds(c.script), c.crLf);
     EXPECT_FALSE(HasLfOnlyLineEnds(WithCrLfLineEnds(c.script)));
     if (c.lfOnly) {

@@ -14,15 +14,13 @@ namespace veldor::tool {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ExpectOutcome;
 using testing::kBroken;
 using testing::kClean;
-using testing::ExpectOutcome;
 using testing::Outcome;
 using testing::ReadFile;
 
-std::string ListingOf(std::string_view script) {
-  return Listing("s.txt", script, Compile(script));
-}
+std::string ListingOf(std::string_view script) { return Listing("s.txt", script, Compile(script)); }
 
 // Checked by eye against the records once, then kept.
 TEST(Listing, OfTheExampleMatchesItsGolden) {
@@ -46,26 +44,27 @@ TEST(Listing, ShowsEachLineBesideItsRecords) {
        "PRINT \"abcdefghij\"\r\n",
        "     1 0000 04 00 0F 00 61 62 63 64-    PRINT \"abcdefghij\"\n"
        "     1 0008 65 66 67 68 69 6A 00\n"},
-      {"a line that compiles to nothing but a label shows where it stands",
-       "L:\r\nGOTO L\r\n",
+      {"a line that compiles to nothing but a label shows where it stands", "L:\r\nGOTO L\r\n",
        "     1 0000                             L:\n"
        "     2 0000 02 00 00 00                 GOTO L\n"},
       {"control characters as ^ and a letter, a TAB as it is",
-       "PRINT \"a\x01" "b\"\r\n\tRETURN\r\n\x1A" "after\x7F\r\n",
+       "PRINT \"a\x01"
+       "b\"\r\n\tRETURN\r\n\x1A"
+       "after\x7F\r\n",
        "     1 0000 04 00 08 00 61 01 62 00     PRINT \"a^Ab\"\n"
        "     2 0008 09 00 0C 00                 \tRETURN\n"
        "     3                                  ^Zafter^?\n"},
       {"...anywhere in a long text, and bytes above 127 as they are",
        "; a remark longer than a few words\x01, a\ttab, \x1F\x7F and \xE9 as it is\r\n",
-       "     1                                  ; a remark longer than a few words^A, a\ttab, ^_^? and "
+       "     1                                  ; a remark longer than a few words^A, a\ttab, ^_^? "
+       "and "
        "\xE9 as it is\n"},
       {"lines as an editor counts them: a lone LF and a lone CR each end one",
        "PRINT \"x\ny\" RETURN\rRETURN",
        "     1 0000 04 00 08 00 78 0A 79 00     PRINT \"x\n"
        "     2 0008 09 00 0C 00                 y\" RETURN\n"
        "     3 000C 09 00 10 00                 RETURN\n"},
-      {"an empty line and a remark have a number only",
-       "\r\n; note\r\n",
+      {"an empty line and a remark have a number only", "\r\n; note\r\n",
        "     1\n"
        "     2                                  ; note\n"},
       {"an empty script lists nothing", "", ""},
@@ -82,8 +81,7 @@ TEST(Listing, StopsAtTheFaultAndGivesTheDiagnostic) {
     std::string script;
     std::string listing;
   } cases[] = {
-      {"a fault stops the listing at its line",
-       "RETURN\r\nWAIT(1 x\r\nRETURN\r\n",
+      {"a fault stops the listing at its line", "RETURN\r\nWAIT(1 x\r\nRETURN\r\n",
        "     1 0000 09 00 04 00                 RETURN\n"
        "     2                                  WAIT(1 x\n"
        "s.txt:2:8: error: ')' expected\n"},
@@ -92,8 +90,7 @@ TEST(Listing, StopsAtTheFaultAndGivesTheDiagnostic) {
        "     1 0000 02 00 02 00                 GOTO FINISH\n"
        "     2 0004 09 00 08 00                 RETURN\n"
        "s.txt:1:6: error: label 'FINISH' not found\n"},
-      {"the end of the script, past the last line",
-       "GOTO\r\n\r\n",
+      {"the end of the script, past the last line", "GOTO\r\n\r\n",
        "     1                                  GOTO\n"
        "     2\n"
        "s.txt:3:1: error: Unexpected end of file\n"},
@@ -143,7 +140,8 @@ TEST_F(ListCommand, RefusesOutputsItCannotWrite) {
   EXPECT_EQ(itself.exitStatus, 1);
   EXPECT_EQ(itself.err, "veldor-tool: ./clean.txt: the listing would overwrite the script\n");
   EXPECT_EQ(ReadFile(work_ / "clean.txt"), kClean);
-  EXPECT_EQ(Run({"list", "missing.txt"}).err, "veldor-tool: missing.txt: No such file or directory\n");
+  EXPECT_EQ(Run({"list", "missing.txt"}).err,
+            "veldor-tool: missing.txt: No such file or directory\n");
 }
 
 TEST_F(ListCommand, UsageErrorsExitWith2) {
