@@ -98,7 +98,7 @@ void WriteBash(std::ostream& out) {
          "complete -o filenames -F _veldor_tool veldor-tool\n";
 }
 
-// zsh: _arguments's specs, in which [, ], : and \ of a text are escaped.
+// zsh: the option words of _arguments, in which [, ], : and \ of a text are escaped.
 std::string ZshText(std::string_view text) {
   std::string escaped;
   for (const char ch : text) {
@@ -132,19 +132,19 @@ void WriteZsh(std::ostream& out) {
     for (const Option& option : command.options) {
       const std::string help = "[" + ZshText(FirstLine(option.help)) + "]";
       const std::vector<std::string_view> choices = ChoicesOf(option);
-      std::string spec;
+      std::string described;
       if (option.value.empty()) {
-        spec = std::string(option.name) + help;
+        described = std::string(option.name) + help;
       } else if (!choices.empty()) {
         const std::string words = ChoiceList(choices);
-        spec = std::string(option.name) + "=" + help + ":" + std::string(option.value) + ":(" +
-               words + ")";
+        described = std::string(option.name) + "=" + help + ":" + std::string(option.value) + ":(" +
+                    words + ")";
       } else {
         // An attached value follows the name in its word: "-W-".
-        spec = std::string(option.name) + (option.attached ? "-" : "") + help + ":" +
-               ZshText(option.value) + ":_files";
+        described = std::string(option.name) + (option.attached ? "-" : "") + help + ":" +
+                    ZshText(option.value) + ":_files";
       }
-      out << " \\\n        " << Quoted(spec);
+      out << " \\\n        " << Quoted(described);
     }
     out << " \\\n        '--help[describe the command]' \\\n        '*:file:_files' ;;\n";
   }

@@ -70,15 +70,15 @@ const highlight = HighlightStyle.define([
 const bytesOnly = EditorState.transactionFilter.of((tr) => {
   if (!tr.docChanged || !tr.isUserEvent("input")) return tr;
   let fixed = false;
-  const specs = [];
+  const edits = [];
   tr.changes.iterChanges((from, to, _fromB, _toB, inserted) => {
     const text = inserted.sliceString(0, inserted.length, LINE_BREAK);
     const typed = typedText(text);
     fixed ||= typed !== text;
-    specs.push({ from, to, insert: typed });
+    edits.push({ from, to, insert: typed });
   });
   if (!fixed) return tr;
-  const changes = ChangeSet.of(specs, tr.startState.doc.length, LINE_BREAK);
+  const changes = ChangeSet.of(edits, tr.startState.doc.length, LINE_BREAK);
   return { changes, selection: tr.startState.selection.map(changes, 1), scrollIntoView: true,
     userEvent: "input" };
 });
