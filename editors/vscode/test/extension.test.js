@@ -111,7 +111,7 @@ test('the command starts a server that diagnoses a document and exits after shut
     const report = await diagnosed;
     assert.equal(report.uri, uri);
     assert.deepEqual(report.diagnostics.filter((d) => d.severity === 1).map((d) => d.message),
-                     ['Label FINISH not found']);
+                     ["label 'FINISH' not found"]);
     await connection.sendRequest('shutdown');
     connection.sendNotification('exit');
     assert.equal(await exited, 0);
