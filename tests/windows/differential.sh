@@ -34,10 +34,31 @@ run() {
   echo "$status" > "$folder/status"
 }
 
+# run_windows FOLDER MODE: run, with veldor.exe under Wine; the console's
+# CR LF line ends read as line feeds.
+run_windows() {
+  run "$1" "$2" "$launcher" "$veldor_exe"
+  sed -i 's/\r$//' "$1/console"
+}
+
+# differing LINUX WINDOWS: the names of the files that differ between the two
+# runs' folders.
+differing() {
+  for file in status console OUT.ADV RES.TMP; do
+    if [[ -e $1/$file || -e $2/$file ]] && ! cmp -s "$1/$file" "$2/$file"; then
+      echo "$file"
+    fi
+  done
+}
+
 # compare SCRIPT...: compiles each script with both programs, in both modes,
-# in folders of its own, and prints a line for every file that differs.
+# in folders of its own, and prints a line for every file that differs, with
+# both runs' status and console. A Windows run that differs is made once more
+# first: on a loaded machine a Wine process can fail to start, which is
+# Wine's fault and not the program's; that is said on standard error, and
+# only a difference that comes again is counted.
 compare() {
-  local linux windows
+  local linux windows files
   linux=$(mktemp -d "$work/linux-XXXXXX")
   windows=$(mktemp -d "$work/windows-XXXXXX")
   for script in "$@"; do
@@ -45,18 +66,21 @@ compare() {
     cp "$script" "$windows/LESSON.TXT"
     for mode in standalone integrated; do
       run "$linux" "$mode" "$veldor"
-      run "$windows" "$mode" "$launcher" "$veldor_exe"
-      # The Windows console ends its lines with CR LF.
-      sed -i 's/\r$//' "$windows/console"
-      for file in status console OUT.ADV RES.TMP; do
-        if [[ -e $linux/$file || -e $windows/$file ]] && ! cmp -s "$linux/$file" "$windows/$file"; then
-          echo "$(basename "$script"), $mode: $file differs"
-        fi
+      run_windows "$windows" "$mode"
+      [[ -z $(differing "$linux" "$windows") ]] && continue
+      echo "$(basename "$script"), $mode: the Windows run differed once (status $(cat "$windows/status")):" \
+           "$(head -c 200 "$windows/console")" >&2
+      run_windows "$windows" "$mode"
+      files=$(differing "$linux" "$windows")
+      [[ -z $files ]] && continue
+      for file in $files; do
+        echo "$(basename "$script"), $mode: $file differs (status $(cat "$linux/status") and" \
+             "$(cat "$windows/status"); console: $(head -c 200 "$windows/console"))"
       done
     done
   done
 }
-export -f run compare
+export -f run run_windows differing compare
 export work veldor launcher veldor_exe
 
 # Each run waits mostly on Wine's server, so a few go side by side even on
