@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -275,13 +276,14 @@ class LineReader {
     return mask;
   }
 
-  // The CRs, LFs, blanks and ';'s among the kScanWidth bytes from `bytes`,
-  // wherever they stand, one bit each.
+  // Among the kScanWidth bytes from `bytes`, one bit each: the blanks and
+  // LFs, the CRs and ';'s, and the CRs and LFs. Three masks tell the four
+  // kinds of byte apart (a CR is in the last two, an LF in the first and the
+  // last), for a movemask fewer than four would take.
   struct ScanMasks {
-    std::uint64_t carriageReturns = 0;
-    std::uint64_t lineFeeds = 0;
-    std::uint64_t blanks = 0;
-    std::uint64_t semicolons = 0;
+    std::uint64_t blanksAndLineFeeds = 0;
+    std::uint64_t carriageReturnsAndSemicolons = 0;
+    std::uint64_t lineEnds = 0;  // CRs and LFs
   };
   static ScanMasks MasksAt(const char* bytes) {
     ScanMasks masks;
@@ -290,21 +292,25 @@ class LineReader {
       return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(equal)));
     };
     for (std::size_t part = 0; part < kScanWidth / 16; ++part) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
       const int shift = static_cast<int>(16 * part);
-      masks.carriageReturns |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))) << shift;
-      masks.lineFeeds |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))) << shift;
-      masks.blanks |= bitsOf(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
-                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'))))
-                      << shift;
-      masks.semicolons |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(';'))) << shift;
+      const __m128i carriageReturn = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'));
+      const __m128i lineFeed = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'));
+      const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
+      masks.blanksAndLineFeeds |= bitsOf(_mm_or_si128(blank, lineFeed)) << shift;
+      masks.carriageReturnsAndSemicolons |=
+          bitsOf(_mm_or_si128(carriageReturn, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(';')))) << shift;
+      masks.lineEnds |= bitsOf(_mm_or_si128(carriageReturn, lineFeed)) << shift;
     }
 #else
     for (std::size_t i = 0; i < kScanWidth; ++i) {
-      masks.carriageReturns |= std::uint64_t{bytes[i] == '\r'} << i;
-      masks.lineFeeds |= std::uint64_t{bytes[i] == '\n'} << i;
-      masks.blanks |= std::uint64_t{bytes[i] == ' ' || bytes[i] == '\t'} << i;
-      masks.semicolons |= std::uint64_t{bytes[i] == ';'} << i;
+      const bool carriageReturn = bytes[i] == '\r';
+      const bool lineFeed = bytes[i] == '\n';
+      masks.blanksAndLineFeeds |= std::uint64_t{bytes[i] == ' ' || bytes[i] == '\t' || lineFeed}
+                                  << i;
+      masks.carriageReturnsAndSemicolons |= std::uint64_t{carriageReturn || bytes[i] == ';'} << i;
+      masks.lineEnds |= std::uint64_t{carriageReturn || lineFeed} << i;
     }
 #endif
     return masks;
@@ -323,56 +329,72 @@ class LineReader {
   // the start of a line, as far as lines end in CR LF before
   // `lastCarriageReturn`, a scan step at a time and without a branch per
   // line. Each step finds the first non-blank byte of each line starting in
-  // it at once: a line's start carries through the blanks after it, as a
-  // binary addition does, and lands on that byte, or runs on into the next
-  // step. The run stops at a line whose first non-blank byte is neither a
-  // ';' nor its CR, at a CR without an LF, and before a line that may run
-  // past kMaxLineLength: one that three whole steps in a row hold no end of
-  // (a line of at most kMaxLineLength characters spans no more than two).
-  // The caller reads those one at a time.
+  // it at once: a line starts on the LF of the CR LF before it, and that
+  // start carries through the LF and the blanks after it, as a binary
+  // addition does, and lands on the line's first non-blank byte, or runs on
+  // into the next step. The run stops at a line whose first non-blank byte
+  // is neither a ';' nor its CR (a lone LF is neither), at a CR without an
+  // LF, and before a line that may run past kMaxLineLength: one that three
+  // whole steps in a row hold no CR of (a line of at most kMaxLineLength
+  // characters spans no more than two). Where it stops is found once, from
+  // the place that stopped it. The caller reads those lines one at a time.
   static RemarkRun PassRemarks(const char* block, std::size_t next,
                                std::size_t lastCarriageReturn) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    if (next >= lastCarriageReturn) return Ended(block, next, next);
     std::size_t step = next / kScanWidth * kScanWidth;
-    std::uint64_t starts = std::uint64_t{1} << (next - step);  // of lines, and carried
-    std::uint64_t fromNext = kAll << (next - step);            // the run's bytes in its first step
-    std::size_t runEnd = next;  // the start of the line after the last one passed
+    std::uint64_t fromNext = kAll << (next - step);  // the run's bytes in its first step
+    std::uint64_t startsIn = std::uint64_t{1} << (next - step);  // carried into the step
+    std::uint64_t carriageReturnIn = 0;  // a CR at the end of the step before
     int stepsWithoutEnd = 0;
-    while (step < lastCarriageReturn) {
+    std::size_t stop = 0;  // a byte of the first line not to pass
+    while (true) {
       const ScanMasks masks = MasksAt(block + step);
-      const std::size_t whole = lastCarriageReturn - step;
-      const std::uint64_t carriageReturns =
-          masks.carriageReturns & fromNext &
-          (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+      std::uint64_t carriageReturns =
+          masks.carriageReturnsAndSemicolons & masks.lineEnds & fromNext;
+      std::uint64_t lineFeeds = masks.blanksAndLineFeeds & masks.lineEnds & fromNext;
       fromNext = kAll;
-      // Bit i: the byte after byte i is an LF (the byte after the step is in
-      // the block, since a CR before `lastCarriageReturn` has one after it).
-      const std::uint64_t lineFeedNext =
-          (masks.lineFeeds >> 1) | (std::uint64_t{block[step + kScanWidth] == '\n'} << 63);
-      const std::uint64_t lineFeeds = (carriageReturns << 1) & masks.lineFeeds;  // of CR LFs
-      starts |= lineFeeds << 1;
+      // The last step: its CRs before `lastCarriageReturn`, and the LF
+      // after the last of them.
+      const bool last = step + kScanWidth > lastCarriageReturn;
+      if (last) [[unlikely]] {
+        const std::size_t whole = lastCarriageReturn - step;
+        carriageReturns &= (std::uint64_t{1} << whole) - 1;
+        lineFeeds &= (std::uint64_t{2} << whole) - 1;
+      }
+      // Where the lines after CRs start: on the LF of a CR LF, passed over
+      // as a blank, or right after a lone CR.
+      const std::uint64_t afterCarriageReturns = (carriageReturns << 1) | carriageReturnIn;
+      const std::uint64_t blanks = (masks.blanksAndLineFeeds & ~masks.lineEnds) |
+                                   (lineFeeds & afterCarriageReturns);
       std::uint64_t sum = 0;
-      const bool carried = __builtin_add_overflow(masks.blanks, starts, &sum);
-      const std::uint64_t firsts = sum & ~masks.blanks;
-      const std::uint64_t stops =
-          (firsts & ~masks.carriageReturns & ~masks.semicolons) | (carriageReturns & ~lineFeedNext);
+      const bool carried = __builtin_add_overflow(blanks, afterCarriageReturns | startsIn, &sum);
+      const std::uint64_t firsts = sum & ~blanks;
+      // Stops at the byte itself: a first non-blank byte that begins a
+      // statement (a lone LF among them); and at the byte before: a CR
+      // without its LF.
+      const std::uint64_t stops = firsts & ~masks.carriageReturnsAndSemicolons;
+      const std::uint64_t stopsBefore = afterCarriageReturns & ~lineFeeds;
       stepsWithoutEnd = carriageReturns != 0 ? 0 : stepsWithoutEnd + 1;
-      if (stops != 0 || stepsWithoutEnd == 3) [[unlikely]] {
-        const std::uint64_t passed =
-            carriageReturns & ((stops & -stops) - 1) & -std::uint64_t{stops != 0};
-        if (passed != 0) runEnd = step + 65 - static_cast<std::size_t>(std::countl_zero(passed));
+      if ((stops | stopsBefore) != 0 || stepsWithoutEnd == 3 || last) [[unlikely]] {
+        stop = last                    ? lastCarriageReturn + 1
+               : stepsWithoutEnd == 3 ? step
+                                      : std::numeric_limits<std::size_t>::max();
+        if (stops != 0)
+          stop = std::min(stop, step + static_cast<std::size_t>(std::countr_zero(stops)));
+        if (stopsBefore != 0)
+          stop = std::min(stop, step + static_cast<std::size_t>(std::countr_zero(stopsBefore)) - 1);
         break;
       }
-      // A selection by masks rather than a branch, as which way it goes
-      // varies from step to step.
-      runEnd = Select(carriageReturns != 0,
-                      step + 65 - static_cast<std::size_t>(__builtin_clzll(carriageReturns | 1)),
-                      runEnd);
-      // What runs on into the next step: a line that starts there, or one of
-      // blanks so far.
-      starts = (lineFeeds >> 63) | ((carriageReturns >> 63) << 1) | std::uint64_t{carried};
+      carriageReturnIn = carriageReturns >> 63;
+      startsIn = carriageReturnIn | std::uint64_t{carried};
       step += kScanWidth;
     }
+    // Every CR before the stop has its LF: the run ends after the last CR LF
+    // before the line that holds the stop.
+    std::size_t runEnd = std::max(stop, next);
+    while (runEnd > next + 1 && !(block[runEnd - 1] == '\n' && block[runEnd - 2] == '\r')) --runEnd;
+    if (runEnd <= next + 1) runEnd = next;
     return Ended(block, next, runEnd);
   }
 
@@ -402,11 +424,6 @@ class LineReader {
       lineEnd = lineBegin - 2;
     }
     return run;
-  }
-
-  // `yes` where `condition` holds, else `no`, without a branch.
-  static std::size_t Select(bool condition, std::size_t yes, std::size_t no) {
-    return no ^ ((yes ^ no) & (std::size_t{0} - std::size_t{condition}));
   }
 
   template <typename PassOver>
