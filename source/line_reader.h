@@ -153,10 +153,8 @@ class LineReader {
       sink_.CopyLineEnd(next_);
     }
     // Lines that all end in CR LF, one after the other: their bytes without
-    // the CRs, 16 at a time. A piece of 16 bytes with one CR or none, by
-    // far the most common, takes two stores and no branch: the bytes after
-    // the CR are stored again one place down. The block holds at least 32
-    // bytes after the lines, for the loads that reach past them.
+    // the CRs, 16 at a time. The block holds at least 32 bytes after the
+    // lines, for the loads that reach past them.
     void Lines(const char* bytes, std::size_t size) {
 #if defined(__SSE2__)
       constexpr std::size_t kPiece = kRoom - 2 * std::size_t{16};
@@ -166,27 +164,7 @@ class LineReader {
           Renew();
         }
         const std::size_t piece = std::min(size, kPiece);
-        for (std::size_t at = 0; at < piece; at += 16) {
-          const std::size_t length = std::min<std::size_t>(16, piece - at);
-          const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-          const auto carriageReturns = static_cast<std::uint32_t>(_mm_movemask_epi8(
-                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))) &
-                                       ((std::uint32_t{1} << length) - 1);
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), chunk);
-          if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
-            for (std::size_t i = 0; i < length; ++i) {
-              *next_ = bytes[at + i];
-              next_ += bytes[at + i] != '\r';
-            }
-            continue;
-          }
-          const auto carriageReturn =
-              static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
-          _mm_storeu_si128(
-              reinterpret_cast<__m128i*>(next_ + carriageReturn),
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + carriageReturn + 1)));
-          next_ += length - (carriageReturns != 0);
-        }
+        next_ = WithoutCarriageReturns(next_, bytes, piece);
         bytes += piece;
         size -= piece;
       }
@@ -200,6 +178,20 @@ class LineReader {
       }
 #endif
     }
+    // Room for the echo of a run of lines passed over a step at a time:
+    // where it goes, and the most bytes of the run that it holds the echo
+    // of. A step's echo may store up to kEchoReach bytes past the bytes it
+    // keeps, which are corrected once the run has ended (`RunEchoed`).
+    std::span<char> RunRoom() {
+      if (static_cast<std::size_t>(last_ + kRoom - next_) < kRunRoom) {
+        sink_.Commit(next_);
+        const std::span<char> room = sink_.Reserve(kRunRoom);
+        next_ = room.data();
+        last_ = room.data() + (room.size() - kRoom);
+      }
+      return {next_, static_cast<std::size_t>(last_ + kRoom - next_) - kEchoReach};
+    }
+    void RunEchoed(char* end) { next_ = end; }
     void Finish() { sink_.Commit(next_); }
 
    private:
@@ -207,6 +199,9 @@ class LineReader {
     // steps, and the two bytes of its line end within them.
     static constexpr std::size_t kRoom =
         (kMaxLineLength + 2 + kScanWidth - 1) / kScanWidth * kScanWidth;
+    // The least room a run's echo starts with, so that it is seldom cut
+    // short by the end of the buffer.
+    static constexpr std::size_t kRunRoom = std::size_t{1} << 12;
     void Renew() {
       const std::span<char> room = sink_.Reserve(kRoom);
       next_ = room.data();
@@ -216,6 +211,64 @@ class LineReader {
     char* next_ = nullptr;
     char* last_ = nullptr;  // the last place from which a line still fits
   };
+  // How far past the bytes it keeps the echo of a step may store: a whole
+  // step, and the 16 bytes stored from a CR at the end of its last piece.
+  static constexpr std::size_t kEchoReach = kScanWidth + 2 * std::size_t{16};
+
+  // The 16 bytes at `from`, without the CRs that `carriageReturns` marks, to
+  // `to`; gives where they end there. A piece of one CR or none, by far the
+  // most common, takes two stores and no branch: the bytes after the CR
+  // are stored again one place down. Up to 32 bytes are loaded and stored
+  // from either.
+  static char* WithoutCarriageReturns16(char* to, const char* from, std::uint32_t carriageReturns) {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
+      for (std::size_t i = 0; i < 16; ++i) {
+        *to = from[i];
+        to += ((carriageReturns >> i) & 1) == 0;
+      }
+      return to;
+    }
+    const auto carriageReturn =
+        static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + carriageReturn),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + carriageReturn + 1)));
+    return to + 16 - (carriageReturns != 0);
+#else
+    for (std::size_t i = 0; i < 16; ++i) {
+      *to = from[i];
+      to += ((carriageReturns >> i) & 1) == 0;
+    }
+    return to;
+#endif
+  }
+
+  // The CRs among the 16 bytes at `bytes`, one bit each.
+  static std::uint32_t CarriageReturns16(const char* bytes) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), _mm_set1_epi8('\r'))));
+#else
+    std::uint32_t carriageReturns = 0;
+    for (std::size_t i = 0; i < 16; ++i) carriageReturns |= std::uint32_t{bytes[i] == '\r'} << i;
+    return carriageReturns;
+#endif
+  }
+
+  // The `size` bytes at `from` without their CRs, to `to`, 16 at a time;
+  // gives where they end there. Stores reach up to 32 bytes past that end.
+  static char* WithoutCarriageReturns(char* to, const char* from, std::size_t size) {
+    for (std::size_t at = 0; at < size; at += 16) {
+      const std::size_t length = std::min<std::size_t>(16, size - at);
+      const std::uint32_t carriageReturns =
+          CarriageReturns16(from + at) & ((std::uint32_t{1} << length) - 1);
+      to = WithoutCarriageReturns16(to, from + at, carriageReturns) - (16 - length);
+    }
+    return to;
+  }
+
   struct NoEcho {
     explicit NoEcho(TextSink*) {}
     void Line(const char*, std::size_t) {}
@@ -338,18 +391,43 @@ class LineReader {
   // whole steps in a row hold no CR of (a line of at most kMaxLineLength
   // characters spans no more than two). Where it stops is found once, from
   // the place that stopped it. The caller reads those lines one at a time.
+  //
+  // With a BlockEcho, the run is echoed as it is passed, each step's bytes
+  // without their CRs stored as soon as its masks are found, and the bytes
+  // stored past the run's end are taken back once it has ended; the run
+  // then also ends where the echo's room does.
+  template <typename Echo>
   static RemarkRun PassRemarks(const char* block, std::size_t next,
-                               std::size_t lastCarriageReturn) {
+                               std::size_t lastCarriageReturn, Echo& echo) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    constexpr bool kEchoes = std::is_same_v<Echo, BlockEcho>;
+    char* echoAt = nullptr;
+    if constexpr (kEchoes) {
+      const std::span<char> room = echo.RunRoom();
+      echoAt = room.data();
+      lastCarriageReturn = std::min(lastCarriageReturn, next + room.size());
+    }
     if (next >= lastCarriageReturn) return Ended(block, next, next);
     std::size_t step = next / kScanWidth * kScanWidth;
+    if constexpr (kEchoes)  // the first step's, from the run's first byte
+      echoAt = WithoutCarriageReturns(echoAt, block + next, step + kScanWidth - next);
     std::uint64_t fromNext = kAll << (next - step);  // the run's bytes in its first step
     std::uint64_t startsIn = std::uint64_t{1} << (next - step);  // carried into the step
     std::uint64_t carriageReturnIn = 0;  // a CR at the end of the step before
     int stepsWithoutEnd = 0;
     std::size_t stop = 0;  // a byte of the first line not to pass
+    const std::size_t firstStep = step;
     while (true) {
       const ScanMasks masks = MasksAt(block + step);
+      if constexpr (kEchoes) {
+        if (step != firstStep) {
+          const std::uint64_t all = masks.carriageReturnsAndSemicolons & masks.lineEnds;
+          for (std::size_t part = 0; part < kScanWidth / 16; ++part)
+            echoAt = WithoutCarriageReturns16(
+                echoAt, block + step + 16 * part,
+                static_cast<std::uint32_t>(all >> (16 * part)) & 0xFFFFu);
+        }
+      }
       std::uint64_t carriageReturns =
           masks.carriageReturnsAndSemicolons & masks.lineEnds & fromNext;
       std::uint64_t lineFeeds = masks.blanksAndLineFeeds & masks.lineEnds & fromNext;
@@ -395,6 +473,11 @@ class LineReader {
     std::size_t runEnd = std::max(stop, next);
     while (runEnd > next + 1 && !(block[runEnd - 1] == '\n' && block[runEnd - 2] == '\r')) --runEnd;
     if (runEnd <= next + 1) runEnd = next;
+    if constexpr (kEchoes) {
+      // What was echoed past the run's end: the rest of the last step.
+      for (std::size_t at = runEnd; at < step + kScanWidth; ++at) echoAt -= block[at] != '\r';
+      echo.RunEchoed(echoAt);
+    }
     return Ended(block, next, runEnd);
   }
 
@@ -500,9 +583,8 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
   while (true) {
     if constexpr (PassesRemarks<PassOver>()) {
       // Runs of remarks and empty lines, a step at a time.
-      const RemarkRun run = PassRemarks(block, next, lastCarriageReturn);
+      const RemarkRun run = PassRemarks(block, next, lastCarriageReturn, lineEcho);
       if (run.next != next) {
-        if constexpr (kEcho) lineEcho.Lines(block + next, run.next - next);
         count += static_cast<std::uint32_t>(run.next - next);  // each line counts as its length + 2
         next = run.next;
         begin = run.begin;
