@@ -329,12 +329,11 @@ class LineReader {
     return mask;
   }
 
-  // Among the kScanWidth bytes from `bytes`, one bit each: the blanks and
-  // LFs, the CRs and ';'s, and the CRs and LFs. Three masks tell the four
-  // kinds of byte apart (a CR is in the last two, an LF in the first and the
-  // last), for a movemask fewer than four would take.
+  // Among the kScanWidth bytes from `bytes`, one bit each: the blanks, the
+  // CRs and ';'s, and the CRs and LFs. The last two tell a CR, an LF and a
+  // ';' apart, for a movemask fewer than a mask of each would take.
   struct ScanMasks {
-    std::uint64_t blanksAndLineFeeds = 0;
+    std::uint64_t blanks = 0;
     std::uint64_t carriageReturnsAndSemicolons = 0;
     std::uint64_t lineEnds = 0;  // CRs and LFs
   };
@@ -348,22 +347,20 @@ class LineReader {
       const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
       const int shift = static_cast<int>(16 * part);
       const __m128i carriageReturn = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'));
-      const __m128i lineFeed = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'));
-      const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
-                                         _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t')));
-      masks.blanksAndLineFeeds |= bitsOf(_mm_or_si128(blank, lineFeed)) << shift;
+      masks.blanks |= bitsOf(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'))))
+                      << shift;
       masks.carriageReturnsAndSemicolons |=
           bitsOf(_mm_or_si128(carriageReturn, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(';')))) << shift;
-      masks.lineEnds |= bitsOf(_mm_or_si128(carriageReturn, lineFeed)) << shift;
+      masks.lineEnds |=
+          bitsOf(_mm_or_si128(carriageReturn, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))) << shift;
     }
 #else
     for (std::size_t i = 0; i < kScanWidth; ++i) {
       const bool carriageReturn = bytes[i] == '\r';
-      const bool lineFeed = bytes[i] == '\n';
-      masks.blanksAndLineFeeds |= std::uint64_t{bytes[i] == ' ' || bytes[i] == '\t' || lineFeed}
-                                  << i;
+      masks.blanks |= std::uint64_t{bytes[i] == ' ' || bytes[i] == '\t'} << i;
       masks.carriageReturnsAndSemicolons |= std::uint64_t{carriageReturn || bytes[i] == ';'} << i;
-      masks.lineEnds |= std::uint64_t{carriageReturn || lineFeed} << i;
+      masks.lineEnds |= std::uint64_t{carriageReturn || bytes[i] == '\n'} << i;
     }
 #endif
     return masks;
@@ -430,7 +427,7 @@ class LineReader {
       }
       std::uint64_t carriageReturns =
           masks.carriageReturnsAndSemicolons & masks.lineEnds & fromNext;
-      std::uint64_t lineFeeds = masks.blanksAndLineFeeds & masks.lineEnds & fromNext;
+      std::uint64_t lineFeeds = masks.lineEnds & ~masks.carriageReturnsAndSemicolons & fromNext;
       fromNext = kAll;
       // The last step: its CRs before `lastCarriageReturn`, and the LF
       // after the last of them.
@@ -443,8 +440,7 @@ class LineReader {
       // Where the lines after CRs start: on the LF of a CR LF, passed over
       // as a blank, or right after a lone CR.
       const std::uint64_t afterCarriageReturns = (carriageReturns << 1) | carriageReturnIn;
-      const std::uint64_t blanks = (masks.blanksAndLineFeeds & ~masks.lineEnds) |
-                                   (lineFeeds & afterCarriageReturns);
+      const std::uint64_t blanks = masks.blanks | (lineFeeds & afterCarriageReturns);
       std::uint64_t sum = 0;
       const bool carried = __builtin_add_overflow(blanks, afterCarriageReturns | startsIn, &sum);
       const std::uint64_t firsts = sum & ~blanks;

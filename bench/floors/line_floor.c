@@ -20,12 +20,12 @@ enum { kBlock = 1 << 16, kWidth = 64 };
 
 static _Alignas(64) char block[kBlock + kWidth];
 
-/* The masks of one step, a bit for each of its 64 bytes: three of them tell
- * the four kinds of byte apart (a CR is in the last two, an LF in the first
- * and the last), for a movemask fewer than four would take. The CRs are
+/* The masks of one step, a bit for each of its 64 bytes: the blanks, the
+ * CRs and ';'s, and the CRs and LFs; the last two tell a CR, an LF and a ';'
+ * apart, for a movemask fewer than a mask of each would take. The CRs are
  * also counted, a byte lane each, in `crCount`. */
 struct Masks {
-  uint64_t blankOrLf, crOrSemicolon, crOrLf;
+  uint64_t blank, crOrSemicolon, crOrLf;
 };
 
 static struct Masks MasksAt(const char* at, __m128i* crCount) {
@@ -34,15 +34,16 @@ static struct Masks MasksAt(const char* at, __m128i* crCount) {
   struct Masks masks = {0, 0, 0};
   for (int part = 0; part < 4; ++part) {
     const __m128i x = _mm_load_si128((const __m128i*)(at + 16 * part));
-    const __m128i isCr = _mm_cmpeq_epi8(x, cr), isLf = _mm_cmpeq_epi8(x, lf);
-    const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab));
+    const __m128i isCr = _mm_cmpeq_epi8(x, cr);
     *crCount = _mm_sub_epi8(*crCount, isCr);
-    masks.blankOrLf |= (uint64_t)(uint32_t)_mm_movemask_epi8(_mm_or_si128(blank, isLf))
-                       << (16 * part);
+    masks.blank |= (uint64_t)(uint32_t)_mm_movemask_epi8(
+                       _mm_or_si128(_mm_cmpeq_epi8(x, space), _mm_cmpeq_epi8(x, tab)))
+                   << (16 * part);
     masks.crOrSemicolon |=
         (uint64_t)(uint32_t)_mm_movemask_epi8(_mm_or_si128(isCr, _mm_cmpeq_epi8(x, semicolon)))
         << (16 * part);
-    masks.crOrLf |= (uint64_t)(uint32_t)_mm_movemask_epi8(_mm_or_si128(isCr, isLf)) << (16 * part);
+    masks.crOrLf |= (uint64_t)(uint32_t)_mm_movemask_epi8(_mm_or_si128(isCr, _mm_cmpeq_epi8(x, lf)))
+                    << (16 * part);
   }
   return masks;
 }
@@ -72,11 +73,11 @@ int main(int argc, char** argv) {
     for (ssize_t base = 0; base < scanned; base += kWidth) {
       const struct Masks masks = MasksAt(block + base, &crCount);
       const uint64_t crs = masks.crOrSemicolon & masks.crOrLf;
-      const uint64_t lfs = masks.blankOrLf & masks.crOrLf;
+      const uint64_t lfs = masks.crOrLf & ~masks.crOrSemicolon;
       /* A line starts after its CR, on the LF of a CR LF; such an LF is
        * passed over as a blank. */
       const uint64_t afterCr = crs << 1 | crBefore;
-      const uint64_t blanks = (masks.blankOrLf & ~masks.crOrLf) | (lfs & afterCr);
+      const uint64_t blanks = masks.blank | (lfs & afterCr);
       /* A line start's carry runs through the blanks after it and lands on
        * the line's first non-blank byte, or runs off into the next step. */
       uint64_t sum;
