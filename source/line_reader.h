@@ -227,7 +227,7 @@ class LineReader {
     if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
       for (std::size_t i = 0; i < 16; ++i) {
         *to = from[i];
-        to += ((carriageReturns >> i) & 1) == 0;
+        to += from[i] != '\r';
       }
       return to;
     }
@@ -237,12 +237,24 @@ class LineReader {
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + carriageReturn + 1)));
     return to + 16 - (carriageReturns != 0);
 #else
+    static_cast<void>(carriageReturns);
     for (std::size_t i = 0; i < 16; ++i) {
       *to = from[i];
-      to += ((carriageReturns >> i) & 1) == 0;
+      to += from[i] != '\r';
     }
     return to;
 #endif
+  }
+
+  // The same for the kScanWidth bytes at `from`, whose CRs `carriageReturns`
+  // marks.
+  static char* WithoutCarriageReturns64(char* to, const char* from, std::uint64_t carriageReturns) {
+    static_assert(kScanWidth == 64);
+    to = WithoutCarriageReturns16(to, from, static_cast<std::uint16_t>(carriageReturns));
+    to = WithoutCarriageReturns16(to, from + 16, static_cast<std::uint16_t>(carriageReturns >> 16));
+    to = WithoutCarriageReturns16(to, from + 32, static_cast<std::uint16_t>(carriageReturns >> 32));
+    return WithoutCarriageReturns16(to, from + 48,
+                                    static_cast<std::uint16_t>(carriageReturns >> 48));
   }
 
   // The CRs among the 16 bytes at `bytes`, one bit each.
@@ -260,11 +272,12 @@ class LineReader {
   // The `size` bytes at `from` without their CRs, to `to`, 16 at a time;
   // gives where they end there. Stores reach up to 32 bytes past that end.
   static char* WithoutCarriageReturns(char* to, const char* from, std::size_t size) {
-    for (std::size_t at = 0; at < size; at += 16) {
-      const std::size_t length = std::min<std::size_t>(16, size - at);
-      const std::uint32_t carriageReturns =
-          CarriageReturns16(from + at) & ((std::uint32_t{1} << length) - 1);
-      to = WithoutCarriageReturns16(to, from + at, carriageReturns) - (16 - length);
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16)
+      to = WithoutCarriageReturns16(to, from + at, CarriageReturns16(from + at));
+    for (; at < size; ++at) {
+      *to = from[at];
+      to += from[at] != '\r';
     }
     return to;
   }
@@ -394,8 +407,8 @@ class LineReader {
   // stored past the run's end are taken back once it has ended; the run
   // then also ends where the echo's room does.
   template <typename Echo>
-  static RemarkRun PassRemarks(const char* block, std::size_t next,
-                               std::size_t lastCarriageReturn, Echo& echo) {
+  static RemarkRun PassRemarks(const char* block, std::size_t next, std::size_t lastCarriageReturn,
+                               Echo& echo) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
     constexpr bool kEchoes = std::is_same_v<Echo, BlockEcho>;
     char* echoAt = nullptr;
@@ -417,13 +430,9 @@ class LineReader {
     while (true) {
       const ScanMasks masks = MasksAt(block + step);
       if constexpr (kEchoes) {
-        if (step != firstStep) {
-          const std::uint64_t all = masks.carriageReturnsAndSemicolons & masks.lineEnds;
-          for (std::size_t part = 0; part < kScanWidth / 16; ++part)
-            echoAt = WithoutCarriageReturns16(
-                echoAt, block + step + 16 * part,
-                static_cast<std::uint32_t>(all >> (16 * part)) & 0xFFFFu);
-        }
+        if (step != firstStep)
+          echoAt = WithoutCarriageReturns64(echoAt, block + step,
+                                            masks.carriageReturnsAndSemicolons & masks.lineEnds);
       }
       std::uint64_t carriageReturns =
           masks.carriageReturnsAndSemicolons & masks.lineEnds & fromNext;
@@ -451,7 +460,7 @@ class LineReader {
       const std::uint64_t stopsBefore = afterCarriageReturns & ~lineFeeds;
       stepsWithoutEnd = carriageReturns != 0 ? 0 : stepsWithoutEnd + 1;
       if ((stops | stopsBefore) != 0 || stepsWithoutEnd == 3 || last) [[unlikely]] {
-        stop = last                    ? lastCarriageReturn + 1
+        stop = last                   ? lastCarriageReturn + 1
                : stepsWithoutEnd == 3 ? step
                                       : std::numeric_limits<std::size_t>::max();
         if (stops != 0)
