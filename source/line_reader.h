@@ -152,32 +152,6 @@ class LineReader {
       next_ += length;
       sink_.CopyLineEnd(next_);
     }
-    // Lines that all end in CR LF, one after the other: their bytes without
-    // the CRs, 16 at a time. The block holds at least 32 bytes after the
-    // lines, for the loads that reach past them.
-    void Lines(const char* bytes, std::size_t size) {
-#if defined(__SSE2__)
-      constexpr std::size_t kPiece = kRoom - 2 * std::size_t{16};
-      while (size > 0) {
-        if (next_ > last_) [[unlikely]] {
-          sink_.Commit(next_);
-          Renew();
-        }
-        const std::size_t piece = std::min(size, kPiece);
-        next_ = WithoutCarriageReturns(next_, bytes, piece);
-        bytes += piece;
-        size -= piece;
-      }
-#else
-      for (std::size_t from = 0; from < size;) {
-        const auto carriageReturn =
-            static_cast<const char*>(std::memchr(bytes + from, '\r', size - from));
-        const auto end = static_cast<std::size_t>(carriageReturn - bytes);
-        Line(bytes + from, end - from);
-        from = end + 2;
-      }
-#endif
-    }
     // Room for the echo of a run of lines passed over a step at a time:
     // where it goes, and the most bytes of the run that it holds the echo
     // of. A step's echo may store up to kEchoReach bytes past the bytes it
@@ -218,8 +192,8 @@ class LineReader {
   // The 16 bytes at `from`, without the CRs that `carriageReturns` marks, to
   // `to`; gives where they end there. A piece of one CR or none, by far the
   // most common, takes two stores and no branch: the bytes after the CR
-  // are stored again one place down. Up to 32 bytes are loaded and stored
-  // from either.
+  // are stored again one place down. It loads up to 32 bytes from `from`
+  // and stores up to 32 from `to`.
   static char* WithoutCarriageReturns16(char* to, const char* from, std::uint32_t carriageReturns) {
 #if defined(__SSE2__)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
