@@ -371,10 +371,11 @@ class LineReader {
   // addition does, and lands on the line's first non-blank byte, or runs on
   // into the next step. The run stops at a line whose first non-blank byte
   // is neither a ';' nor its CR (a lone LF is neither), at a CR without an
-  // LF, and before a line that may run past kMaxLineLength: one that three
-  // whole steps in a row hold no CR of (a line of at most kMaxLineLength
-  // characters spans no more than two). Where it stops is found once, from
-  // the place that stopped it. The caller reads those lines one at a time.
+  // LF, and before a line that may run past kMaxLineLength: one in which
+  // three steps in a row hold no CR (any longer line has three whole steps
+  // of its own; a shorter one may, and is then merely read on its own).
+  // Where it stops is found once, from the place that stopped it. The
+  // caller reads those lines one at a time.
   //
   // With a BlockEcho, the run is echoed as it is passed, each step's bytes
   // without their CRs stored as soon as its masks are found, and the bytes
