@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <span>
 
 #include "codegen/context.h"
 #include "codegen/operands.h"
@@ -21,14 +20,11 @@ void CompileLabelStatement(Context& context) {
   const std::string_view word = RequireWord(context.scanner);
   const SourceSpan reference = context.scanner.LastItem();
 
-  std::uint16_t target = static_cast<std::uint16_t>(context.opcode);  // the placeholder
-  std::string_view name;
-  if (const auto label = context.labels.FindLabel(word)) {
-    target = label->offset;
-    name = label->name;
-  } else {
-    name = context.labels.AddForwardRef(word, context.writer.EndOffset(), reference);
-  }
+  const Labels::JumpTarget jump =
+      context.labels.AddJump(word, context.writer.EndOffset(), reference);
+  // A jump still waiting holds the statement's own Opcode as a placeholder.
+  const std::uint16_t target = jump.offset.value_or(static_cast<std::uint16_t>(context.opcode));
+  const std::string_view name = jump.name;
   NoteToken(context, source::TokenKind::kLabelReference, reference, target, 0, name);
   context.writer.WriteWord(target);
 }
@@ -40,7 +36,7 @@ void DefineLabel(Context& context) {
       context.labels.AddLabel(context.word.substr(0, context.word.size() - 1), offset);
   NoteToken(context, source::TokenKind::kLabelDefinition, context.scanner.LastItem(), offset, 0,
             name);
-  context.labels.ResolveForwardRefs(name, [&](std::uint16_t fieldOffset) {
+  context.labels.ResolveForwardRefs([&](std::uint16_t fieldOffset) {
     FixUpField(context, fieldOffset, source::FixUpCause::kLabelDefinition);
   });
 }
@@ -111,12 +107,16 @@ void Labels::GrowSlots() {
   }
 }
 
-std::optional<Labels::DefinedLabel> Labels::FindLabel(std::string_view word) const {
-  if (labels_.empty()) return std::nullopt;
-  const std::uint16_t label = labelSlots_[SlotOf(word, Fold(word))];
-  if (label == 0) return std::nullopt;
-  const Label& found = labels_[label - 1u];
-  return DefinedLabel{NameOf(found), found.offset};
+Labels::JumpTarget Labels::AddJump(std::string_view word, std::uint16_t fieldOffset,
+                                   SourceSpan reference) {
+  const FoldedWord folded = Fold(word);
+  if (!labels_.empty()) {
+    if (const std::uint16_t label = labelSlots_[SlotOf(word, folded)]; label != 0) {
+      const Label& found = labels_[label - 1u];
+      return {found.offset, NameOf(found)};
+    }
+  }
+  return {std::nullopt, AddForwardRef(word, folded, fieldOffset, reference)};
 }
 
 // The slots grow before the name is looked for, so that one probe both
@@ -131,25 +131,30 @@ std::string_view Labels::AddLabel(std::string_view word, std::uint16_t offset) {
   const Label label{folded, static_cast<std::uint32_t>(names_.size()),
                     static_cast<std::uint16_t>(word.size()), offset};
   names_.append(word);
-  for (char& ch : std::span(names_).subspan(label.nameBegin)) ch = UpperCase(ch);
+  UpperCaseInPlace(names_.data() + label.nameBegin, word.size());
   labels_.push_back(label);
   return NameOf(label);
 }
 
 // The lowest free slot: one below the high-water mark, or else the next one
 // above it. The entry is filled where it stands.
-std::string_view Labels::AddForwardRef(std::string_view word, std::uint16_t fieldOffset,
-                                       SourceSpan reference) {
-  auto free = std::find_if(forwardRefs_.begin(), forwardRefs_.end(),
-                           [](const ForwardRef& ref) { return !ref.name; });
-  if (free == forwardRefs_.end()) {
+std::string_view Labels::AddForwardRef(std::string_view word, const FoldedWord& folded,
+                                       std::uint16_t fieldOffset, SourceSpan reference) {
+  std::size_t slot = lowestFree_;
+  while (slot < forwardRefs_.size() && forwardRefs_[slot].name) ++slot;
+  if (slot == forwardRefs_.size()) {
     if (forwardRefs_.size() == kMaxForwardRefs) RaiseError(ErrorCode::kTooManyForwardRefs);
-    free = forwardRefs_.emplace(forwardRefs_.end());
+    forwardRefs_.emplace_back();
   }
-  free->name = UpperCase(word);
-  free->fieldOffset = fieldOffset;
-  free->reference = reference;
-  return *free->name;
+  ForwardRef& ref = forwardRefs_[slot];
+  std::string& name = ref.name.emplace(word);
+  UpperCaseInPlace(name.data(), name.size());
+  ref.hash = folded.hash;
+  ref.fieldOffset = fieldOffset;
+  ref.reference = reference;
+  lowestFree_ = slot + 1;
+  ++waiting_;
+  return name;
 }
 
 void Labels::CheckUnresolvedLabels() const {
@@ -170,6 +175,8 @@ void Labels::ReleaseNames() {
   names_.clear();
   labelSlots_.clear();
   for (ForwardRef& ref : forwardRefs_) ref.name.reset();
+  lowestFree_ = 0;
+  waiting_ = 0;
 }
 
 }  // namespace veldor::codegen

@@ -67,6 +67,17 @@ constexpr std::uint64_t UpperCaseBytes(std::uint64_t bytes) {
   return bytes - (small >> 2);
 }
 
+// `UpperCase` on `count` bytes where they stand, eight at a time.
+inline void UpperCaseInPlace(char* bytes, std::size_t count) {
+  for (; count >= 8; bytes += 8, count -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    word = UpperCaseBytes(word);
+    std::memcpy(bytes, &word, sizeof word);
+  }
+  for (; count > 0; ++bytes, --count) *bytes = UpperCase(*bytes);
+}
+
 // True when `text`, upper-cased, equals `upper`, without making a copy. A
 // character that differs can still match only as a small letter of `text`.
 constexpr bool EqualsUpperCase(std::string_view text, std::string_view upper) {
