@@ -88,6 +88,20 @@ inline std::size_t LeadingBlanks(std::string_view text) {
   return count;
 }
 
+// The first TokenDelimiter from `at` on, or `end`. Four characters are
+// looked up in each step while four are left, which takes one test of the
+// end for four of them rather than one for each.
+inline const char* WordEnd(const char* at, const char* end) {
+  for (; end - at >= 4; at += 4) {
+    if (IsTokenDelimiter(at[0])) return at;
+    if (IsTokenDelimiter(at[1])) return at + 1;
+    if (IsTokenDelimiter(at[2])) return at + 2;
+    if (IsTokenDelimiter(at[3])) return at + 3;
+  }
+  while (at != end && !IsTokenDelimiter(*at)) ++at;
+  return at;
+}
+
 class Scanner {
  public:
   // `echo` receives every line read (standalone mode); null for none.
@@ -273,8 +287,7 @@ inline bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
   }
   const char* const begin = Line().data() + (start - 1);
   const char* const end = Line().data() + Line().size();
-  const char* next = begin + 1;
-  while (next != end && !IsTokenDelimiter(*next)) ++next;
+  const char* const next = WordEnd(begin + 1, end);
   word = {begin, static_cast<std::size_t>(next - begin)};
   lineCursor_ = start + word.size();
   MarkItem(start, lineCursor_);
