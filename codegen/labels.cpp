@@ -70,7 +70,7 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 // only; each multiplication carries every difference up into the high bits
 // of the hash, which choose the slot, so that they do not fill neighbouring
 // slots. The length goes in first: the loads of a short name overlap.
-Labels::FoldedWord Labels::Fold(std::string_view word) {
+[[gnu::always_inline]] inline Labels::FoldedWord Labels::Fold(std::string_view word) {
   const std::uint64_t head =
       UpperCaseBytes(PackedBytes(word.data(), std::min(word.size(), kHeadLength)));
   const std::uint64_t hash = (((word.size() + 1) * kSpread) ^ head) * kSpread;
@@ -87,7 +87,8 @@ bool Labels::IsNamedBy(const Label& label, std::string_view word, const FoldedWo
          (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));
 }
 
-std::size_t Labels::SlotOf(std::string_view word, const FoldedWord& folded) const {
+[[gnu::always_inline]] inline std::size_t Labels::SlotOf(std::string_view word,
+                                                        const FoldedWord& folded) const {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
   std::size_t slot = static_cast<std::size_t>(folded.hash >> (64 - bits));
