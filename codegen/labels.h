@@ -63,12 +63,11 @@ class Labels {
     if (waiting_ == 0) return;
     const Label& label = labels_.back();
     const std::string_view name = NameOf(label);
-    for (std::size_t slot = 0; slot < forwardRefs_.size(); ++slot) {
-      ForwardRef& ref = forwardRefs_[slot];
+    for (ForwardRef& ref : forwardRefs_) {
       // The hash first: it tells most other names apart without comparing them.
       if (!ref.name || ref.hash != label.folded.hash || *ref.name != name) continue;
       patch(ref.fieldOffset);
-      FreeForwardRef(slot);
+      FreeForwardRef(static_cast<std::size_t>(&ref - forwardRefs_.data()));
     }
   }
 
