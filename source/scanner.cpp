@@ -55,6 +55,12 @@ bool Scanner::FindNonBlankOnLaterLines() {
 
 // Blanks are skipped again, to no effect, before the lines after them are read.
 void Scanner::ExpectCharFurtherOn(char ch) {
+  if (SkipBlanks() && AtCursor() == ch) {
+    MarkItem(lineCursor_, lineCursor_ + 1);
+    ++lineCursor_;
+    MarkConsumed(lineCursor_);
+    return;
+  }
   if (!FindNonBlank()) RaiseError(ErrorCode::kUnexpectedEnd);
   MarkItem(lineCursor_, lineCursor_ + 1);
   if (AtCursor() != ch) RaiseError(ExpectedCharacter(ch));

@@ -199,7 +199,7 @@ class Scanner {
   //
   // `FindNonBlank` once the current line has no non-blank character left.
   [[gnu::noinline]] bool FindNonBlankOnLaterLines();
-  // `ExpectChar` where the character is not the next one on the line.
+  // `ExpectChar` where the character does not stand at the cursor.
   [[gnu::noinline]] void ExpectCharFurtherOn(char ch);
   // `ReadLine` when the reader found no line: the end of the script, a
   // failed read, or a script of LF-only lines.
@@ -310,8 +310,10 @@ inline bool Scanner::NextToken(std::string_view& word) {
   return ReadWord(word, start);
 }
 
+// The character most often stands right at the cursor; blanks before it are
+// passed over out of line.
 inline void Scanner::ExpectChar(char ch) {
-  if (!SkipBlanks() || AtCursor() != ch) return ExpectCharFurtherOn(ch);
+  if (!WithinLine() || AtCursor() != ch) return ExpectCharFurtherOn(ch);
   MarkItem(lineCursor_, lineCursor_ + 1);
   ++lineCursor_;
   MarkConsumed(lineCursor_);
