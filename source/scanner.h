@@ -194,6 +194,12 @@ class Scanner {
   }
   // Skips blanks, reading further lines; false when the script has ended.
   bool FindNonBlank();
+  // Consumes the character at the cursor as the item looked at.
+  void TakeCharacter() {
+    MarkItem(lineCursor_, lineCursor_ + 1);
+    ++lineCursor_;
+    MarkConsumed(lineCursor_);
+  }
   // The steps below are kept out of line (noinline), so that the inline ones
   // that every line and word take stay small where they are compiled in.
   //
@@ -314,9 +320,7 @@ inline bool Scanner::NextToken(std::string_view& word) {
 // passed over out of line.
 inline void Scanner::ExpectChar(char ch) {
   if (!WithinLine() || AtCursor() != ch) return ExpectCharFurtherOn(ch);
-  MarkItem(lineCursor_, lineCursor_ + 1);
-  ++lineCursor_;
-  MarkConsumed(lineCursor_);
+  TakeCharacter();
 }
 
 inline void Scanner::SkipRestOfLine() {
