@@ -88,7 +88,7 @@ bool Labels::IsNamedBy(const Label& label, std::string_view word, const FoldedWo
 }
 
 [[gnu::always_inline]] inline std::size_t Labels::SlotOf(std::string_view word,
-                                                        const FoldedWord& folded) const {
+                                                         const FoldedWord& folded) const {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
   std::size_t slot = static_cast<std::size_t>(folded.hash >> (64 - bits));

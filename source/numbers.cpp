@@ -198,8 +198,7 @@ std::optional<int> ShortExponent(const char* at, const char* const end) {
   const auto count = end - at;
   if (count < 1 || count > 2) return std::nullopt;
   std::uint64_t magnitude = 0;
-  if (AccumulateDigits(at, end, magnitude) != end || magnitude > kMaxExponent)
-    return std::nullopt;
+  if (AccumulateDigits(at, end, magnitude) != end || magnitude > kMaxExponent) return std::nullopt;
   const auto exponent = static_cast<int>(magnitude);
   return negative ? -exponent : exponent;
 }
