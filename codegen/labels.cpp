@@ -50,13 +50,13 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 // names are short, and their look-up does not pay for the registers that
 // these steps take.
 
-// `hash` taking in the bytes after the head.
+// `hash` taking in the bytes after the head, their case bits aside.
 [[gnu::noinline]] std::uint64_t HashAfterHead(std::uint64_t hash, std::string_view word) {
   const char* bytes = word.data() + kHeadLength;
   std::size_t left = word.size() - kHeadLength;
   for (; left > 8; bytes += 8, left -= 8)
-    hash = (hash ^ UpperCaseBytes(LittleEndianBytes<8>(bytes))) * kSpread;
-  return (hash ^ UpperCaseBytes(PackedBytes(bytes, left))) * kSpread;
+    hash = (hash ^ (LittleEndianBytes<8>(bytes) | kCaseBits)) * kSpread;
+  return (hash ^ (PackedBytes(bytes, left) | kCaseBits)) * kSpread;
 }
 
 [[gnu::noinline]] bool EqualAfterHead(std::string_view word, std::string_view name) {
@@ -64,25 +64,25 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 }
 }  // namespace
 
-// Eight bytes at a time, upper-cased as they are read: a word and its
-// upper-cased form fold alike, so no upper-cased copy is made to look a
+// Eight bytes at a time, their case bits set as they are read: a word and
+// its upper-cased form hash alike, so no upper-cased copy is made to look a
 // label up. Names such as LEG1, LEG2, ... differ in their last characters
 // only; each multiplication carries every difference up into the high bits
 // of the hash, which choose the slot, so that they do not fill neighbouring
 // slots. The length goes in first: the loads of a short name overlap.
 [[gnu::always_inline]] inline Labels::FoldedWord Labels::Fold(std::string_view word) {
-  const std::uint64_t head =
-      UpperCaseBytes(PackedBytes(word.data(), std::min(word.size(), kHeadLength)));
-  const std::uint64_t hash = (((word.size() + 1) * kSpread) ^ head) * kSpread;
+  const std::uint64_t head = PackedBytes(word.data(), std::min(word.size(), kHeadLength));
+  const std::uint64_t hash = (((word.size() + 1) * kSpread) ^ (head | kCaseBits)) * kSpread;
   if (word.size() <= kHeadLength) return {head, hash};
   return {head, HashAfterHead(hash, word)};
 }
 
-// Two texts of one length whose packed bytes agree are equal, so only the
-// characters after the head are left to compare, and only where the hash
-// already agrees.
+// The word's head reads as the name's upper-cased where the two differ only
+// in the case bits of the name's capital letters. Two texts of one length
+// whose packed bytes agree are equal, so only the characters after the head
+// are left to compare, and only where the hash already agrees.
 bool Labels::IsNamedBy(const Label& label, std::string_view word, const FoldedWord& folded) const {
-  return label.folded.hash == folded.hash && label.folded.head == folded.head &&
+  return label.hash == folded.hash && ((folded.head ^ label.head) & ~label.capitals) == 0 &&
          label.nameLength == word.size() &&
          (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));
 }
@@ -102,7 +102,7 @@ void Labels::GrowSlots() {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
   for (std::size_t label = 0; label < labels_.size(); ++label) {
-    std::size_t slot = static_cast<std::size_t>(labels_[label].folded.hash >> (64 - bits));
+    std::size_t slot = static_cast<std::size_t>(labels_[label].hash >> (64 - bits));
     while (labelSlots_[slot] != 0) slot = (slot + 1) & mask;
     labelSlots_[slot] = static_cast<std::uint16_t>(label + 1);
   }
@@ -129,8 +129,13 @@ std::string_view Labels::AddLabel(std::string_view word, std::uint16_t offset) {
   if (labelSlots_[slot] != 0) RaiseError(ErrorCode::kDuplicateLabel);
   if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
   labelSlots_[slot] = static_cast<std::uint16_t>(labels_.size() + 1);
-  const Label label{folded, static_cast<std::uint32_t>(names_.size()),
-                    static_cast<std::uint16_t>(word.size()), offset};
+  const std::uint64_t head = UpperCaseBytes(folded.head);
+  const Label label{folded.hash,
+                    head,
+                    CapitalLetterBits(head),
+                    static_cast<std::uint32_t>(names_.size()),
+                    static_cast<std::uint16_t>(word.size()),
+                    offset};
   names_.append(word);
   UpperCaseInPlace(names_.data() + label.nameBegin, word.size());
   labels_.push_back(label);

@@ -65,7 +65,7 @@ class Labels {
     const std::string_view name = NameOf(label);
     for (ForwardRef& ref : forwardRefs_) {
       // The hash first: it tells most other names apart without comparing them.
-      if (!ref.name || ref.hash != label.folded.hash || *ref.name != name) continue;
+      if (!ref.name || ref.hash != label.hash || *ref.name != name) continue;
       patch(ref.fieldOffset);
       FreeForwardRef(static_cast<std::size_t>(&ref - forwardRefs_.data()));
     }
@@ -94,9 +94,9 @@ class Labels {
     SourceSpan reference;
   };
 
-  // A word as it reads upper-cased, in the form that names are compared in:
-  // its first eight characters (all of a shorter one) as one number, and a
-  // hash of all of them.
+  // A word in the form that names are compared in: its first eight
+  // characters (all of a shorter one) as one number, as they stand, and a
+  // hash of all of them that a word and its upper-cased form share.
   struct FoldedWord {
     std::uint64_t head;
     std::uint64_t hash;
@@ -105,7 +105,9 @@ class Labels {
 
   // A label of the LabelTable; its name stands in `names_`.
   struct Label {
-    FoldedWord folded;  // of the name; the hash also places it when the slots grow
+    std::uint64_t hash;      // the name's FoldedWord's; it also places it when the slots grow
+    std::uint64_t head;      // and its head, upper case
+    std::uint64_t capitals;  // the case bits of the capital letters in the head
     std::uint32_t nameBegin;
     std::uint16_t nameLength;
     std::uint16_t offset;

@@ -34,7 +34,7 @@ class NameIndex {
     slots_.fill(kEmpty);
     for (std::size_t row = 0; row < Rows; ++row) {
       heads_[row] = HeadOf(names[row]);
-      letters_[row] = LetterBitsOf(heads_[row]);
+      letters_[row] = CapitalLetterBits(heads_[row]);
       if (names[row].empty()) continue;
       std::size_t slot = SlotOf(heads_[row], names[row].size());
       while (slots_[slot] != kEmpty) slot = (slot + 1) % Slots;
@@ -63,23 +63,11 @@ class NameIndex {
  private:
   static constexpr std::int16_t kEmpty = -1;
   static constexpr std::size_t kHeadLength = 8;
-  static constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
 
   // A word's first eight characters (all of a shorter one) as one number, as
   // they stand.
   static constexpr std::uint64_t HeadOf(std::string_view word) {
     return PackedBytes(word.data(), std::min(word.size(), kHeadLength));
-  }
-
-  // The case bit of each byte of a head that is a capital letter: the bits
-  // in which the head of a word that reads as the name upper-cased may differ.
-  static constexpr std::uint64_t LetterBitsOf(std::uint64_t head) {
-    std::uint64_t bits = 0;
-    for (int byte = 0; byte < 8; ++byte) {
-      const auto ch = static_cast<char>((head >> (8 * byte)) & 0xFF);
-      if (ch >= 'A' && ch <= 'Z') bits |= std::uint64_t{0x20} << (8 * byte);
-    }
-    return bits;
   }
 
   // The slot of a head and length. The case bit of every byte is set first,
