@@ -253,7 +253,10 @@ cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   echo "so that it holds while the machine's speed drifts. Each case is timed"
   echo "twice: beside the common command and beside its floor, a plain C program"
   echo "linked statically (\`bench/floors/\`) that does the run's file work, reads"
-  echo "the lines of remarks or echoes them, and compiles nothing."
+  echo "the lines of remarks or echoes them, and compiles nothing. VELDOR and"
+  echo "the floors pass over remarks and echo them with SSE2 alone, the amd64"
+  echo "baseline, on every CPU: none of them picks code by the CPU it runs on,"
+  echo "but for the C library's memchr in VELDOR's search for a Ctrl-Z."
   echo
   echo "| Case | VELDOR | Beside | Ratio | Floor | Ratio | Goal | Met |"
   echo "|---|---|---|---|---|---|---|---|"
