@@ -10,9 +10,10 @@
 #   bench/speed.sh [BUILD_DIR [RESULTS_FILE]]      (default: build, bench/RESULTS.md)
 #
 # BUILD_DIR is a built release preset (scripts/bench.sh builds it first).
-# Instruction counts need valgrind, peak memory GNU time (/usr/bin/time) and
-# the system call counts strace: `scripts/setup.sh --bench` installs them;
-# without one, its rows are left out. VELDOR_BENCH_RUNS sets the timed runs
+# Instruction counts need valgrind and the system call counts strace:
+# `scripts/setup.sh --bench` installs them; without one, its rows are left
+# out. Peak memory is the kernel's high-water mark of the resident set, read
+# as each run exits (`veldor_peak_memory`), to the page. VELDOR_BENCH_RUNS sets the timed runs
 # of each pair on the 100 MB scripts (default 11); the pairs of short runs,
 # whose times vary more from run to run, are timed ten times as often.
 # VELDOR_BENCH_CPU names the CPU the pairs run on (default: the last one).
@@ -31,8 +32,10 @@ timer=$build/bench/veldor_pair_timer
 file_work=$build/bench/veldor_file_work
 line_floor=$build/bench/veldor_line_floor
 echo_floor=$build/bench/veldor_echo_floor
+peak_memory=$build/bench/veldor_peak_memory
 work=$build/bench/speed
-for program in "$veldor" "$timer" "$build/bench/veldor_speed_cases" "$file_work" "$line_floor" "$echo_floor"; do
+for program in "$veldor" "$timer" "$build/bench/veldor_speed_cases" "$file_work" "$line_floor" \
+  "$echo_floor" "$peak_memory"; do
   [[ -x $program ]] || { echo "$program not found: build the release preset first" >&2; exit 1; }
 done
 pin=()
@@ -202,35 +205,33 @@ if command -v valgrind > /dev/null; then
 fi
 
 memory_rows=()
-if [[ -x /usr/bin/time ]]; then
-  # peak [--pipe] COMMAND...: the peak resident set in KiB.
-  peak() {
-    if [[ $1 == --pipe ]]; then
-      shift
-      /usr/bin/time -f %M -o peak.kib "$@" | cat > /dev/null
-    else
-      /usr/bin/time -f %M -o peak.kib "$@" > /dev/null
-    fi
-    tail -n 1 peak.kib
-  }
-  # memory_row RUN GOAL_IN_MB KIB
-  memory_row() {
-    memory_rows+=("$(awk -v l="$1" -v g="$2" -v k="$3" 'BEGIN {
-      mb = k * 1024 / 1e6
-      printf("| %s | %.2f MB | %s | %s |", l, mb, g == "" ? "" : g " MB",
-             g == "" ? "" : (mb <= g ? "yes" : "no")) }')")
-  }
-  empty_kib=$(peak "$veldor" empty.txt empty.adv KoTvz)
-  remarks_kib=$(peak "$veldor" remarks.txt remarks.adv KoTvz)
-  memory_row "an empty script, integrated mode" 1.5 "$empty_kib"
-  memory_row "the largest script, integrated mode" 1.5 "$(peak "$veldor" largest.txt largest.adv KoTvz)"
-  memory_row "integrated mode, ${remarks_mb} MB script" 1.5 "$remarks_kib"
-  memory_row "standalone mode, ${remarks_mb} MB script, echo through a pipe" 1.5 \
-    "$(peak --pipe "$veldor" remarks.txt remarks.adv)"
-  memory_row '`/bin/true`' "" "$(peak /bin/true)"
-  above=$(( remarks_kib - empty_kib ))
-  memory_rows+=("| the ${remarks_mb} MB run above the empty one | ${above} KiB | 64 KiB | $( (( above <= 64 )) && echo yes || echo no) |")
-fi
+# peak [--pipe] COMMAND...: the peak resident set in KiB.
+peak() {
+  if [[ $1 == --pipe ]]; then
+    shift
+    "$peak_memory" peak.kib "$@" | cat > /dev/null
+  else
+    "$peak_memory" peak.kib "$@" > /dev/null
+  fi
+  tail -n 1 peak.kib
+}
+# memory_row RUN GOAL_IN_MB KIB
+memory_row() {
+  memory_rows+=("$(awk -v l="$1" -v g="$2" -v k="$3" 'BEGIN {
+    mb = k * 1024 / 1e6
+    printf("| %s | %.2f MB | %s | %s |", l, mb, g == "" ? "" : g " MB",
+           g == "" ? "" : (mb <= g ? "yes" : "no")) }')")
+}
+empty_kib=$(peak "$veldor" empty.txt empty.adv KoTvz)
+remarks_kib=$(peak "$veldor" remarks.txt remarks.adv KoTvz)
+memory_row "an empty script, integrated mode" 1.5 "$empty_kib"
+memory_row "the largest script, integrated mode" 1.5 "$(peak "$veldor" largest.txt largest.adv KoTvz)"
+memory_row "integrated mode, ${remarks_mb} MB script" 1.5 "$remarks_kib"
+memory_row "standalone mode, ${remarks_mb} MB script, echo through a pipe" 1.5 \
+  "$(peak --pipe "$veldor" remarks.txt remarks.adv)"
+memory_row '`/bin/true`' "" "$(peak /bin/true)"
+above=$(( remarks_kib - empty_kib ))
+memory_rows+=("| the ${remarks_mb} MB run above the empty one | ${above} KiB | 64 KiB | $( (( above <= 64 )) && echo yes || echo no) |")
 
 cache_value() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt" 2> /dev/null; }
 compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER_\(ID\|VERSION\) "\(.*\)")$/\2/p' \
@@ -252,7 +253,10 @@ cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   echo "so that it holds while the machine's speed drifts. Each case is timed"
   echo "twice: beside the common command and beside its floor, a plain C program"
   echo "linked statically (\`bench/floors/\`) that does the run's file work, reads"
-  echo "the lines of remarks or echoes them, and compiles nothing."
+  echo "the lines of remarks or echoes them, and compiles nothing. VELDOR and"
+  echo "the floors pass over remarks and echo them with SSE2 alone, the amd64"
+  echo "baseline, on every CPU: none of them picks code by the CPU it runs on,"
+  echo "but for the C library's memchr in VELDOR's search for a Ctrl-Z."
   echo
   echo "| Case | VELDOR | Beside | Ratio | Floor | Ratio | Goal | Met |"
   echo "|---|---|---|---|---|---|---|---|"
@@ -285,7 +289,7 @@ cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
   fi
   if [[ ${#memory_rows[@]} -gt 0 ]]; then
     echo
-    echo "Peak memory (maximum resident set size, GNU time):"
+    echo "Peak memory (the high-water mark of the resident set, VmHWM, as each run exits):"
     echo
     echo "| Run | Peak | Goal | Met |"
     echo "|---|---|---|---|"

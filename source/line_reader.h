@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -151,54 +152,20 @@ class LineReader {
       next_ += length;
       sink_.CopyLineEnd(next_);
     }
-    // Lines that all end in CR LF, one after the other: their bytes without
-    // the CRs, 16 at a time. A piece of 16 bytes with one CR or none, by
-    // far the most common, takes two stores and no branch: the bytes after
-    // the CR are stored again one place down. The block holds at least 32
-    // bytes after the lines, for the loads that reach past them.
-    void Lines(const char* bytes, std::size_t size) {
-#if defined(__SSE2__)
-      constexpr std::size_t kPiece = kRoom - 2 * std::size_t{16};
-      while (size > 0) {
-        if (next_ > last_) [[unlikely]] {
-          sink_.Commit(next_);
-          Renew();
-        }
-        const std::size_t piece = std::min(size, kPiece);
-        for (std::size_t at = 0; at < piece; at += 16) {
-          const std::size_t length = std::min<std::size_t>(16, piece - at);
-          const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-          const auto carriageReturns = static_cast<std::uint32_t>(_mm_movemask_epi8(
-                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')))) &
-                                       ((std::uint32_t{1} << length) - 1);
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(next_), chunk);
-          if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
-            for (std::size_t i = 0; i < length; ++i) {
-              *next_ = bytes[at + i];
-              next_ += bytes[at + i] != '\r';
-            }
-            continue;
-          }
-          const auto carriageReturn =
-              static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
-          _mm_storeu_si128(
-              reinterpret_cast<__m128i*>(next_ + carriageReturn),
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at + carriageReturn + 1)));
-          next_ += length - (carriageReturns != 0);
-        }
-        bytes += piece;
-        size -= piece;
+    // Room for the echo of a run of lines passed over a step at a time:
+    // where it goes, and the most bytes of the run that it holds the echo
+    // of. A step's echo may store up to kEchoReach bytes past the bytes it
+    // keeps, which are corrected once the run has ended (`RunEchoed`).
+    std::span<char> RunRoom() {
+      if (static_cast<std::size_t>(last_ + kRoom - next_) < kRunRoom) {
+        sink_.Commit(next_);
+        const std::span<char> room = sink_.Reserve(kRunRoom);
+        next_ = room.data();
+        last_ = room.data() + (room.size() - kRoom);
       }
-#else
-      for (std::size_t from = 0; from < size;) {
-        const auto carriageReturn =
-            static_cast<const char*>(std::memchr(bytes + from, '\r', size - from));
-        const auto end = static_cast<std::size_t>(carriageReturn - bytes);
-        Line(bytes + from, end - from);
-        from = end + 2;
-      }
-#endif
+      return {next_, static_cast<std::size_t>(last_ + kRoom - next_) - kEchoReach};
     }
+    void RunEchoed(char* end) { next_ = end; }
     void Finish() { sink_.Commit(next_); }
 
    private:
@@ -206,6 +173,9 @@ class LineReader {
     // steps, and the two bytes of its line end within them.
     static constexpr std::size_t kRoom =
         (kMaxLineLength + 2 + kScanWidth - 1) / kScanWidth * kScanWidth;
+    // The least room a run's echo starts with, so that it is seldom cut
+    // short by the end of the buffer.
+    static constexpr std::size_t kRunRoom = std::size_t{1} << 12;
     void Renew() {
       const std::span<char> room = sink_.Reserve(kRoom);
       next_ = room.data();
@@ -215,6 +185,77 @@ class LineReader {
     char* next_ = nullptr;
     char* last_ = nullptr;  // the last place from which a line still fits
   };
+  // How far past the bytes it keeps the echo of a step may store: a whole
+  // step, and the 16 bytes stored from a CR at the end of its last piece.
+  static constexpr std::size_t kEchoReach = kScanWidth + 2 * std::size_t{16};
+
+  // The 16 bytes at `from`, without the CRs that `carriageReturns` marks, to
+  // `to`; gives where they end there. A piece of one CR or none, by far the
+  // most common, takes two stores and no branch: the bytes after the CR
+  // are stored again one place down. It loads up to 32 bytes from `from`
+  // and stores up to 32 from `to`.
+  static char* WithoutCarriageReturns16(char* to, const char* from, std::uint32_t carriageReturns) {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    if ((carriageReturns & (carriageReturns - 1)) != 0) [[unlikely]] {
+      for (std::size_t i = 0; i < 16; ++i) {
+        *to = from[i];
+        to += from[i] != '\r';
+      }
+      return to;
+    }
+    const auto carriageReturn =
+        static_cast<std::size_t>(std::countr_zero(carriageReturns | 0x10000u));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + carriageReturn),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + carriageReturn + 1)));
+    return to + 16 - (carriageReturns != 0);
+#else
+    static_cast<void>(carriageReturns);
+    for (std::size_t i = 0; i < 16; ++i) {
+      *to = from[i];
+      to += from[i] != '\r';
+    }
+    return to;
+#endif
+  }
+
+  // The same for the kScanWidth bytes at `from`, whose CRs `carriageReturns`
+  // marks.
+  static char* WithoutCarriageReturns64(char* to, const char* from, std::uint64_t carriageReturns) {
+    static_assert(kScanWidth == 64);
+    to = WithoutCarriageReturns16(to, from, static_cast<std::uint16_t>(carriageReturns));
+    to = WithoutCarriageReturns16(to, from + 16, static_cast<std::uint16_t>(carriageReturns >> 16));
+    to = WithoutCarriageReturns16(to, from + 32, static_cast<std::uint16_t>(carriageReturns >> 32));
+    return WithoutCarriageReturns16(to, from + 48,
+                                    static_cast<std::uint16_t>(carriageReturns >> 48));
+  }
+
+  // The CRs among the 16 bytes at `bytes`, one bit each.
+  static std::uint32_t CarriageReturns16(const char* bytes) {
+#if defined(__SSE2__)
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), _mm_set1_epi8('\r'))));
+#else
+    std::uint32_t carriageReturns = 0;
+    for (std::size_t i = 0; i < 16; ++i) carriageReturns |= std::uint32_t{bytes[i] == '\r'} << i;
+    return carriageReturns;
+#endif
+  }
+
+  // The `size` bytes at `from` without their CRs, to `to`, 16 at a time;
+  // gives where they end there. Stores reach up to 32 bytes past that end.
+  static char* WithoutCarriageReturns(char* to, const char* from, std::size_t size) {
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16)
+      to = WithoutCarriageReturns16(to, from + at, CarriageReturns16(from + at));
+    for (; at < size; ++at) {
+      *to = from[at];
+      to += from[at] != '\r';
+    }
+    return to;
+  }
+
   struct NoEcho {
     explicit NoEcho(TextSink*) {}
     void Line(const char*, std::size_t) {}
@@ -275,13 +316,13 @@ class LineReader {
     return mask;
   }
 
-  // The CRs, LFs, blanks and ';'s among the kScanWidth bytes from `bytes`,
-  // wherever they stand, one bit each.
+  // Among the kScanWidth bytes from `bytes`, one bit each: the blanks, the
+  // CRs and ';'s, and the CRs and LFs. The last two tell a CR, an LF and a
+  // ';' apart, for a movemask fewer than a mask of each would take.
   struct ScanMasks {
-    std::uint64_t carriageReturns = 0;
-    std::uint64_t lineFeeds = 0;
     std::uint64_t blanks = 0;
-    std::uint64_t semicolons = 0;
+    std::uint64_t carriageReturnsAndSemicolons = 0;
+    std::uint64_t lineEnds = 0;  // CRs and LFs
   };
   static ScanMasks MasksAt(const char* bytes) {
     ScanMasks masks;
@@ -290,21 +331,23 @@ class LineReader {
       return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(equal)));
     };
     for (std::size_t part = 0; part < kScanWidth / 16; ++part) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+      const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
       const int shift = static_cast<int>(16 * part);
-      masks.carriageReturns |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'))) << shift;
-      masks.lineFeeds |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))) << shift;
+      const __m128i carriageReturn = _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r'));
       masks.blanks |= bitsOf(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(' ')),
                                           _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\t'))))
                       << shift;
-      masks.semicolons |= bitsOf(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(';'))) << shift;
+      masks.carriageReturnsAndSemicolons |=
+          bitsOf(_mm_or_si128(carriageReturn, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(';')))) << shift;
+      masks.lineEnds |=
+          bitsOf(_mm_or_si128(carriageReturn, _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n')))) << shift;
     }
 #else
     for (std::size_t i = 0; i < kScanWidth; ++i) {
-      masks.carriageReturns |= std::uint64_t{bytes[i] == '\r'} << i;
-      masks.lineFeeds |= std::uint64_t{bytes[i] == '\n'} << i;
+      const bool carriageReturn = bytes[i] == '\r';
       masks.blanks |= std::uint64_t{bytes[i] == ' ' || bytes[i] == '\t'} << i;
-      masks.semicolons |= std::uint64_t{bytes[i] == ';'} << i;
+      masks.carriageReturnsAndSemicolons |= std::uint64_t{carriageReturn || bytes[i] == ';'} << i;
+      masks.lineEnds |= std::uint64_t{carriageReturn || bytes[i] == '\n'} << i;
     }
 #endif
     return masks;
@@ -323,55 +366,97 @@ class LineReader {
   // the start of a line, as far as lines end in CR LF before
   // `lastCarriageReturn`, a scan step at a time and without a branch per
   // line. Each step finds the first non-blank byte of each line starting in
-  // it at once: a line's start carries through the blanks after it, as a
-  // binary addition does, and lands on that byte, or runs on into the next
-  // step. The run stops at a line whose first non-blank byte is neither a
-  // ';' nor its CR, at a CR without an LF, and before a line that may run
-  // past kMaxLineLength: one that three whole steps in a row hold no end of
-  // (a line of at most kMaxLineLength characters spans no more than two).
-  // The caller reads those one at a time.
-  static RemarkRun PassRemarks(const char* block, std::size_t next,
-                               std::size_t lastCarriageReturn) {
+  // it at once: a line starts on the LF of the CR LF before it, and that
+  // start carries through the LF and the blanks after it, as a binary
+  // addition does, and lands on the line's first non-blank byte, or runs on
+  // into the next step. The run stops at a line whose first non-blank byte
+  // is neither a ';' nor its CR (a lone LF is neither), at a CR without an
+  // LF, and before a line that may run past kMaxLineLength: one in which
+  // three steps in a row hold no CR (any longer line has three whole steps
+  // of its own; a shorter one may, and is then merely read on its own).
+  // Where it stops is found once, from the place that stopped it. The
+  // caller reads those lines one at a time.
+  //
+  // With a BlockEcho, the run is echoed as it is passed, each step's bytes
+  // without their CRs stored as soon as its masks are found, and the bytes
+  // stored past the run's end are taken back once it has ended; the run
+  // then also ends where the echo's room does.
+  template <typename Echo>
+  static RemarkRun PassRemarks(const char* block, std::size_t next, std::size_t lastCarriageReturn,
+                               Echo& echo) {
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
+    constexpr bool kEchoes = std::is_same_v<Echo, BlockEcho>;
+    char* echoAt = nullptr;
+    if constexpr (kEchoes) {
+      const std::span<char> room = echo.RunRoom();
+      echoAt = room.data();
+      lastCarriageReturn = std::min(lastCarriageReturn, next + room.size());
+    }
+    if (next >= lastCarriageReturn) return Ended(block, next, next);
     std::size_t step = next / kScanWidth * kScanWidth;
-    std::uint64_t starts = std::uint64_t{1} << (next - step);  // of lines, and carried
-    std::uint64_t fromNext = kAll << (next - step);            // the run's bytes in its first step
-    std::size_t runEnd = next;  // the start of the line after the last one passed
+    if constexpr (kEchoes)  // the first step's, from the run's first byte
+      echoAt = WithoutCarriageReturns(echoAt, block + next, step + kScanWidth - next);
+    std::uint64_t fromNext = kAll << (next - step);  // the run's bytes in its first step
+    std::uint64_t startsIn = std::uint64_t{1} << (next - step);  // carried into the step
+    std::uint64_t carriageReturnIn = 0;  // a CR at the end of the step before
     int stepsWithoutEnd = 0;
-    while (step < lastCarriageReturn) {
+    std::size_t stop = 0;  // a byte of the first line not to pass
+    const std::size_t firstStep = step;
+    while (true) {
       const ScanMasks masks = MasksAt(block + step);
-      const std::size_t whole = lastCarriageReturn - step;
-      const std::uint64_t carriageReturns =
-          masks.carriageReturns & fromNext &
-          (whole >= kScanWidth ? kAll : (std::uint64_t{1} << whole) - 1);
+      if constexpr (kEchoes) {
+        if (step != firstStep)
+          echoAt = WithoutCarriageReturns64(echoAt, block + step,
+                                            masks.carriageReturnsAndSemicolons & masks.lineEnds);
+      }
+      std::uint64_t carriageReturns =
+          masks.carriageReturnsAndSemicolons & masks.lineEnds & fromNext;
+      std::uint64_t lineFeeds = masks.lineEnds & ~masks.carriageReturnsAndSemicolons & fromNext;
       fromNext = kAll;
-      // Bit i: the byte after byte i is an LF (the byte after the step is in
-      // the block, since a CR before `lastCarriageReturn` has one after it).
-      const std::uint64_t lineFeedNext =
-          (masks.lineFeeds >> 1) | (std::uint64_t{block[step + kScanWidth] == '\n'} << 63);
-      const std::uint64_t lineFeeds = (carriageReturns << 1) & masks.lineFeeds;  // of CR LFs
-      starts |= lineFeeds << 1;
+      // The last step: its CRs before `lastCarriageReturn`, and the LF
+      // after the last of them.
+      const bool last = step + kScanWidth > lastCarriageReturn;
+      if (last) [[unlikely]] {
+        const std::size_t whole = lastCarriageReturn - step;
+        carriageReturns &= (std::uint64_t{1} << whole) - 1;
+        lineFeeds &= (std::uint64_t{2} << whole) - 1;
+      }
+      // Where the lines after CRs start: on the LF of a CR LF, passed over
+      // as a blank, or right after a lone CR.
+      const std::uint64_t afterCarriageReturns = (carriageReturns << 1) | carriageReturnIn;
+      const std::uint64_t blanks = masks.blanks | (lineFeeds & afterCarriageReturns);
       std::uint64_t sum = 0;
-      const bool carried = __builtin_add_overflow(masks.blanks, starts, &sum);
-      const std::uint64_t firsts = sum & ~masks.blanks;
-      const std::uint64_t stops =
-          (firsts & ~masks.carriageReturns & ~masks.semicolons) | (carriageReturns & ~lineFeedNext);
+      const bool carried = __builtin_add_overflow(blanks, afterCarriageReturns | startsIn, &sum);
+      const std::uint64_t firsts = sum & ~blanks;
+      // Stops at the byte itself: a first non-blank byte that begins a
+      // statement (a lone LF among them); and at the byte before: a CR
+      // without its LF.
+      const std::uint64_t stops = firsts & ~masks.carriageReturnsAndSemicolons;
+      const std::uint64_t stopsBefore = afterCarriageReturns & ~lineFeeds;
       stepsWithoutEnd = carriageReturns != 0 ? 0 : stepsWithoutEnd + 1;
-      if (stops != 0 || stepsWithoutEnd == 3) [[unlikely]] {
-        const std::uint64_t passed =
-            carriageReturns & ((stops & -stops) - 1) & -std::uint64_t{stops != 0};
-        if (passed != 0) runEnd = step + 65 - static_cast<std::size_t>(std::countl_zero(passed));
+      if ((stops | stopsBefore) != 0 || stepsWithoutEnd == 3 || last) [[unlikely]] {
+        stop = last                   ? lastCarriageReturn + 1
+               : stepsWithoutEnd == 3 ? step
+                                      : std::numeric_limits<std::size_t>::max();
+        if (stops != 0)
+          stop = std::min(stop, step + static_cast<std::size_t>(std::countr_zero(stops)));
+        if (stopsBefore != 0)
+          stop = std::min(stop, step + static_cast<std::size_t>(std::countr_zero(stopsBefore)) - 1);
         break;
       }
-      // A selection by masks rather than a branch, as which way it goes
-      // varies from step to step.
-      runEnd = Select(carriageReturns != 0,
-                      step + 65 - static_cast<std::size_t>(__builtin_clzll(carriageReturns | 1)),
-                      runEnd);
-      // What runs on into the next step: a line that starts there, or one of
-      // blanks so far.
-      starts = (lineFeeds >> 63) | ((carriageReturns >> 63) << 1) | std::uint64_t{carried};
+      carriageReturnIn = carriageReturns >> 63;
+      startsIn = carriageReturnIn | std::uint64_t{carried};
       step += kScanWidth;
+    }
+    // Every CR before the stop has its LF: the run ends after the last CR LF
+    // before the line that holds the stop.
+    std::size_t runEnd = std::max(stop, next);
+    while (runEnd > next + 1 && !(block[runEnd - 1] == '\n' && block[runEnd - 2] == '\r')) --runEnd;
+    if (runEnd <= next + 1) runEnd = next;
+    if constexpr (kEchoes) {
+      // What was echoed past the run's end: the rest of the last step.
+      for (std::size_t at = runEnd; at < step + kScanWidth; ++at) echoAt -= block[at] != '\r';
+      echo.RunEchoed(echoAt);
     }
     return Ended(block, next, runEnd);
   }
@@ -402,11 +487,6 @@ class LineReader {
       lineEnd = lineBegin - 2;
     }
     return run;
-  }
-
-  // `yes` where `condition` holds, else `no`, without a branch.
-  static std::size_t Select(bool condition, std::size_t yes, std::size_t no) {
-    return no ^ ((yes ^ no) & (std::size_t{0} - std::size_t{condition}));
   }
 
   template <typename PassOver>
@@ -483,9 +563,8 @@ bool LineReader::ReadRefusedLineInBlock(PassOver passOver, TextSink* echo) {
   while (true) {
     if constexpr (PassesRemarks<PassOver>()) {
       // Runs of remarks and empty lines, a step at a time.
-      const RemarkRun run = PassRemarks(block, next, lastCarriageReturn);
+      const RemarkRun run = PassRemarks(block, next, lastCarriageReturn, lineEcho);
       if (run.next != next) {
-        if constexpr (kEcho) lineEcho.Lines(block + next, run.next - next);
         count += static_cast<std::uint32_t>(run.next - next);  // each line counts as its length + 2
         next = run.next;
         begin = run.begin;
