@@ -49,6 +49,9 @@ class TextSink {
     at += lineEnd_.size();
   }
 
+  // "\n", or "\r\n" for a console whose text has them.
+  std::string_view LineEnd() const { return lineEnd_; }
+
   // For a writer that copies many short pieces into the buffer itself: the
   // free part of the buffer, at least `size` bytes of it (flushed first when
   // less is left; `size` is at most the buffer's size), and then where the

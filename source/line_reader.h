@@ -141,7 +141,10 @@ class LineReader {
   // land where the next line or nothing delivered goes.
   class BlockEcho {
    public:
-    explicit BlockEcho(TextSink* sink) : sink_(*sink) { Renew(); }
+    explicit BlockEcho(TextSink* sink)
+        : sink_(*sink), droppedCarriageReturns_(sink->LineEnd() == "\n" ? ~std::uint64_t{0} : 0) {
+      Renew();
+    }
     void Line(const char* line, std::size_t length) {
       if (next_ > last_) [[unlikely]] {
         sink_.Commit(next_);
@@ -167,6 +170,11 @@ class LineReader {
     }
     void RunEchoed(char* end) { next_ = end; }
     void Finish() { sink_.Commit(next_); }
+    // Which of a run's CRs its echo drops, as a mask over the CRs: all of
+    // them for a console whose lines end in a line feed; none where they
+    // end in CR LF, since every line of a run ends in the script's CR LF,
+    // which is then the console's line end as it stands.
+    std::uint64_t DroppedCarriageReturns() const { return droppedCarriageReturns_; }
 
    private:
     // The most that one line writes: its characters rounded up to whole
@@ -182,6 +190,7 @@ class LineReader {
       last_ = room.data() + (room.size() - kRoom);
     }
     TextSink& sink_;
+    const std::uint64_t droppedCarriageReturns_;
     char* next_ = nullptr;
     char* last_ = nullptr;  // the last place from which a line still fits
   };
@@ -243,15 +252,18 @@ class LineReader {
 #endif
   }
 
-  // The `size` bytes at `from` without their CRs, to `to`, 16 at a time;
-  // gives where they end there. Stores reach up to 32 bytes past that end.
-  static char* WithoutCarriageReturns(char* to, const char* from, std::size_t size) {
+  // The `size` bytes at `from` without the CRs that `dropped` keeps of
+  // theirs (all or none), to `to`, 16 at a time; gives where they end there.
+  // Stores reach up to 32 bytes past that end.
+  static char* WithoutCarriageReturns(char* to, const char* from, std::size_t size,
+                                      std::uint64_t dropped) {
     std::size_t at = 0;
     for (; at + 16 <= size; at += 16)
-      to = WithoutCarriageReturns16(to, from + at, CarriageReturns16(from + at));
+      to = WithoutCarriageReturns16(
+          to, from + at, CarriageReturns16(from + at) & static_cast<std::uint16_t>(dropped));
     for (; at < size; ++at) {
       *to = from[at];
-      to += from[at] != '\r';
+      to += from[at] != '\r' || dropped == 0;
     }
     return to;
   }
@@ -395,7 +407,8 @@ class LineReader {
     if (next >= lastCarriageReturn) return Ended(block, next, next);
     std::size_t step = next / kScanWidth * kScanWidth;
     if constexpr (kEchoes)  // the first step's, from the run's first byte
-      echoAt = WithoutCarriageReturns(echoAt, block + next, step + kScanWidth - next);
+      echoAt = WithoutCarriageReturns(echoAt, block + next, step + kScanWidth - next,
+                                      echo.DroppedCarriageReturns());
     std::uint64_t fromNext = kAll << (next - step);  // the run's bytes in its first step
     std::uint64_t startsIn = std::uint64_t{1} << (next - step);  // carried into the step
     std::uint64_t carriageReturnIn = 0;  // a CR at the end of the step before
@@ -406,8 +419,9 @@ class LineReader {
       const ScanMasks masks = MasksAt(block + step);
       if constexpr (kEchoes) {
         if (step != firstStep)
-          echoAt = WithoutCarriageReturns64(echoAt, block + step,
-                                            masks.carriageReturnsAndSemicolons & masks.lineEnds);
+          echoAt = WithoutCarriageReturns64(
+              echoAt, block + step,
+              masks.carriageReturnsAndSemicolons & masks.lineEnds & echo.DroppedCarriageReturns());
       }
       std::uint64_t carriageReturns =
           masks.carriageReturnsAndSemicolons & masks.lineEnds & fromNext;
@@ -455,7 +469,9 @@ class LineReader {
     if (runEnd <= next + 1) runEnd = next;
     if constexpr (kEchoes) {
       // What was echoed past the run's end: the rest of the last step.
-      for (std::size_t at = runEnd; at < step + kScanWidth; ++at) echoAt -= block[at] != '\r';
+      const bool dropsCarriageReturns = echo.DroppedCarriageReturns() != 0;
+      for (std::size_t at = runEnd; at < step + kScanWidth; ++at)
+        echoAt -= block[at] != '\r' || !dropsCarriageReturns;
       echo.RunEchoed(echoAt);
     }
     return Ended(block, next, runEnd);

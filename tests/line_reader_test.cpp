@@ -225,10 +225,11 @@ struct RunRule {
 // passing over is not. With `inRuns`, the rule passes over runs
 // (`RunRule`): it is asked about every line but those runs, and holds what
 // being asked about every line would have left it holding.
-void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading, bool echoing,
-                                bool inRuns = false) {
+void ExpectSameLinesPassingOver(const std::string& script, const Reading& reading,
+                                std::string_view echoLineEnd, bool inRuns = false) {
+  const bool echoing = !echoLineEnd.empty();
   SCOPED_TRACE(reading.name + (echoing ? ", passing over, echoing" : ", passing over") +
-               (inRuns ? ", in runs" : ""));
+               (echoLineEnd == "\r\n" ? " with CR LF" : "") + (inRuns ? ", in runs" : ""));
   PiecemealScript referenceInput(script, reading.pieces, reading.failAt);
   PiecemealScript input(script, reading.pieces, reading.failAt);
   ReferenceLineReader reference(referenceInput);
@@ -242,7 +243,7 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
   LastKind expectedState = LastKind::kNone;
   const RunRule runRule{&asked, &state};
   const auto passable = inRuns ? LooksPassableInRuns : LooksPassable;
-  StringSink echo;
+  StringSink echo(echoing ? echoLineEnd : "\n");
   std::string expectedEcho;
   const auto readPassingOver = [&] {
     if (inRuns)
@@ -286,7 +287,8 @@ void ExpectSameLinesPassingOver(const std::string& script, const Reading& readin
     ASSERT_NO_FATAL_FAILURE(ExpectSamePlace(*reader, reference, expected));
     // A stop on a line means that line was refused; every other was passed over.
     const std::size_t passed = lines.size() - (expected == LineStatus::kLine ? 1 : 0);
-    for (std::size_t line = 0; line < passed; ++line) expectedEcho += lines[line] + "\n";
+    for (std::size_t line = 0; line < passed; ++line)
+      expectedEcho += lines[line] + std::string(echoLineEnd);
     if (echoing) {
       ASSERT_EQ(echo.Text(), expectedEcho);
     }
@@ -417,8 +419,9 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceAtBlockBoundaries) {
     for (const Reading& reading : ReadingsOf(script)) {
       ExpectSameLines(script, reading);
       for (const bool inRuns : {false, true}) {
-        ExpectSameLinesPassingOver(script, reading, false, inRuns);
-        ExpectSameLinesPassingOver(script, reading, true, inRuns);
+        // No echo, and the echo of a console whose lines end in LF, or in CR LF.
+        for (const std::string_view echoLineEnd : {"", "\n", "\r\n"})
+          ExpectSameLinesPassingOver(script, reading, echoLineEnd, inRuns);
       }
     }
   }
@@ -433,8 +436,9 @@ TEST(LineReader, AgreesWithTheByteAtATimeReferenceOnByteSoup) {
       for (const Reading& reading : ReadingsOf(script)) {
         ExpectSameLines(script, reading);
         for (const bool inRuns : {false, true}) {
-          ExpectSameLinesPassingOver(script, reading, false, inRuns);
-          ExpectSameLinesPassingOver(script, reading, true, inRuns);
+          // No echo, and the echo of a console whose lines end in LF, or in CR LF.
+          for (const std::string_view echoLineEnd : {"", "\n", "\r\n"})
+            ExpectSameLinesPassingOver(script, reading, echoLineEnd, inRuns);
         }
       }
     }
