@@ -1108,6 +1108,11 @@ TEST_F(Cli, WindowsConsoleBytes) {
        "RESET\r\nPRINT \"a\nb\"\r\nTotal length (bytes) : 12\r\nNumber of labels : 0\r\n"
        "Compilation Successful\r\n",
        "0F 00 04 00 04 00 0C 00 61 0A 62 00"},
+      {"a run of remarks, empty lines and blanks, echoed as it is passed over",
+       "; one\r\n\r\n  ; two\r\n \t\r\n;three\r\nRESET\r\n",
+       {"LESSON", "OUT"},
+       "; one\r\n\r\n  ; two\r\n \t\r\n;three\r\nRESET\r\n" + summary,
+       "0F 00 04 00"},
       {"a CR without LF",
        "RESET\rRESET\r\n",
        {"LESSON", "OUT"},
