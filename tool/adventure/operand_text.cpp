@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "codegen/adventure_writer.h"
@@ -33,11 +34,15 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // and nine more.
 constexpr std::size_t kNumberRoom = 24;
 
-std::int64_t PowerOfTen(int digits) {
+constexpr auto kPowersOfTen = [] {
+  std::array<std::int64_t, kMaxFractionDigits + 1> powers{};
   std::int64_t power = 1;
-  while (digits-- > 0) power *= 10;
-  return power;
-}
+  for (std::int64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 char* Decimal(char* at, std::uint64_t n) { return std::to_chars(at, at + 20, n).ptr; }
 
@@ -99,7 +104,7 @@ std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t int
   for (int digits = 0; digits <= kMaxFractionDigits; ++digits) {
     // round(k / 10^d * 65534) == scaled, halves away from zero:
     // (2 scaled - 1) 10^d <= 2 * 65534 k < (2 scaled + 1) 10^d.
-    const std::int64_t power = PowerOfTen(digits);
+    const std::int64_t power = kPowersOfTen[static_cast<std::size_t>(digits)];
     const std::int64_t low = (2 * scaled - 1) * power;
     const std::int64_t high = (2 * scaled + 1) * power;
     const std::int64_t step = 2 * kFractionScale;
@@ -112,7 +117,11 @@ std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t int
       many.resize(count);
       candidates = many;
     }
-    InTrialOrder(candidates, first, scaled, power);
+    // A length that allows one candidate at most, as most do, has no order to find.
+    if (count == 1)
+      candidates[0] = first;
+    else
+      InTrialOrder(candidates, first, scaled, power);
     // Each candidate is tried by its value, as veldor would read its text;
     // only the one that encodes to the words is written out.
     const auto wholePart =
@@ -160,13 +169,13 @@ std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer) {
   // fraction word of a negative number is never 1. It is looked for only
   // where its sign and integer part could still make it shorter.
   const std::uint32_t magnitude = (0x10000u - integer) & 0xFFFF;
-  if (positive && positive->size() <= 1 + DecimalLength(magnitude)) return *positive;
+  if (positive && positive->size() <= 1 + DecimalLength(magnitude)) return std::move(*positive);
   std::optional<std::string> negative;
   const std::int64_t scaled = (0x10000 - fraction) & 0xFFFF;
   if (scaled <= kFractionScale && (magnitude != 0 || scaled != 0))
     negative = ShortestWithFraction(true, magnitude, scaled, fraction, integer);
-  if (positive && (!negative || positive->size() <= negative->size())) return *positive;
-  return negative.value_or(std::string());
+  if (positive && (!negative || positive->size() <= negative->size())) return std::move(*positive);
+  return negative ? std::move(*negative) : std::string();
 }
 
 std::string_view FixedPointTexts::Text(std::uint16_t fraction, std::uint16_t integer) {
@@ -176,34 +185,62 @@ std::string_view FixedPointTexts::Text(std::uint16_t fraction, std::uint16_t int
   return made->second;
 }
 
-std::string WordText(std::uint16_t word) {
-  char text[8];
+char* WriteWordText(char* at, std::uint16_t word) {
   const auto signedWord = static_cast<std::int16_t>(word);
   // A negative word is shorter signed when its minus sign costs less than
   // the digits it saves.
   if (signedWord < 0 &&
       1 + DecimalLength(static_cast<std::uint64_t>(-signedWord)) < DecimalLength(word)) {
-    text[0] = '-';
-    return {text, Decimal(text + 1, static_cast<std::uint64_t>(-signedWord))};
+    *at = '-';
+    return Decimal(at + 1, static_cast<std::uint64_t>(-signedWord));
   }
-  return {text, Decimal(text, word)};
+  return Decimal(at, word);
 }
 
-std::string FrequencyText(std::uint16_t word) {
+char* WriteFrequencyText(char* at, std::uint16_t word) {
   const unsigned high = word >> 8;
   const unsigned low = word & 0xFF;
   const unsigned stored = (high >> 4) * 10 + (high & 0xF);
   const bool asStored = stored == 0 || stored == kFrequencyOffset;
   const unsigned megahertz = asStored ? stored : stored + kFrequencyOffset;
-  char text[16];
-  char* end = Decimal(text, megahertz);
-  *end++ = '.';
-  if (low == kHundredthsOfHundred) {
-    end = std::fill_n(end, 3, '9');
-  } else {
-    end = Decimal(Decimal(end, low >> 4), low & 0xF);
+  at = Decimal(at, megahertz);
+  *at++ = '.';
+  if (low == kHundredthsOfHundred) return std::fill_n(at, 3, '9');
+  return Decimal(Decimal(at, low >> 4), low & 0xF);
+}
+
+char* WriteMemoryReference(char* at, std::uint16_t address) {
+  constexpr std::string_view kOpen = "MEM[$";
+  at = std::copy(kOpen.begin(), kOpen.end(), at);
+  at = Hex4(at, address);
+  *at++ = ']';
+  return at;
+}
+
+char* WriteKeyText(char* at, std::uint16_t word) {
+  for (const tables::Key& key : tables::kKeyTable) {
+    if (key.scanCode != word) continue;
+    *at++ = '"';
+    *at++ = key.character;
+    *at++ = '"';
+    return at;
   }
-  return {text, end};
+  return WriteWordText(at, word);
+}
+
+char* WriteLabelName(char* at, std::uint16_t offset) {
+  *at++ = 'L';
+  return Hex4(at, offset);
+}
+
+std::string WordText(std::uint16_t word) {
+  char text[kShortTextRoom];
+  return {text, WriteWordText(text, word)};
+}
+
+std::string FrequencyText(std::uint16_t word) {
+  char text[kShortTextRoom];
+  return {text, WriteFrequencyText(text, word)};
 }
 
 std::optional<std::string_view> VariableName(std::uint16_t address) {
@@ -216,21 +253,18 @@ std::optional<std::string_view> VariableName(std::uint16_t address) {
 
 std::string AddressText(std::uint16_t address) {
   if (const auto name = VariableName(address)) return std::string(*name);
-  char text[16] = "MEM[$";
-  char* end = Hex4(text + 5, address);
-  *end++ = ']';
-  return {text, end};
+  char text[kShortTextRoom];
+  return {text, WriteMemoryReference(text, address)};
 }
 
 std::string KeyText(std::uint16_t word) {
-  for (const tables::Key& key : tables::kKeyTable)
-    if (key.scanCode == word) return std::string{'"', key.character, '"'};
-  return WordText(word);
+  char text[kShortTextRoom];
+  return {text, WriteKeyText(text, word)};
 }
 
 std::string LabelName(std::uint16_t offset) {
-  char text[8] = "L";
-  return {text, Hex4(text + 1, offset)};
+  char text[kShortTextRoom];
+  return {text, WriteLabelName(text, offset)};
 }
 
 std::string QuotedText(std::string_view text) {

@@ -1,7 +1,10 @@
 #include "tool/adventure/reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <queue>
 #include <set>
 #include <utility>
 
@@ -20,7 +23,6 @@ using tables::Opcode;
 static_assert(kMaxAdventureFile == codegen::kMaxAdventureSize);
 
 constexpr std::size_t kWord = 2;
-constexpr std::size_t kMaxText = 253;  // a line of 255 characters, quotes included
 constexpr char kDoubleQuote = '"';
 constexpr char kCarriageReturn = 13;
 constexpr char kCtrlZ = 26;
@@ -62,12 +64,18 @@ bool IsFrequencyWord(std::uint16_t word) {
 // What a text may not hold: the quote that would end it, and the two
 // characters that end its line or the script.
 std::optional<std::string_view> TextFault(std::string_view text) {
-  if (text.size() > kMaxText) return "text of more than 253 bytes, which no line holds";
+  if (text.size() > kMaxTextBytes) return "text of more than 253 bytes, which no line holds";
   if (text.find(kDoubleQuote) != std::string_view::npos) return "text holding a double quote";
   if (text.find(kCarriageReturn) != std::string_view::npos) return "text holding a CR";
   if (text.find(kCtrlZ) != std::string_view::npos) return "text holding a Ctrl-Z";
   return std::nullopt;
 }
+
+// An IF's arguments as messages name them, by their place after the
+// condition.
+constexpr std::array<std::string_view, 4> kArgumentNames{"argument 1", "argument 2", "argument 3",
+                                                         "argument 4"};
+static_assert(kArgumentNames.size() == tables::Condition{}.kinds.size());
 
 // Decodes one record, field by field as its layout gives them.
 class RecordDecoder {
@@ -179,8 +187,7 @@ class RecordDecoder {
     const tables::Condition& condition = tables::kConditionTable[condition_];
     for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i) {
       const tables::ArgumentEncoding& encoding = tables::EncodingOf(condition.kinds[i]);
-      DecodeValue(encoding.field, encoding.width, "argument " + std::to_string(i + 1),
-                  encoding.kind);
+      DecodeValue(encoding.field, encoding.width, kArgumentNames[i], encoding.kind);
     }
   }
 
@@ -253,9 +260,33 @@ class RecordDecoder {
   std::uint16_t condition_ = 0;
 };
 
-// The JumpTarget field of a record, or null for records that jump nowhere.
+// Where a record's JumpTarget stands among its decoded fields, by Opcode,
+// or kNoJumpTarget. It comes before any field that decodes to a varying
+// number of fields, so it stands at the same place in every record of a
+// kind, and the structure's passes, which ask for it again and again, find
+// it without a search.
+constexpr std::uint8_t kNoJumpTarget = 0xFF;
+constexpr auto kJumpTargetSlots = [] {
+  std::array<std::uint8_t, tables::kRecordLayouts.size()> slots{};
+  for (std::size_t opcode = 0; opcode < slots.size(); ++opcode) {
+    slots[opcode] = kNoJumpTarget;
+    const auto fields = tables::kRecordLayouts[opcode].fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].kind == FieldKind::kJumpTarget) slots[opcode] = static_cast<std::uint8_t>(i);
+      if (fields[i].kind == FieldKind::kArguments || fields[i].kind == FieldKind::kExpression)
+        break;
+    }
+  }
+  return slots;
+}();
+static_assert(kJumpTargetSlots[static_cast<std::size_t>(Opcode::kIf)] == 2);
+static_assert(kJumpTargetSlots[static_cast<std::size_t>(Opcode::kGoto)] == 1);
+
+// The JumpTarget field of a record decoded whole, or null for records that
+// jump nowhere.
 const DecodedField* JumpTargetOf(const DecodedRecord& record) {
-  return record.Find(FieldKind::kJumpTarget);
+  const std::uint8_t slot = kJumpTargetSlots[static_cast<std::size_t>(record.opcode)];
+  return slot == kNoJumpTarget ? nullptr : &record.fields[slot];
 }
 
 std::uint16_t TargetOf(const DecodedRecord& record) {
@@ -423,12 +454,15 @@ class StructureReader {
   // A jump forward waits for its label from its record to the label's place;
   // the ForwardRefTable holds so many waiting at once.
   void CheckWaitingJumps() const {
-    std::multiset<std::uint16_t> waiting;  // the places they wait for
+    // The places they wait for, nearest first. Every jump lands where a
+    // record begins, so the jumps that wait no more are those that wait for
+    // the record at hand.
+    std::priority_queue<std::uint16_t, std::vector<std::uint16_t>, std::greater<>> waiting;
     for (const DecodedRecord& record : records_) {
-      waiting.erase(record.offset);
+      while (!waiting.empty() && waiting.top() == record.offset) waiting.pop();
       if (!IsJump(record)) continue;
       if (TargetOf(record) <= record.offset) continue;
-      waiting.insert(TargetOf(record));
+      waiting.push(TargetOf(record));
       if (waiting.size() > codegen::kMaxForwardRefs)
         Refuse(JumpTargetOf(record)->offset, "more than " +
                                                  std::to_string(codegen::kMaxForwardRefs) +

@@ -25,6 +25,10 @@
 
 namespace veldor::tool {
 
+// The longest text a record is read with: a line of 255 characters, its
+// double quotes included. A file with a longer one is refused.
+inline constexpr std::size_t kMaxTextBytes = 253;
+
 // One decoded field. An IF's arguments and an assignment's operators and
 // operands are fields of their own, in file order. A file holds thousands,
 // so a field is kept to three 8-byte words.
