@@ -146,11 +146,13 @@ void WriteDecompiledScript(const AdventureReading& reading, TextSink& script) {
   if (reading.Refused()) return;
   ScriptWriter writer(script);
   std::size_t depth = 0;
+  // The labels ascend, as the records do: the next one to write is the one to look at.
+  auto label = reading.labels.begin();
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
     for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Endif(--depth);
     const std::uint16_t here =
         i < reading.records.size() ? reading.records[i].offset : reading.size;
-    if (reading.HasLabel(here)) writer.Label(here);
+    if (label != reading.labels.end() && *label == here) writer.Label(*label++);
     if (i == reading.records.size()) break;
     const DecodedRecord& record = reading.records[i];
     if (record.isElse) {
