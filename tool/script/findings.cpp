@@ -1,6 +1,9 @@
 #include "tool/script/findings.h"
 
 #include <array>
+#include <charconv>
+#include <iterator>
+#include <limits>
 #include <cstdio>
 
 #include "common/text.h"
@@ -210,10 +213,34 @@ class Explainer {
   std::optional<std::vector<SeenToken>> definitions_;
 };
 
-std::string Located(std::string_view file, const Place& place, std::string_view kind,
-                    std::string_view message) {
-  return std::string(file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) +
-         ": " + std::string(kind) + ": " + std::string(message);
+// Appends "FILE:LINE:COLUMN: KIND: MESSAGE" to `lines`.
+void AppendLocated(std::string& lines, std::string_view file, const Place& place,
+                   std::string_view kind, std::string_view message) {
+  char numbers[2 * std::numeric_limits<std::uint64_t>::digits10 + 4];
+  char* at = numbers;
+  *at++ = ':';
+  at = std::to_chars(at, std::end(numbers), place.line).ptr;
+  *at++ = ':';
+  at = std::to_chars(at, std::end(numbers), place.column).ptr;
+  lines.reserve(lines.size() + file.size() + static_cast<std::size_t>(at - numbers) + kind.size() +
+                message.size() + 4);
+  lines.append(file).append(numbers, at).append(": ").append(kind).append(": ").append(message);
+}
+
+// Appends the warning's tag ("[-Wunused-label]"); nothing for the compiler's error.
+void AppendWarningTag(std::string& lines, const Finding& finding) {
+  if (finding.warning.empty()) return;
+  lines.append(finding.severity == Severity::kError ? "[-Werror=" : "[-W")
+      .append(finding.warning)
+      .append("]");
+}
+
+// Appends the finding's line, without its line end.
+void AppendFinding(std::string& lines, std::string_view file, const Finding& finding) {
+  AppendLocated(lines, file, finding.range.begin, SeverityName(finding.severity), finding.message);
+  if (finding.warning.empty()) return;
+  lines += ' ';
+  AppendWarningTag(lines, finding);
 }
 
 }  // namespace
@@ -236,9 +263,9 @@ bool ReadToTheEnd(const Compilation& compilation) {
 }
 
 std::string WarningTag(const Finding& finding) {
-  if (finding.warning.empty()) return {};
-  return finding.severity == Severity::kError ? "[-Werror=" + std::string(finding.warning) + "]"
-                                              : "[-W" + std::string(finding.warning) + "]";
+  std::string tag;
+  AppendWarningTag(tag, finding);
+  return tag;
 }
 
 std::string_view SeverityName(Severity severity) {
@@ -251,18 +278,25 @@ std::string_view SeverityName(Severity severity) {
 }
 
 std::string FormatFinding(std::string_view file, const Finding& finding) {
-  const std::string tag = WarningTag(finding);
-  return Located(file, finding.range.begin, SeverityName(finding.severity), finding.message) +
-         (tag.empty() ? "" : " " + tag);
+  std::string line;
+  AppendFinding(line, file, finding);
+  return line;
 }
 
 std::string FormatNote(std::string_view file, const RelatedPlace& related) {
-  return Located(file, related.range.begin, "note", related.message);
+  std::string line;
+  AppendLocated(line, file, related.range.begin, "note", related.message);
+  return line;
 }
 
 std::string FormatFindingWithNotes(std::string_view file, const Finding& finding) {
-  std::string lines = FormatFinding(file, finding) + '\n';
-  for (const RelatedPlace& related : finding.related) lines += FormatNote(file, related) + '\n';
+  std::string lines;
+  AppendFinding(lines, file, finding);
+  lines += '\n';
+  for (const RelatedPlace& related : finding.related) {
+    AppendLocated(lines, file, related.range.begin, "note", related.message);
+    lines += '\n';
+  }
   return lines;
 }
 
