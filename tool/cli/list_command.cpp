@@ -15,9 +15,9 @@ namespace veldor::tool {
 
 namespace {
 
-// The listing shows the statements' records.
+// The listing shows the statements' records, on the lines it finds itself.
 Compilation CompileForListing(std::string_view script) {
-  return Compile(script, {.tokens = {}, .stretches = false, .fixUps = false});
+  return Compile(script, {.tokens = {}, .stretches = false, .fixUps = false, .places = false});
 }
 
 }  // namespace

@@ -45,9 +45,12 @@ WarningSettings::Level WarningSettings::LevelOf(std::string_view warning) const 
 }
 
 std::vector<Finding> CheckScript(std::string_view script, const WarningSettings& settings) {
-  // The traps look at some of the tokens and the stretches passed over.
+  // The traps look at some of the tokens and the stretches passed over, by
+  // their offsets: only the findings, which are few, need places.
   return CheckCompilation(
-      script, Compile(script, {.tokens = kTrapTokens, .statements = false, .fixUps = false}),
+      script,
+      Compile(script,
+              {.tokens = kTrapTokens, .statements = false, .fixUps = false, .places = false}),
       settings);
 }
 

@@ -2,11 +2,12 @@
 
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <iterator>
 #include <limits>
-#include <cstdio>
 
 #include "common/text.h"
+#include "source/editor_lines.h"
 #include "tables/condition_table.h"
 #include "tables/key_table.h"
 #include "tables/statement_table.h"
@@ -126,6 +127,7 @@ class Explainer {
     }
     if (auto fix = FixOf(seen_.diagnostic.code, seen_.range))
       finding.related.push_back(std::move(*fix));
+    if (!compilation_.kept.places) Place(finding);
     return finding;
   }
 
@@ -133,6 +135,17 @@ class Explainer {
   std::string_view Written(const SourceRange& range) const {
     if (range.begin.offset >= script_.size()) return {};
     return script_.substr(range.begin.offset, range.end.offset - range.begin.offset);
+  }
+
+  // The places of a finding made from a compilation that kept only offsets.
+  void Place(Finding& finding) const {
+    source::EditorLines lines;
+    lines.Feed(script_);
+    const auto placed = [&](SourceRange& range) {
+      range = {lines.PlaceOf(range.begin.offset), lines.PlaceOf(range.end.offset)};
+    };
+    placed(finding.range);
+    for (RelatedPlace& related : finding.related) placed(related.range);
   }
 
   // The label definitions, in the order of the LabelTable.
@@ -216,15 +229,18 @@ class Explainer {
 // Appends "FILE:LINE:COLUMN: KIND: MESSAGE" to `lines`.
 void AppendLocated(std::string& lines, std::string_view file, const Place& place,
                    std::string_view kind, std::string_view message) {
-  char numbers[2 * std::numeric_limits<std::uint64_t>::digits10 + 4];
-  char* at = numbers;
-  *at++ = ':';
-  at = std::to_chars(at, std::end(numbers), place.line).ptr;
-  *at++ = ':';
-  at = std::to_chars(at, std::end(numbers), place.column).ptr;
-  lines.reserve(lines.size() + file.size() + static_cast<std::size_t>(at - numbers) + kind.size() +
-                message.size() + 4);
-  lines.append(file).append(numbers, at).append(": ").append(kind).append(": ").append(message);
+  const auto decimal = [](char* room, std::size_t size, std::uint64_t n) {
+    return std::string_view(
+        room, static_cast<std::size_t>(std::to_chars(room, room + size, n).ptr - room));
+  };
+  char lineRoom[std::numeric_limits<std::uint64_t>::digits10 + 1];
+  char columnRoom[std::numeric_limits<std::uint64_t>::digits10 + 1];
+  const std::string_view line = decimal(lineRoom, sizeof lineRoom, place.line);
+  const std::string_view column = decimal(columnRoom, sizeof columnRoom, place.column);
+  lines.reserve(lines.size() + file.size() + line.size() + column.size() + kind.size() +
+                message.size() + 6);
+  lines.append(file).append(1, ':').append(line).append(1, ':').append(column);
+  lines.append(": ").append(kind).append(": ").append(message);
 }
 
 // Appends the warning's tag ("[-Wunused-label]"); nothing for the compiler's error.

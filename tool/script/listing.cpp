@@ -29,9 +29,11 @@ constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
 #endif
 
 // The last line the listing shows: the whole script, or up to the fault.
-std::uint64_t LastListedLine(const Compilation& compilation) {
+std::uint64_t LastListedLine(const Compilation& compilation, const source::EditorLines& lines) {
   if (ReadToTheEnd(compilation) || !compilation.diagnostic) return UINT64_MAX;
-  const SourceRange& fault = compilation.diagnostic->range;
+  const SourceSpan span{compilation.diagnostic->range.begin.offset,
+                        compilation.diagnostic->range.end.offset};
+  const SourceRange fault{lines.PlaceOf(span.begin), lines.PlaceOf(span.end)};
   // A fault that ends at a line start (or is empty) lies on the line it begins on.
   if (fault.end.offset > fault.begin.offset && fault.end.column > 1) return fault.end.line;
   return fault.begin.line;
@@ -235,19 +237,21 @@ std::string_view LineText(std::string_view script, std::span<const std::uint64_t
 
 void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
                   TextSink& listing) {
-  const std::uint64_t lastLine = LastListedLine(compilation);
   const std::span<const source::CompiledStatement> statements = compilation.statements;
   RowWriter rows(listing);
   LineNumbers numbers;
   std::size_t next = 0;  // the first statement not yet listed
+  // The lines, and the statements on them, are found by offsets: the
+  // compilation need not have kept places.
   source::EditorLines lines;
   lines.Feed(script);
+  const std::uint64_t lastLine = LastListedLine(compilation, lines);
   const std::span<const std::uint64_t> starts = lines.LineStarts();
   // After a final line end the editor shows an empty line that holds nothing.
   for (std::size_t i = 0; i < starts.size() && starts[i] < script.size() && i < lastLine; ++i) {
-    const std::uint64_t line = i + 1;
+    const std::uint64_t lineEnd = i + 1 < starts.size() ? starts[i + 1] : UINT64_MAX;
     std::size_t end = next;
-    while (end < statements.size() && statements[end].range.begin.line <= line) ++end;
+    while (end < statements.size() && statements[end].range.begin.offset < lineEnd) ++end;
     LineRows(rows, numbers.Next(), LineText(script, starts, i),
              statements.subspan(next, end - next), compilation.adventure);
     next = end;

@@ -79,9 +79,15 @@ class Finder {
   void Warn(const Trap& trap, const SourceRange& range, std::string message = {}) {
     findings_.push_back({Severity::kWarning,
                          message.empty() ? std::string(trap.message) : std::move(message),
-                         range,
+                         Placed(range),
                          {},
                          trap.name});
+  }
+
+  // A range the compilation saw, with its places found where it kept only offsets.
+  SourceRange Placed(const SourceRange& range) {
+    if (compilation_.kept.places) return range;
+    return RangeOf(range.begin.offset, range.end.offset);
   }
 
   // The script's lines are found only once a warning needs a place: most

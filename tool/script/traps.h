@@ -35,7 +35,8 @@ std::span<const std::string_view> WarningNames();
 
 // The warnings for a compiled script, in the order of their places. Only
 // what the compiler read is looked at; labels only when it read to the end.
-// `compilation` keeps at least the tokens of `kTrapTokens` and the stretches.
+// `compilation` keeps at least the tokens of `kTrapTokens` and the stretches;
+// the warnings' places are found here where it kept only offsets.
 std::vector<Finding> FindTraps(std::string_view script, const Compilation& compilation);
 
 }  // namespace veldor::tool
