@@ -89,19 +89,24 @@ void InTrialOrder(std::span<std::int64_t> candidates, std::int64_t first, std::i
 }
 
 // The shortest text of the form [-]integer[.digits] with this integer part
-// whose fraction f has round(f * 65534) == scaled, or nothing. Of the
-// fractions of one length, those nearest scaled / 65534 are tried first.
+// whose fraction f has round(f * 65534) == scaled, and of fewer than
+// `shorterThan` characters, or nothing. Of the fractions of one length, those
+// nearest scaled / 65534 are tried first.
 std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t integerPart,
                                                 std::int64_t scaled, std::uint16_t fraction,
-                                                std::uint16_t integer) {
+                                                std::uint16_t integer, std::size_t shorterThan) {
   char text[kNumberRoom];
   char* whole = text;
   if (negative) *whole++ = '-';
   whole = Decimal(whole, integerPart);
+  const auto wholeLength = static_cast<std::size_t>(whole - text);
   // Most lengths have a handful of candidates; they are sorted where they stand.
   std::array<std::int64_t, 16> few;
   std::vector<std::int64_t> many;
   for (int digits = 0; digits <= kMaxFractionDigits; ++digits) {
+    const std::size_t length =
+        wholeLength + (digits > 0 ? 1 + static_cast<std::size_t>(digits) : 0);
+    if (length >= shorterThan) break;
     // round(k / 10^d * 65534) == scaled, halves away from zero:
     // (2 scaled - 1) 10^d <= 2 * 65534 k < (2 scaled + 1) 10^d.
     const std::int64_t power = kPowersOfTen[static_cast<std::size_t>(digits)];
@@ -164,16 +169,18 @@ std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer) {
   // round(f * 65534), which never reaches 65535.
   std::optional<std::string> positive;
   if (fraction < kFractionScale + 1)
-    positive = ShortestWithFraction(false, integer, fraction, fraction, integer);
+    positive = ShortestWithFraction(false, integer, fraction, fraction, integer, kNumberRoom);
   // A negative one: both words are negatives in two's complement, and the
   // fraction word of a negative number is never 1. It is looked for only
-  // where its sign and integer part could still make it shorter.
+  // where its sign and integer part could still make it shorter, and no
+  // further than it could.
   const std::uint32_t magnitude = (0x10000u - integer) & 0xFFFF;
   if (positive && positive->size() <= 1 + DecimalLength(magnitude)) return std::move(*positive);
   std::optional<std::string> negative;
   const std::int64_t scaled = (0x10000 - fraction) & 0xFFFF;
   if (scaled <= kFractionScale && (magnitude != 0 || scaled != 0))
-    negative = ShortestWithFraction(true, magnitude, scaled, fraction, integer);
+    negative = ShortestWithFraction(true, magnitude, scaled, fraction, integer,
+                                    positive ? positive->size() : kNumberRoom);
   if (positive && (!negative || positive->size() <= negative->size())) return std::move(*positive);
   return negative ? std::move(*negative) : std::string();
 }
