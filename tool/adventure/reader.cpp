@@ -91,6 +91,7 @@ class RecordDecoder {
         tables::LayoutOf(static_cast<Opcode>(opcode)).fields.empty())
       Refuse(start_, "unknown Opcode " + std::to_string(opcode));
     record_.offset = static_cast<std::uint16_t>(start_);
+    record_.file = reinterpret_cast<const char*>(file_.data());
     record_.opcode = static_cast<Opcode>(opcode);
     Add(FieldKind::kOpcode, start_, opcode);
 
@@ -139,7 +140,7 @@ class RecordDecoder {
           if (digits[i] < '0' || digits[i] > '9')
             Refuse(at + i, "DigitCode byte " + ByteText(static_cast<unsigned char>(digits[i])) +
                                " is no digit");
-        Add(kind, at, 0, argument).SetText(digits);
+        Add(kind, at, 0, argument).textLength = static_cast<std::uint16_t>(digits.size());
         return;
       }
       default: break;
@@ -179,7 +180,7 @@ class RecordDecoder {
     const std::string_view text = Bytes(terminator - at, field.name);
     if (const auto fault = TextFault(text)) Refuse(at, std::string(*fault));
     ++cursor_;  // the zero byte
-    Add(field.kind, at, 0).SetText(text);
+    Add(field.kind, at, 0).textLength = static_cast<std::uint16_t>(text.size());
   }
 
   // The arguments of the condition just decoded, as their kinds encode them.
@@ -246,7 +247,7 @@ class RecordDecoder {
   DecodedField& Add(FieldKind kind, std::size_t at, std::uint32_t value,
                     tables::ArgKind argument = tables::ArgKind::kNone) {
     return fields_.emplace_back(DecodedField{kind, argument, static_cast<std::uint16_t>(at),
-                                             static_cast<std::uint16_t>(cursor_ - at), value});
+                                             static_cast<std::uint16_t>(cursor_ - at), 0, value});
   }
 
   std::span<const std::uint8_t> file_;
@@ -308,33 +309,31 @@ std::vector<DecodedRecord>::const_iterator FirstFrom(const std::vector<DecodedRe
 }
 
 // The greatest JumpTarget of the IF records in a run of records, for the
-// check that an ELSE's part holds whole blocks: a sparse table of maxima.
+// check that an ELSE's part holds whole blocks: a tree of maxima, each node
+// over the two below it, the records' own values at its leaves. It takes
+// two words a record, few pages of memory even for the largest file.
 class IfTargetMaxima {
  public:
-  explicit IfTargetMaxima(const std::vector<DecodedRecord>& records) {
-    std::vector<std::uint16_t> row(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-      if (records[i].opcode == Opcode::kIf) row[i] = TargetOf(records[i]);
-    levels_.push_back(std::move(row));
-    for (std::size_t width = 2; width <= records.size(); width *= 2) {
-      const std::vector<std::uint16_t>& below = levels_.back();
-      std::vector<std::uint16_t> level(records.size() - width + 1);
-      for (std::size_t i = 0; i < level.size(); ++i)
-        level[i] = std::max(below[i], below[i + width / 2]);
-      levels_.push_back(std::move(level));
-    }
+  explicit IfTargetMaxima(const std::vector<DecodedRecord>& records)
+      : leaves_(records.size()), nodes_(2 * records.size()) {
+    for (std::size_t i = 0; i < leaves_; ++i)
+      if (records[i].opcode == Opcode::kIf) nodes_[leaves_ + i] = TargetOf(records[i]);
+    for (std::size_t i = leaves_; i-- > 1;) nodes_[i] = std::max(nodes_[2 * i], nodes_[2 * i + 1]);
   }
 
   // The maximum over records first .. last - 1; 0 for none.
   std::uint16_t Over(std::size_t first, std::size_t last) const {
-    if (first >= last) return 0;
-    std::size_t level = 0;
-    while (std::size_t{2} << level <= last - first) ++level;
-    return std::max(levels_[level][first], levels_[level][last - (std::size_t{1} << level)]);
+    std::uint16_t maximum = 0;
+    for (first += leaves_, last += leaves_; first < last; first /= 2, last /= 2) {
+      if (first % 2 == 1) maximum = std::max(maximum, nodes_[first++]);
+      if (last % 2 == 1) maximum = std::max(maximum, nodes_[--last]);
+    }
+    return maximum;
   }
 
  private:
-  std::vector<std::vector<std::uint16_t>> levels_;
+  std::size_t leaves_;
+  std::vector<std::uint16_t> nodes_;  // nodes_[leaves_ + i]: record i; nodes_[1]: the root
 };
 
 // Reads the blocks, jumps and labels of records that decoded cleanly.

@@ -63,7 +63,7 @@ class Operands {
         if (record_.opcode == tables::Opcode::kIf || record_.isElse) return std::nullopt;
         return Made(WriteLabelName(made_, static_cast<std::uint16_t>(field.value)));
       case FieldKind::kConditionIndex: return Piece{tables::kConditionTable[field.value].name};
-      case FieldKind::kText: return TextPiece(field.Text());
+      case FieldKind::kText: return TextPiece(record_.TextOf(field));
       case FieldKind::kFixedPoint:
         return Piece{numbers_.Text(static_cast<std::uint16_t>(field.value & 0xFFFF),
                                    static_cast<std::uint16_t>(field.value >> 16))};
@@ -79,7 +79,7 @@ class Operands {
         // The key is read on the line of the "(" or "," before it.
         return Piece{Made(WriteKeyText(made_, static_cast<std::uint16_t>(field.value))).text, false,
                      false};
-      case FieldKind::kDigitCode: return Piece{field.Text()};
+      case FieldKind::kDigitCode: return Piece{record_.TextOf(field)};
       case FieldKind::kExpression:
         // An operator is read on the line of the operand before it.
         return Piece{std::string_view(&tables::kOperatorTable[field.value - 1], 1), false, false};
