@@ -204,7 +204,7 @@ class RowWriter {
 
 // The rows of one line: its statements' records, eight bytes a row.
 void LineRows(RowWriter& rows, std::string_view number, std::string_view text,
-              std::span<const source::CompiledStatement> statements,
+              std::span<const ListedStatement> statements,
               const std::vector<std::uint8_t>& adventure) {
   if (statements.empty()) return rows.Row(number, std::nullopt, {}, false, text);
   // The records of consecutive statements lie back to back.
@@ -233,11 +233,28 @@ std::string_view LineText(std::string_view script, std::span<const std::uint64_t
   return script.substr(begin, end - begin);
 }
 
+// A statement in every eight bytes of a script, or somewhat fewer, as the
+// compilation reckons.
+constexpr std::size_t kBytesPerStatement = 8;
+
 }  // namespace
 
+StatementLister::StatementLister(std::size_t scriptSize)
+    : Observer({.tokens = {},
+                .stretches = false,
+                .statements = true,
+                .fixUps = false,
+                .places = false}) {
+  statements_.reserve(scriptSize / kBytesPerStatement);
+}
+
+void StatementLister::OnStatement(const source::CompiledStatement& statement) {
+  statements_.push_back(
+      {statement.range.begin.offset, statement.recordOffset, statement.recordLength});
+}
+
 void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
-                  TextSink& listing) {
-  const std::span<const source::CompiledStatement> statements = compilation.statements;
+                  std::span<const ListedStatement> statements, TextSink& listing) {
   RowWriter rows(listing);
   LineNumbers numbers;
   std::size_t next = 0;  // the first statement not yet listed
@@ -251,7 +268,7 @@ void WriteListing(std::string_view file, std::string_view script, const Compilat
   for (std::size_t i = 0; i < starts.size() && starts[i] < script.size() && i < lastLine; ++i) {
     const std::uint64_t lineEnd = i + 1 < starts.size() ? starts[i + 1] : UINT64_MAX;
     std::size_t end = next;
-    while (end < statements.size() && statements[end].range.begin.offset < lineEnd) ++end;
+    while (end < statements.size() && statements[end].begin < lineEnd) ++end;
     LineRows(rows, numbers.Next(), LineText(script, starts, i),
              statements.subspan(next, end - next), compilation.adventure);
     next = end;
@@ -260,6 +277,21 @@ void WriteListing(std::string_view file, std::string_view script, const Compilat
     listing.WriteLine(FormatFinding(file, *error));
     for (const RelatedPlace& related : error->related) listing.WriteLine(FormatNote(file, related));
   }
+}
+
+void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
+                  TextSink& listing) {
+  StatementLister lister(script.size());
+  for (const source::CompiledStatement& statement : compilation.statements)
+    lister.OnStatement(statement);
+  WriteListing(file, script, compilation, lister.Statements(), listing);
+}
+
+std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation,
+                    std::span<const ListedStatement> statements) {
+  StringSink listing;
+  WriteListing(file, script, compilation, statements, listing);
+  return listing.Text();
 }
 
 std::string Listing(std::string_view file, std::string_view script,
