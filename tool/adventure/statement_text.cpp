@@ -88,11 +88,12 @@ class Operands {
   }
 
   // A text between its double quotes: as it is, made in the buffer, which
-  // has room for the longest; escaped, made as a string.
+  // has room for the longest a reading holds.
   Piece TextPiece(std::string_view text) {
-    if (form_ == TextForm::kEscaped) {
-      escaped_ = EscapedText(text);
-      return Piece{escaped_};
+    // Escaped, or longer than a reading holds, it is made as a string.
+    if (form_ == TextForm::kEscaped || text.size() > kMaxTextBytes) {
+      longText_ = form_ == TextForm::kEscaped ? EscapedText(text) : QuotedText(text);
+      return Piece{longText_};
     }
     char* at = made_;
     *at++ = '"';
@@ -109,7 +110,7 @@ class Operands {
   FixedPointTexts& numbers_;
   std::size_t next_ = 0;
   char made_[kMadeRoom];
-  std::string escaped_;
+  std::string longText_;
 };
 
 // "(" operand { "," operand } ")"

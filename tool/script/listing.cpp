@@ -31,9 +31,8 @@ constexpr std::size_t kScanWidth = 16;  // bytes looked at in one step
 // The last line the listing shows: the whole script, or up to the fault.
 std::uint64_t LastListedLine(const Compilation& compilation, const source::EditorLines& lines) {
   if (ReadToTheEnd(compilation) || !compilation.diagnostic) return UINT64_MAX;
-  const SourceSpan span{compilation.diagnostic->range.begin.offset,
-                        compilation.diagnostic->range.end.offset};
-  const SourceRange fault{lines.PlaceOf(span.begin), lines.PlaceOf(span.end)};
+  const SourceRange& told = compilation.diagnostic->range;
+  const SourceRange fault{lines.PlaceOf(told.begin.offset), lines.PlaceOf(told.end.offset)};
   // A fault that ends at a line start (or is empty) lies on the line it begins on.
   if (fault.end.offset > fault.begin.offset && fault.end.column > 1) return fault.end.line;
   return fault.begin.line;
@@ -163,7 +162,6 @@ class RowWriter {
       }
       at = Shown(at, text);
     }
-    if (!inPlace) return listing_.WriteLine({columns, static_cast<std::size_t>(at - columns)});
     listing_.CopyLineEnd(at);
     listing_.Commit(at);
   }
@@ -171,15 +169,18 @@ class RowWriter {
  private:
   static char* Hex(char* at, unsigned byte) { return std::copy_n(kHexPairs[byte].data(), 2, at); }
 
-  // The text at `at`, a control character as ^ and the letter 64 away (^Z,
-  // ^?).
+  // A control character as ^ and the letter 64 away (^Z, ^?).
+  static std::array<char, 2> ShownControl(char ch) {
+    return {'^', static_cast<char>(static_cast<unsigned char>(ch) ^ 0x40)};
+  }
+
+  // The text at `at`, its control characters shown.
   static char* Shown(char* at, std::string_view text) {
     std::size_t run = 0;  // the start of the run of characters shown as they are
     for (std::size_t i = NextControl(text, 0); i < text.size(); i = NextControl(text, run)) {
       at = std::copy(text.begin() + static_cast<std::ptrdiff_t>(run),
                      text.begin() + static_cast<std::ptrdiff_t>(i), at);
-      *at++ = '^';
-      *at++ = static_cast<char>(static_cast<unsigned char>(text[i]) ^ 0x40);
+      at = std::ranges::copy(ShownControl(text[i]), at).out;
       run = i + 1;
     }
     return std::copy(text.begin() + static_cast<std::ptrdiff_t>(run), text.end(), at);
@@ -191,8 +192,8 @@ class RowWriter {
     std::size_t run = 0;
     for (std::size_t i = NextControl(text, 0); i < text.size(); i = NextControl(text, run)) {
       listing_.Write(text.substr(run, i - run));
-      const char shown[] = {'^', static_cast<char>(static_cast<unsigned char>(text[i]) ^ 0x40)};
-      listing_.Write({shown, sizeof shown});
+      const std::array<char, 2> shown = ShownControl(text[i]);
+      listing_.Write({shown.data(), shown.size()});
       run = i + 1;
     }
     listing_.WriteLine(text.substr(run));

@@ -53,8 +53,8 @@ class TrapFinder final : public source::Observer {
   void OnStretch(const source::Stretch& stretch) override;
 
   // The warnings, in the order of their places, once `compilation` (made with
-  // this finder beside it, or told to it) is complete. Only what the compiler
-  // read is looked at; labels only when it read to the end.
+  // this finder beside it, or told to it) is complete; asked for once. Only
+  // what the compiler read is looked at; labels only when it read to the end.
   std::vector<Finding> Finish(const Compilation& compilation);
 
  private:
