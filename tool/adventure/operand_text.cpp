@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -44,11 +45,12 @@ constexpr auto kPowersOfTen = [] {
   return powers;
 }();
 
-char* Decimal(char* at, std::uint64_t n) { return std::to_chars(at, at + 20, n).ptr; }
+// n in decimal at `at`, which has room up to `end`.
+char* Decimal(char* at, char* end, std::uint64_t n) { return std::to_chars(at, end, n).ptr; }
 
 std::size_t DecimalLength(std::uint64_t n) {
   char digits[20];
-  return static_cast<std::size_t>(Decimal(digits, n) - digits);
+  return static_cast<std::size_t>(Decimal(digits, std::end(digits), n) - digits);
 }
 
 // n in `count` digits, with leading zeros.
@@ -98,7 +100,7 @@ std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t int
   char text[kNumberRoom];
   char* whole = text;
   if (negative) *whole++ = '-';
-  whole = Decimal(whole, integerPart);
+  whole = Decimal(whole, std::end(text), integerPart);
   const auto wholeLength = static_cast<std::size_t>(whole - text);
   // Most lengths have a handful of candidates; they are sorted where they stand.
   std::array<std::int64_t, 16> few;
@@ -193,27 +195,29 @@ std::string_view FixedPointTexts::Text(std::uint16_t fraction, std::uint16_t int
 }
 
 char* WriteWordText(char* at, std::uint16_t word) {
+  char* const end = at + kShortTextRoom;
   const auto signedWord = static_cast<std::int16_t>(word);
   // A negative word is shorter signed when its minus sign costs less than
   // the digits it saves.
   if (signedWord < 0 &&
       1 + DecimalLength(static_cast<std::uint64_t>(-signedWord)) < DecimalLength(word)) {
     *at = '-';
-    return Decimal(at + 1, static_cast<std::uint64_t>(-signedWord));
+    return Decimal(at + 1, end, static_cast<std::uint64_t>(-signedWord));
   }
-  return Decimal(at, word);
+  return Decimal(at, end, word);
 }
 
 char* WriteFrequencyText(char* at, std::uint16_t word) {
+  char* const end = at + kShortTextRoom;
   const unsigned high = word >> 8;
   const unsigned low = word & 0xFF;
   const unsigned stored = (high >> 4) * 10 + (high & 0xF);
   const bool asStored = stored == 0 || stored == kFrequencyOffset;
   const unsigned megahertz = asStored ? stored : stored + kFrequencyOffset;
-  at = Decimal(at, megahertz);
+  at = Decimal(at, end, megahertz);
   *at++ = '.';
   if (low == kHundredthsOfHundred) return std::fill_n(at, 3, '9');
-  return Decimal(Decimal(at, low >> 4), low & 0xF);
+  return Decimal(Decimal(at, end, low >> 4), end, low & 0xF);
 }
 
 char* WriteMemoryReference(char* at, std::uint16_t address) {
