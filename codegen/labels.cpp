@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <span>
 
 #include "codegen/context.h"
 #include "codegen/operands.h"
@@ -21,14 +20,11 @@ void CompileLabelStatement(Context& context) {
   const std::string_view word = RequireWord(context.scanner);
   const SourceSpan reference = context.scanner.LastItem();
 
-  std::uint16_t target = static_cast<std::uint16_t>(context.opcode);  // the placeholder
-  std::string_view name;
-  if (const auto label = context.labels.FindLabel(word)) {
-    target = label->offset;
-    name = label->name;
-  } else {
-    name = context.labels.AddForwardRef(word, context.writer.EndOffset(), reference);
-  }
+  const Labels::JumpTarget jump =
+      context.labels.AddJump(word, context.writer.EndOffset(), reference);
+  // A jump still waiting holds the statement's own Opcode as a placeholder.
+  const std::uint16_t target = jump.offset.value_or(static_cast<std::uint16_t>(context.opcode));
+  const std::string_view name = jump.name;
   NoteToken(context, source::TokenKind::kLabelReference, reference, target, 0, name);
   context.writer.WriteWord(target);
 }
@@ -40,7 +36,7 @@ void DefineLabel(Context& context) {
       context.labels.AddLabel(context.word.substr(0, context.word.size() - 1), offset);
   NoteToken(context, source::TokenKind::kLabelDefinition, context.scanner.LastItem(), offset, 0,
             name);
-  context.labels.ResolveForwardRefs(name, [&](std::uint16_t fieldOffset) {
+  context.labels.ResolveForwardRefs([&](std::uint16_t fieldOffset) {
     FixUpField(context, fieldOffset, source::FixUpCause::kLabelDefinition);
   });
 }
@@ -54,13 +50,13 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 // names are short, and their look-up does not pay for the registers that
 // these steps take.
 
-// `hash` taking in the bytes after the head.
+// `hash` taking in the bytes after the head, their case bits aside.
 [[gnu::noinline]] std::uint64_t HashAfterHead(std::uint64_t hash, std::string_view word) {
   const char* bytes = word.data() + kHeadLength;
   std::size_t left = word.size() - kHeadLength;
   for (; left > 8; bytes += 8, left -= 8)
-    hash = (hash ^ UpperCaseBytes(LittleEndianBytes<8>(bytes))) * kSpread;
-  return (hash ^ UpperCaseBytes(PackedBytes(bytes, left))) * kSpread;
+    hash = (hash ^ (LittleEndianBytes<8>(bytes) | kCaseBits)) * kSpread;
+  return (hash ^ (PackedBytes(bytes, left) | kCaseBits)) * kSpread;
 }
 
 [[gnu::noinline]] bool EqualAfterHead(std::string_view word, std::string_view name) {
@@ -68,30 +64,31 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 }
 }  // namespace
 
-// Eight bytes at a time, upper-cased as they are read: a word and its
-// upper-cased form fold alike, so no upper-cased copy is made to look a
+// Eight bytes at a time, their case bits set as they are read: a word and
+// its upper-cased form hash alike, so no upper-cased copy is made to look a
 // label up. Names such as LEG1, LEG2, ... differ in their last characters
 // only; each multiplication carries every difference up into the high bits
 // of the hash, which choose the slot, so that they do not fill neighbouring
 // slots. The length goes in first: the loads of a short name overlap.
-Labels::FoldedWord Labels::Fold(std::string_view word) {
-  const std::uint64_t head =
-      UpperCaseBytes(PackedBytes(word.data(), std::min(word.size(), kHeadLength)));
-  const std::uint64_t hash = (((word.size() + 1) * kSpread) ^ head) * kSpread;
+[[gnu::always_inline]] inline Labels::FoldedWord Labels::Fold(std::string_view word) {
+  const std::uint64_t head = PackedBytes(word.data(), std::min(word.size(), kHeadLength));
+  const std::uint64_t hash = (((word.size() + 1) * kSpread) ^ (head | kCaseBits)) * kSpread;
   if (word.size() <= kHeadLength) return {head, hash};
   return {head, HashAfterHead(hash, word)};
 }
 
-// Two texts of one length whose packed bytes agree are equal, so only the
-// characters after the head are left to compare, and only where the hash
-// already agrees.
+// The word's head reads as the name's upper-cased where the two differ only
+// in the case bits of the name's capital letters. Two texts of one length
+// whose packed bytes agree are equal, so only the characters after the head
+// are left to compare, and only where the hash already agrees.
 bool Labels::IsNamedBy(const Label& label, std::string_view word, const FoldedWord& folded) const {
-  return label.folded.hash == folded.hash && label.folded.head == folded.head &&
+  return label.hash == folded.hash && ((folded.head ^ label.head) & ~label.capitals) == 0 &&
          label.nameLength == word.size() &&
          (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));
 }
 
-std::size_t Labels::SlotOf(std::string_view word, const FoldedWord& folded) const {
+[[gnu::always_inline]] inline std::size_t Labels::SlotOf(std::string_view word,
+                                                         const FoldedWord& folded) const {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
   std::size_t slot = static_cast<std::size_t>(folded.hash >> (64 - bits));
@@ -105,18 +102,22 @@ void Labels::GrowSlots() {
   const std::size_t mask = labelSlots_.size() - 1;
   const int bits = std::countr_zero(labelSlots_.size());
   for (std::size_t label = 0; label < labels_.size(); ++label) {
-    std::size_t slot = static_cast<std::size_t>(labels_[label].folded.hash >> (64 - bits));
+    std::size_t slot = static_cast<std::size_t>(labels_[label].hash >> (64 - bits));
     while (labelSlots_[slot] != 0) slot = (slot + 1) & mask;
     labelSlots_[slot] = static_cast<std::uint16_t>(label + 1);
   }
 }
 
-std::optional<Labels::DefinedLabel> Labels::FindLabel(std::string_view word) const {
-  if (labels_.empty()) return std::nullopt;
-  const std::uint16_t label = labelSlots_[SlotOf(word, Fold(word))];
-  if (label == 0) return std::nullopt;
-  const Label& found = labels_[label - 1u];
-  return DefinedLabel{NameOf(found), found.offset};
+Labels::JumpTarget Labels::AddJump(std::string_view word, std::uint16_t fieldOffset,
+                                   SourceSpan reference) {
+  const FoldedWord folded = Fold(word);
+  if (!labels_.empty()) {
+    if (const std::uint16_t label = labelSlots_[SlotOf(word, folded)]; label != 0) {
+      const Label& found = labels_[label - 1u];
+      return {found.offset, NameOf(found)};
+    }
+  }
+  return {std::nullopt, AddForwardRef(word, folded, fieldOffset, reference)};
 }
 
 // The slots grow before the name is looked for, so that one probe both
@@ -128,28 +129,38 @@ std::string_view Labels::AddLabel(std::string_view word, std::uint16_t offset) {
   if (labelSlots_[slot] != 0) RaiseError(ErrorCode::kDuplicateLabel);
   if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
   labelSlots_[slot] = static_cast<std::uint16_t>(labels_.size() + 1);
-  const Label label{folded, static_cast<std::uint32_t>(names_.size()),
-                    static_cast<std::uint16_t>(word.size()), offset};
+  const std::uint64_t head = UpperCaseBytes(folded.head);
+  const Label label{folded.hash,
+                    head,
+                    CapitalLetterBits(head),
+                    static_cast<std::uint32_t>(names_.size()),
+                    static_cast<std::uint16_t>(word.size()),
+                    offset};
   names_.append(word);
-  for (char& ch : std::span(names_).subspan(label.nameBegin)) ch = UpperCase(ch);
+  UpperCaseInPlace(names_.data() + label.nameBegin, word.size());
   labels_.push_back(label);
   return NameOf(label);
 }
 
 // The lowest free slot: one below the high-water mark, or else the next one
 // above it. The entry is filled where it stands.
-std::string_view Labels::AddForwardRef(std::string_view word, std::uint16_t fieldOffset,
-                                       SourceSpan reference) {
-  auto free = std::find_if(forwardRefs_.begin(), forwardRefs_.end(),
-                           [](const ForwardRef& ref) { return !ref.name; });
-  if (free == forwardRefs_.end()) {
+std::string_view Labels::AddForwardRef(std::string_view word, const FoldedWord& folded,
+                                       std::uint16_t fieldOffset, SourceSpan reference) {
+  std::size_t slot = lowestFree_;
+  while (slot < forwardRefs_.size() && forwardRefs_[slot].name) ++slot;
+  if (slot == forwardRefs_.size()) {
     if (forwardRefs_.size() == kMaxForwardRefs) RaiseError(ErrorCode::kTooManyForwardRefs);
-    free = forwardRefs_.emplace(forwardRefs_.end());
+    forwardRefs_.emplace_back();
   }
-  free->name = UpperCase(word);
-  free->fieldOffset = fieldOffset;
-  free->reference = reference;
-  return *free->name;
+  ForwardRef& ref = forwardRefs_[slot];
+  std::string& name = ref.name.emplace(word);
+  UpperCaseInPlace(name.data(), name.size());
+  ref.hash = folded.hash;
+  ref.fieldOffset = fieldOffset;
+  ref.reference = reference;
+  lowestFree_ = slot + 1;
+  ++waiting_;
+  return name;
 }
 
 void Labels::CheckUnresolvedLabels() const {
@@ -170,6 +181,8 @@ void Labels::ReleaseNames() {
   names_.clear();
   labelSlots_.clear();
   for (ForwardRef& ref : forwardRefs_) ref.name.reset();
+  lowestFree_ = 0;
+  waiting_ = 0;
 }
 
 }  // namespace veldor::codegen

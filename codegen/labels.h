@@ -7,6 +7,8 @@
 // definition patches every jump waiting for it and frees their slots.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,34 +37,37 @@ inline constexpr std::size_t kMaxForwardRefs = 2000;
 // own upper-cased copy, so that a jump to a label already defined makes none.
 class Labels {
  public:
-  struct DefinedLabel {
-    std::string_view name;  // the stored name; it holds until the next label is added
-    std::uint16_t offset;
+  // What a jump to a label gets: the label's offset where it is defined, or
+  // else nothing, the jump then waiting for it; and the stored name, which
+  // holds until the next label or waiting jump is added.
+  struct JumpTarget {
+    std::optional<std::uint16_t> offset;
+    std::string_view name;
   };
 
-  // The label that `word` names, or nothing.
-  std::optional<DefinedLabel> FindLabel(std::string_view word) const;
+  // The target of a jump to the label `word` names, whose JumpTarget field
+  // is at `fieldOffset`. A label not yet defined takes the lowest free
+  // ForwardRefTable slot, which waits for it; `reference` is where the word
+  // stands in the script. A full table ends the run.
+  JumpTarget AddJump(std::string_view word, std::uint16_t fieldOffset, SourceSpan reference);
 
   // Enters the label that `word` names, defined at `offset`, and gives its
   // stored name, which holds until the next label is added. A name already
   // defined, or a full table, ends the run.
   std::string_view AddLabel(std::string_view word, std::uint16_t offset);
 
-  // Records a JumpTarget at `fieldOffset` that waits for the label `word`
-  // names, and gives the stored name, which holds until the next reference
-  // is added; `reference` is where the word stands in the script. A full
-  // table ends the run.
-  std::string_view AddForwardRef(std::string_view word, std::uint16_t fieldOffset,
-                                 SourceSpan reference);
-
-  // Calls `patch` with the field offset of every slot that waits for `name`
-  // (upper case), in slot order, and frees the slot.
+  // Calls `patch` with the field offset of every slot that waits for the
+  // label added last, in slot order, and frees the slot.
   template <typename Patch>
-  void ResolveForwardRefs(std::string_view name, Patch patch) {
+  void ResolveForwardRefs(Patch patch) {
+    if (waiting_ == 0) return;
+    const Label& label = labels_.back();
+    const std::string_view name = NameOf(label);
     for (ForwardRef& ref : forwardRefs_) {
-      if (!ref.name || *ref.name != name) continue;
+      // The hash first: it tells most other names apart without comparing them.
+      if (!ref.name || ref.hash != label.hash || *ref.name != name) continue;
       patch(ref.fieldOffset);
-      ref = {};
+      FreeForwardRef(static_cast<std::size_t>(&ref - forwardRefs_.data()));
     }
   }
 
@@ -83,14 +88,15 @@ class Labels {
 
  private:
   struct ForwardRef {
-    std::optional<std::string> name;  // none while the slot is free
+    std::optional<std::string> name;  // upper case; none while the slot is free
+    std::uint64_t hash = 0;           // of the name, as a FoldedWord's
     std::uint16_t fieldOffset = 0;
     SourceSpan reference;
   };
 
-  // A word as it reads upper-cased, in the form that names are compared in:
-  // its first eight characters (all of a shorter one) as one number, and a
-  // hash of all of them.
+  // A word in the form that names are compared in: its first eight
+  // characters (all of a shorter one) as one number, as they stand, and a
+  // hash of all of them that a word and its upper-cased form share.
   struct FoldedWord {
     std::uint64_t head;
     std::uint64_t hash;
@@ -99,7 +105,9 @@ class Labels {
 
   // A label of the LabelTable; its name stands in `names_`.
   struct Label {
-    FoldedWord folded;  // of the name; the hash also places it when the slots grow
+    std::uint64_t hash;      // the name's FoldedWord's; it also places it when the slots grow
+    std::uint64_t head;      // and its head, upper case
+    std::uint64_t capitals;  // the case bits of the capital letters in the head
     std::uint32_t nameBegin;
     std::uint16_t nameLength;
     std::uint16_t offset;
@@ -115,6 +123,15 @@ class Labels {
   std::size_t SlotOf(std::string_view word, const FoldedWord& folded) const;
   // Doubles the slots, placing every label again.
   void GrowSlots();
+  // Records the jump to `word`, folded to `folded`, as waiting; gives the
+  // stored name.
+  std::string_view AddForwardRef(std::string_view word, const FoldedWord& folded,
+                                 std::uint16_t fieldOffset, SourceSpan reference);
+  void FreeForwardRef(std::size_t slot) {
+    forwardRefs_[slot] = {};
+    --waiting_;
+    lowestFree_ = std::min(lowestFree_, slot);
+  }
 
   // The LabelTable, in order of definition, with the names one after another
   // in one text, and an open-addressed hash table of it: each slot holds a
@@ -125,8 +142,13 @@ class Labels {
   std::vector<std::uint16_t> labelSlots_;
   // The ForwardRefTable up to its high-water mark, the highest slot ever
   // taken: slot k is element k - 1. It grows as slots above it are taken and
-  // never shrinks; every slot beyond it is free.
+  // never shrinks; every slot beyond it is free. No slot below `lowestFree_`
+  // is free, so that the search for the lowest free one starts there; and
+  // `waiting_` slots are taken, so that a definition that nothing waits for
+  // looks at none.
   std::vector<ForwardRef> forwardRefs_;
+  std::size_t lowestFree_ = 0;
+  std::size_t waiting_ = 0;
 };
 
 }  // namespace veldor::codegen

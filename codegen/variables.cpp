@@ -73,9 +73,13 @@ std::optional<std::uint16_t> LookupVariableUpperCased(std::string_view word) {
   return AddressAt(kVariableNames.FindUpperCased(word));
 }
 
-ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word,
-                                 SourceSpan wordSpan) {
-  if (!StartsWithMemoryPrefix(word)) return {LookupVariableUpperCased(word), wordSpan, false};
+namespace {
+
+// `ResolveVariable` for a word that begins with MEM[. Out of line: a name,
+// the commoner word, does not pay for the frame of the text kept here.
+[[gnu::noinline]] ResolvedVariable ResolveMemoryReference(source::Scanner& scanner,
+                                                          std::string_view word,
+                                                          SourceSpan wordSpan) {
   std::string kept;
   const std::string_view index =
       CollectMemoryIndex(scanner, word.substr(kMemoryPrefix.size()), kept);
@@ -89,6 +93,14 @@ ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word
   const std::int64_t written =
       scanner.observer() != nullptr ? *source::ParseWrittenInteger(index) : 0;
   return {address, span, true, written};
+}
+
+}  // namespace
+
+ResolvedVariable ResolveVariable(source::Scanner& scanner, std::string_view word,
+                                 SourceSpan wordSpan) {
+  if (!StartsWithMemoryPrefix(word)) return {LookupVariableUpperCased(word), wordSpan, false};
+  return ResolveMemoryReference(scanner, word, wordSpan);
 }
 
 void NoteVariable(const Context& context, const ResolvedVariable& variable) {

@@ -67,6 +67,31 @@ constexpr std::uint64_t UpperCaseBytes(std::uint64_t bytes) {
   return bytes - (small >> 2);
 }
 
+// 0x20, the bit in which a letter's two cases differ, in each byte of a
+// number that is a capital letter, 'A' to 'Z'; 0 in every other byte.
+constexpr std::uint64_t CapitalLetterBits(std::uint64_t bytes) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const std::uint64_t low7 = bytes & (0x7F * kOnes);
+  const std::uint64_t fromA = low7 + (0x80 - 'A') * kOnes;      // high bit: 'A' or above
+  const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;  // high bit: above 'Z'
+  return (fromA & ~pastZ & ~bytes & (0x80 * kOnes)) >> 2;
+}
+
+// 0x20 in every byte: setting it in two texts' bytes makes them agree where
+// they differ only in the case of letters (and in a few pairs of other bytes).
+inline constexpr std::uint64_t kCaseBits = 0x2020202020202020u;
+
+// `UpperCase` on `count` bytes where they stand, eight at a time.
+inline void UpperCaseInPlace(char* bytes, std::size_t count) {
+  for (; count >= 8; bytes += 8, count -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    word = UpperCaseBytes(word);
+    std::memcpy(bytes, &word, sizeof word);
+  }
+  for (; count > 0; ++bytes, --count) *bytes = UpperCase(*bytes);
+}
+
 // True when `text`, upper-cased, equals `upper`, without making a copy. A
 // character that differs can still match only as a small letter of `text`.
 constexpr bool EqualsUpperCase(std::string_view text, std::string_view upper) {

@@ -189,11 +189,37 @@ const char* AccumulateDigits(const char* at, const char* end, std::uint64_t& who
   return at;
 }
 
-// The common constant, a sign and at most kExactDigits digits with or
-// without a point and no exponent, read in one pass: the general path would
-// come to the same whole number divided by the same exact power of ten, and
-// such a value is never beyond the limits. Nothing when the text is of
-// another form, which the general path then decides.
+// The exponent of a constant after its 'E': an optional sign and one or two
+// digits to the end of the text, at most kMaxExponent. Nothing for any other
+// exponent, valid or not, which the general path then decides.
+std::optional<int> ShortExponent(const char* at, const char* const end) {
+  const bool negative = at != end && *at == '-';
+  if (at != end && (*at == '-' || *at == '+')) ++at;
+  const auto count = end - at;
+  if (count < 1 || count > 2) return std::nullopt;
+  std::uint64_t magnitude = 0;
+  if (AccumulateDigits(at, end, magnitude) != end || magnitude > kMaxExponent) return std::nullopt;
+  const auto exponent = static_cast<int>(magnitude);
+  return negative ? -exponent : exponent;
+}
+
+// The value of `whole` times 10^power, `whole` being below 10^kExactDigits
+// and the power within kExactPowers either way: a single multiplication or
+// division of two exact doubles, rounded once, as `DecimalValue` does. Such a
+// value is never beyond the limits of a real.
+double ExactValue(bool negative, std::uint64_t whole, int power) {
+  if (whole == 0) return 0.0;  // no minus sign on 0
+  const auto wholeValue = static_cast<double>(whole);
+  const double magnitude = power >= 0 ? wholeValue * kPowersOfTen[static_cast<std::size_t>(power)]
+                                      : wholeValue / kPowersOfTen[static_cast<std::size_t>(-power)];
+  return negative ? -magnitude : magnitude;
+}
+
+// The common constant, a sign, at most kExactDigits digits with or without a
+// point, and an exponent of at most two digits that leaves the power of ten
+// within kExactPowers, read in one pass: the general path would come to the
+// same whole number times or divided by the same exact power of ten. Nothing
+// when the text is of another form, which the general path then decides.
 std::optional<double> ParsePlainReal(std::string_view text) {
   const char* at = text.data();
   const char* const end = at + text.size();
@@ -211,8 +237,16 @@ std::optional<double> ParsePlainReal(std::string_view text) {
     at = AccumulateDigits(at, end, whole);
     fraction = static_cast<std::size_t>(at - fractionBegin);
   }
-  if (at != end || (digits == 0 && !point) || digits + fraction > kExactDigits) return std::nullopt;
-  return PlainRealValue(negative, whole, fraction);
+  if ((digits == 0 && !point) || digits + fraction > kExactDigits) return std::nullopt;
+  int power = -static_cast<int>(fraction);
+  if (at != end) {
+    if (*at != 'E' && *at != 'e') return std::nullopt;
+    const std::optional<int> exponent = ShortExponent(at + 1, end);
+    if (!exponent) return std::nullopt;
+    power += *exponent;
+    if (power < -kExactPowers || power > kExactPowers) return std::nullopt;
+  }
+  return ExactValue(negative, whole, power);
 }
 
 }  // namespace
@@ -301,10 +335,8 @@ namespace {
 }  // namespace
 
 double PlainRealValue(bool negative, std::uint64_t whole, std::size_t fractionDigits) {
-  static_assert(kPlainRealDigits == kExactDigits);
-  if (whole == 0) return 0.0;  // no minus sign on 0
-  const double magnitude = static_cast<double>(whole) / kPowersOfTen[fractionDigits];
-  return negative ? -magnitude : magnitude;
+  static_assert(kPlainRealDigits == kExactDigits && kPlainRealDigits <= kExactPowers);
+  return ExactValue(negative, whole, -static_cast<int>(fractionDigits));
 }
 
 std::optional<double> ParseReal(std::string_view text) {

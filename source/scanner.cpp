@@ -55,8 +55,10 @@ bool Scanner::FindNonBlankOnLaterLines() {
   return true;
 }
 
-// Blanks are skipped again, to no effect, before the lines after them are read.
+// Most often blanks on the line come before the character; only then are
+// further lines looked at, where the blanks are skipped again, to no effect.
 void Scanner::ExpectCharFurtherOn(char ch) {
+  if (SkipBlanks() && AtCursor() == ch) return TakeCharacter();
   if (!FindNonBlank()) RaiseError(ErrorCode::kUnexpectedEnd);
   MarkItem(lineCursor_, lineCursor_ + 1);
   if (AtCursor() != ch) RaiseError(ExpectedCharacter(ch));

@@ -88,6 +88,20 @@ inline std::size_t LeadingBlanks(std::string_view text) {
   return count;
 }
 
+// The first TokenDelimiter from `at` on, or `end`. Four characters are
+// looked up in each step while four are left, which takes one test of the
+// end for four of them rather than one for each.
+inline const char* WordEnd(const char* at, const char* end) {
+  for (; end - at >= 4; at += 4) {
+    if (IsTokenDelimiter(at[0])) return at;
+    if (IsTokenDelimiter(at[1])) return at + 1;
+    if (IsTokenDelimiter(at[2])) return at + 2;
+    if (IsTokenDelimiter(at[3])) return at + 3;
+  }
+  while (at != end && !IsTokenDelimiter(*at)) ++at;
+  return at;
+}
+
 class Scanner {
  public:
   // `echo` receives every line read (standalone mode); null for none.
@@ -180,12 +194,18 @@ class Scanner {
   }
   // Skips blanks, reading further lines; false when the script has ended.
   bool FindNonBlank();
+  // Consumes the character at the cursor as the item looked at.
+  void TakeCharacter() {
+    MarkItem(lineCursor_, lineCursor_ + 1);
+    ++lineCursor_;
+    MarkConsumed(lineCursor_);
+  }
   // The steps below are kept out of line (noinline), so that the inline ones
   // that every line and word take stay small where they are compiled in.
   //
   // `FindNonBlank` once the current line has no non-blank character left.
   [[gnu::noinline]] bool FindNonBlankOnLaterLines();
-  // `ExpectChar` where the character is not the next one on the line.
+  // `ExpectChar` where the character does not stand at the cursor.
   [[gnu::noinline]] void ExpectCharFurtherOn(char ch);
   // `ReadLine` when the reader found no line: the end of the script, a
   // failed read, or a script of LF-only lines.
@@ -273,8 +293,7 @@ inline bool Scanner::ReadWord(std::string_view& word, std::size_t start) {
   }
   const char* const begin = Line().data() + (start - 1);
   const char* const end = Line().data() + Line().size();
-  const char* next = begin + 1;
-  while (next != end && !IsTokenDelimiter(*next)) ++next;
+  const char* const next = WordEnd(begin + 1, end);
   word = {begin, static_cast<std::size_t>(next - begin)};
   lineCursor_ = start + word.size();
   MarkItem(start, lineCursor_);
@@ -297,11 +316,11 @@ inline bool Scanner::NextToken(std::string_view& word) {
   return ReadWord(word, start);
 }
 
+// The character most often stands right at the cursor; blanks before it are
+// passed over out of line.
 inline void Scanner::ExpectChar(char ch) {
-  if (!SkipBlanks() || AtCursor() != ch) return ExpectCharFurtherOn(ch);
-  MarkItem(lineCursor_, lineCursor_ + 1);
-  ++lineCursor_;
-  MarkConsumed(lineCursor_);
+  if (!WithinLine() || AtCursor() != ch) return ExpectCharFurtherOn(ch);
+  TakeCharacter();
 }
 
 inline void Scanner::SkipRestOfLine() {

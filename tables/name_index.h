@@ -1,8 +1,8 @@
 // Finding a row of a constant table by its name, built with the table at
 // compile time.
 //
-// The index is a hash table of row numbers, open-addressed. Its hash folds
-// 'a' to 'z' as UpperCase does, so one index serves both ways of looking a
+// The index is a hash table of row numbers, open-addressed. Its hash ignores
+// the case bit of every byte, so one index serves both ways of looking a
 // word up: exactly (the word must equal the name) and as the word would read
 // upper-cased (without making that upper-cased copy). The names are unique
 // and upper case, so either way finds what a scan of the rows in their order
@@ -33,9 +33,10 @@ class NameIndex {
   constexpr explicit NameIndex(const std::array<std::string_view, Rows>& names) : names_(names) {
     slots_.fill(kEmpty);
     for (std::size_t row = 0; row < Rows; ++row) {
-      keys_[row] = KeyOf(names[row]);
+      heads_[row] = HeadOf(names[row]);
+      letters_[row] = CapitalLetterBits(heads_[row]);
       if (names[row].empty()) continue;
-      std::size_t slot = SlotOf(keys_[row], names[row].size());
+      std::size_t slot = SlotOf(heads_[row], names[row].size());
       while (slots_[slot] != kEmpty) slot = (slot + 1) % Slots;
       slots_[slot] = static_cast<std::int16_t>(row);
     }
@@ -43,51 +44,58 @@ class NameIndex {
 
   // The row whose name equals `word`, or kNameNotFound.
   constexpr int Find(std::string_view word) const {
-    return Probe(word, [](std::string_view name, std::string_view text) { return name == text; });
+    return Probe(word, [&](std::size_t row, std::uint64_t head) {
+      return head == heads_[row] && names_[row] == word;
+    });
   }
 
-  // The row whose name equals `word` upper-cased, or kNameNotFound. Where the
-  // keys agree, only the characters after the eighth are left to compare.
+  // The row whose name equals `word` upper-cased, or kNameNotFound. The
+  // heads agree where they differ only in the case bit of the name's
+  // letters; only the characters after the eighth are left to compare.
   constexpr int FindUpperCased(std::string_view word) const {
-    return Probe(word, [](std::string_view name, std::string_view text) {
-      return text.size() <= kKeyLength ||
-             EqualsUpperCase(text.substr(kKeyLength), name.substr(kKeyLength));
+    return Probe(word, [&](std::size_t row, std::uint64_t head) {
+      return ((head ^ heads_[row]) & ~letters_[row]) == 0 &&
+             (word.size() <= kHeadLength ||
+              EqualsUpperCase(word.substr(kHeadLength), names_[row].substr(kHeadLength)));
     });
   }
 
  private:
   static constexpr std::int16_t kEmpty = -1;
-  static constexpr std::size_t kKeyLength = 8;
+  static constexpr std::size_t kHeadLength = 8;
 
-  // A word's first eight characters (all of a shorter one) upper-cased, as
-  // one number: a word and its upper-cased form share their key, and so
-  // their slot. Among the names of a table they differ often enough for a
-  // slot or two of probing.
-  static constexpr std::uint64_t KeyOf(std::string_view word) {
-    return UpperCaseBytes(PackedBytes(word.data(), std::min(word.size(), kKeyLength)));
+  // A word's first eight characters (all of a shorter one) as one number, as
+  // they stand.
+  static constexpr std::uint64_t HeadOf(std::string_view word) {
+    return PackedBytes(word.data(), std::min(word.size(), kHeadLength));
   }
 
-  static constexpr std::size_t SlotOf(std::uint64_t key, std::size_t length) {
+  // The slot of a head and length. The case bit of every byte is set first,
+  // so that a word and its upper-cased form share their slot, without making
+  // the upper-cased form; among the names of a table the heads differ often
+  // enough for a slot or two of probing.
+  static constexpr std::size_t SlotOf(std::uint64_t head, std::size_t length) {
     constexpr int kSlotBits = std::countr_zero(Slots);
-    return static_cast<std::size_t>(((key ^ length) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    return static_cast<std::size_t>((((head | kCaseBits) ^ length) * 0x9E3779B97F4A7C15u) >>
+                                    (64 - kSlotBits));
   }
 
-  // The rows whose slots the word's key leads to, as long as the name's
-  // length and key are the word's, are handed to `equal` for the rest.
-  template <typename Equal>
-  constexpr int Probe(std::string_view word, Equal equal) const {
-    const std::uint64_t key = KeyOf(word);
-    for (std::size_t slot = SlotOf(key, word.size()); slots_[slot] != kEmpty;
+  // The rows whose slots the word's head leads to, as long as the name's
+  // length is the word's, are handed to `match` with the word's head.
+  template <typename Match>
+  constexpr int Probe(std::string_view word, Match match) const {
+    const std::uint64_t head = HeadOf(word);
+    for (std::size_t slot = SlotOf(head, word.size()); slots_[slot] != kEmpty;
          slot = (slot + 1) % Slots) {
       const auto row = static_cast<std::size_t>(slots_[slot]);
-      if (keys_[row] == key && names_[row].size() == word.size() && equal(names_[row], word))
-        return static_cast<int>(row);
+      if (names_[row].size() == word.size() && match(row, head)) return static_cast<int>(row);
     }
     return kNameNotFound;
   }
 
   std::array<std::string_view, Rows> names_;
-  std::array<std::uint64_t, Rows> keys_{};
+  std::array<std::uint64_t, Rows> heads_{};
+  std::array<std::uint64_t, Rows> letters_{};
   std::array<std::int16_t, Slots> slots_{};
 };
 

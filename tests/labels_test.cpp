@@ -203,6 +203,33 @@ TEST(LabelNames, NamesAlikeInTheirFirstCharactersAreDifferentLabels) {
   EXPECT_EQ(HexOf(result.adventure), HexOf(Hex(expected)));
 }
 
+// Only letters have two cases: a byte that differs from the name's only in
+// the bit that tells a letter's cases apart is another byte, in the first
+// eight characters and after them.
+TEST(LabelNames, BytesAlikeButForTheirCaseBitAreOtherNamesUnlessLetters) {
+  struct Case {
+    std::string_view definition;
+    std::string_view reference;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"A_B:",
+       "GOTO a\x7F"
+       "b",
+       "Label A\x7F"
+       "B not found"},
+      {"X@Y:", "GOTO x`y", "Label X`Y not found"},
+      {"LONG_NAME[1]:", "GOTO long_name{1]", "Label LONG_NAME{1] not found"},
+      {"LONG_NAME_\xC4:", "GOTO long_name_\xE4", "Label LONG_NAME_\xE4 not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reference);
+    const std::vector<std::string_view> lines = {c.definition, c.reference};
+    const auto result = testing::Compile(Script(lines));
+    EXPECT_EQ(result.console, Echo(lines) + std::string(c.message) + "\n");
+  }
+}
+
 // --- Offsets -----------------------------------------------------------------
 
 TEST(LabelOffsets, LabelsInARowShareAnOffsetAndAFinalLabelGetsTheFileLength) {

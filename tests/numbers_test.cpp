@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -223,6 +224,10 @@ TEST(ParseReal, ShortAndGeneralWaysAgreeWithFromChars) {
       "1E22",
       "1E23",
       "8.589973E9",
+      "123456789012345E7",
+      "1.23456789012345e-7",
+      "0.5E-21",
+      "9.99999999999999E+22",
       "+7.5",
       "000000000000000000012.5",
       "12.500000000000000000000",
@@ -256,14 +261,26 @@ TEST(ParseReal, ShortAndGeneralWaysAgreeWithFromChars) {
     text += digits(integer);
     if (random() % 3 != 0) text += '.' + digits(fraction);
     if (random() % 8 == 0) text += '5';
+    std::size_t digitCount = 0;
+    for (const char ch : text) digitCount += ch >= '0' && ch <= '9' ? 1 : 0;
     const bool exponent = random() % 4 == 0;
-    if (exponent) text += 'E' + std::to_string(static_cast<int>(random() % 80) - 40);
+    const int power = static_cast<int>(random() % 80) - 40;
+    if (exponent) {
+      text += random() % 2 == 0 ? 'E' : 'e';
+      if (power >= 0 && random() % 2 == 0) text += '+';
+      text += std::to_string(power);
+    }
     SCOPED_TRACE(text);
     const auto value = ParseReal(text);
     const auto expected = FromChars(text);
-    std::size_t digitCount = 0;
-    for (const char ch : text) digitCount += ch >= '0' && ch <= '9' ? 1 : 0;
-    if (!exponent && digitCount > 0 && digitCount <= 15) {
+    // The short way also takes an exponent of two digits that leaves the
+    // power of ten, less the fraction's digits, within 22 either way.
+    const std::size_t fractionDigits =
+        text.find('.') == std::string::npos
+            ? 0
+            : std::strspn(text.c_str() + text.find('.') + 1, "0123456789");
+    const int shortPower = (exponent ? power : 0) - static_cast<int>(fractionDigits);
+    if (digitCount > 0 && digitCount <= 15 && shortPower >= -22 && shortPower <= 22) {
       ++shortWay;
       ASSERT_TRUE(value.has_value());  // never beyond the limits
     }

@@ -261,6 +261,23 @@ TEST_F(ScannerTest, AWordEndsAtATokenDelimiter) {
   }
 }
 
+// The end of a word is looked for several characters at a time: every
+// length up to past two such steps ends where it should, at each delimiter
+// and at the end of the line.
+TEST_F(ScannerTest, AWordOfAnyLengthEndsAtItsDelimiter) {
+  for (std::size_t length = 1; length <= 10; ++length) {
+    const std::string wordText = std::string(length - 1, 'W') + "Z";
+    for (const std::string_view after : {" x", "\tx", "\"x", "(x", ")x", ",x", ";x", ""}) {
+      SCOPED_TRACE(std::to_string(length) + " then '" + std::string(after) + "'");
+      OpenAndRead(" " + wordText + std::string(after));
+      std::string_view word;
+      ASSERT_TRUE(scanner().NextToken(word));
+      EXPECT_EQ(word, wordText);
+      EXPECT_EQ(scanner().LineCursor(), length + 2);
+    }
+  }
+}
+
 TEST_F(ScannerTest, NextTokenGivesNoWordAtAComment) {
   OpenAndRead("   ; remark\r\nNEXT");
   std::string_view word = "old";

@@ -22,7 +22,7 @@ constexpr Option kCheckOptions[] = {
      "what becomes of the warning NAME: -Wno-NAME off,\n"
      "-Werror=NAME an error, -Wno-error=NAME or -WNAME a warning\n"
      "again; in the order given, after --werror",
-     true},
+     true, ValueKind::kWarning},
     {"--format", "text|json", "text (the default), or one JSON array of findings, for tools"},
     {"--color", "auto|always|never",
      "each finding's line and a caret under its place, in colour\n"
@@ -50,7 +50,8 @@ constexpr Option kLspOptions[] = {
     {"--stdio", "", "the transport, which clients often name; the only one"},
     {"--clientProcessId", "N",
      "the client's process, which clients often name; the\n"
-     "server ends with its input instead"},
+     "server ends with its input instead",
+     false, ValueKind::kNumber},
 };
 constexpr Option kNewOptions[] = {
     {"--vscode", "",

@@ -14,13 +14,19 @@ namespace veldor::tool {
 
 // One option of a subcommand: what the parser accepts, what `help` lists and
 // what the shell completions offer are all read from these rows.
+// What a value that is no choice names, which the shells' completions offer:
+// a file, a warning (-W's, in any of its forms), or a number, which nothing
+// completes.
+enum class ValueKind { kFile, kWarning, kNumber };
+
 struct Option {
   std::string_view name;   // "-o", "--format"
   std::string_view value;  // "" for a flag; words apart by '|' ("text|json")
-                           // for a choice; else the name of a file ("LISTING")
+                           // for a choice; else what it names ("LISTING")
   std::string_view help;   // lines apart by '\n'
   bool attached = false;   // the value follows the name in the same word,
                            // as in -Wunused-label
+  ValueKind kind = ValueKind::kFile;
 };
 
 // The words a choice allows: "text|json" gives "text" and "json"; nothing

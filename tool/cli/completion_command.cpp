@@ -8,6 +8,7 @@
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
 #include "tool/cli/run.h"
+#include "tool/script/traps.h"
 
 namespace veldor::tool {
 
@@ -16,16 +17,31 @@ namespace {
 // The first line of an option's help: the shells show one line.
 std::string_view FirstLine(std::string_view help) { return help.substr(0, help.find('\n')); }
 
-bool TakesFile(const Option& option) { return !option.value.empty() && ChoicesOf(option).empty(); }
-
-// An option's choices as one word list: "auto always never".
-std::string ChoiceList(const std::vector<std::string_view>& choices) {
-  std::string words;
-  for (const std::string_view choice : choices) {
-    if (!words.empty()) words += ' ';
-    words.append(choice);
-  }
+// The words that the shell offers for an option's value: a choice's words,
+// or every warning in each of its forms ("unused-label", "no-unused-label",
+// "error=unused-label", "no-error=unused-label"); none for a file or a number.
+std::vector<std::string> ValueWords(const Option& option) {
+  std::vector<std::string> words;
+  for (const std::string_view choice : ChoicesOf(option)) words.emplace_back(choice);
+  if (option.kind == ValueKind::kWarning)
+    for (const std::string_view form : {"", "no-", "error=", "no-error="})
+      for (const std::string_view name : WarningNames())
+        words.push_back(std::string(form) + std::string(name));
   return words;
+}
+
+bool TakesFile(const Option& option) {
+  return !option.value.empty() && option.kind == ValueKind::kFile && ChoicesOf(option).empty();
+}
+
+// Words as one list: "auto always never".
+std::string WordList(const std::vector<std::string>& words) {
+  std::string list;
+  for (const std::string& word : words) {
+    if (!list.empty()) list += ' ';
+    list += word;
+  }
+  return list;
 }
 
 // Single-quoted for the shell: a quote becomes '\''.
@@ -41,17 +57,17 @@ std::string CommandNames() {
   return names + "help";
 }
 
-// Every word an option may be typed as: "--werror", "-o", "--format=text".
+// Every word an option may be typed as: "--werror", "-o", "--format=text",
+// "-Wno-unused-label".
 std::string OptionWords(const Command& command) {
-  std::string words;
+  std::vector<std::string> words;
   for (const Option& option : command.options) {
-    const std::vector<std::string_view> choices = ChoicesOf(option);
-    if (choices.empty()) words += std::string(option.name) + ' ';
-    for (const std::string_view choice : choices)
-      words += std::string(option.name) + '=' + std::string(choice) + ' ';
+    const std::vector<std::string> values = ValueWords(option);
+    if (values.empty()) words.emplace_back(option.name);
+    for (const std::string& value : values)
+      words.push_back(std::string(option.name) + (option.attached ? "" : "=") + value);
   }
-  if (!words.empty()) words.pop_back();
-  return words;
+  return WordList(words);
 }
 
 void WriteBash(std::ostream& out) {
@@ -72,10 +88,13 @@ void WriteBash(std::ostream& out) {
          "  case ${COMP_WORDS[1]} in\n";
   for (const Command& command : Commands()) {
     out << "    " << command.name << ")\n";
-    for (const Option& option : command.options)
+    for (const Option& option : command.options) {
       if (TakesFile(option))
         out << "      [[ $prev == " << option.name
             << " ]] && { COMPREPLY=($(compgen -f -- \"$cur\")); return; }\n";
+      if (option.kind == ValueKind::kNumber)
+        out << "      [[ $prev == " << option.name << " ]] && return\n";
+    }
     out << "      options="
         << Quoted(OptionWords(command) + (command.options.empty() ? "" : " ") + "--help")
         << " ;;\n";
@@ -131,19 +150,19 @@ void WriteZsh(std::ostream& out) {
     out << "    " << command.name << ")\n      _arguments";
     for (const Option& option : command.options) {
       const std::string help = "[" + ZshText(FirstLine(option.help)) + "]";
-      const std::vector<std::string_view> choices = ChoicesOf(option);
+      const std::vector<std::string> values = ValueWords(option);
+      // An attached value follows the name in its word ("-W-"), a choice
+      // after '='; a number is not completed (an action of one blank).
+      const std::string named = std::string(option.name) + (option.attached ? "-" : "") +
+                                (ChoicesOf(option).empty() ? "" : "=") + help + ":" +
+                                ZshText(option.value) + ":";
       std::string described;
-      if (option.value.empty()) {
+      if (option.value.empty())
         described = std::string(option.name) + help;
-      } else if (!choices.empty()) {
-        const std::string words = ChoiceList(choices);
-        described = std::string(option.name) + "=" + help + ":" + std::string(option.value) + ":(" +
-                    words + ")";
-      } else {
-        // An attached value follows the name in its word: "-W-".
-        described = std::string(option.name) + (option.attached ? "-" : "") + help + ":" +
-                    ZshText(option.value) + ":_files";
-      }
+      else if (!values.empty())
+        described = named + "(" + WordList(values) + ")";
+      else
+        described = named + (option.kind == ValueKind::kNumber ? " " : "_files");
       out << " \\\n        " << Quoted(described);
     }
     out << " \\\n        '--help[describe the command]' \\\n        '*:file:_files' ;;\n";
@@ -172,13 +191,13 @@ void WriteFish(std::ostream& out) {
       const std::string_view bare = option.name.substr(option.name.starts_with("--") ? 2 : 1);
       out << "complete -c veldor-tool " << when << (option.name.starts_with("--") ? " -l " : " -s ")
           << bare;
-      const std::vector<std::string_view> choices = ChoicesOf(option);
-      if (!choices.empty()) {
-        const std::string words = ChoiceList(choices);
-        out << " -x -a " << Quoted(words);
-      } else if (!option.value.empty()) {
+      const std::vector<std::string> values = ValueWords(option);
+      if (!values.empty())
+        out << " -x -a " << Quoted(WordList(values));
+      else if (option.kind == ValueKind::kNumber)
+        out << " -x";
+      else if (!option.value.empty())
         out << " -r -F";
-      }
       out << " -d " << Quoted(FirstLine(option.help)) << '\n';
     }
   }

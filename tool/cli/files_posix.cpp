@@ -3,10 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -155,15 +151,5 @@ std::string FileNamedBy(const std::string& path) {
 void PrepareStandardStreams() {}
 
 void SurviveClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
-
-bool IsTerminal(StandardStream stream) {
-  const int descriptor = stream == StandardStream::kOutput ? STDOUT_FILENO : STDERR_FILENO;
-#ifdef __EMSCRIPTEN__
-  // Under Node the emulated streams all claim to be terminals: Node's own tell.
-  return EM_ASM_INT({ return require('tty').isatty($0) ? 1 : 0; }, descriptor) == 1;
-#else
-  return isatty(descriptor) == 1;
-#endif
-}
 
 }  // namespace veldor::tool

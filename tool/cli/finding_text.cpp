@@ -76,6 +76,10 @@ FindingStyle StyleFor(ColorChoice choice, bool terminal, bool noColor) {
   return {};
 }
 
+FindingStyle ErrorStyle(const Console& console) {
+  return StyleFor(ColorChoice::kAuto, console.errIsTerminal, console.noColor);
+}
+
 std::string RenderFinding(std::string_view file, std::string_view script, const Finding& finding,
                           FindingStyle style) {
   if (!style.sourceLines && !style.colour) return FormatFindingWithNotes(file, finding);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "tool/cli/run.h"
 #include "tool/script/findings.h"
 
 namespace veldor::tool {
@@ -28,6 +29,10 @@ struct FindingStyle {
 // What a stream gets: `always` both, `never` neither, `auto` both on a
 // terminal, without colour where the user asked for none (NO_COLOR).
 FindingStyle StyleFor(ColorChoice choice, bool terminal, bool noColor);
+
+// The style of the errors that a command without --color prints on standard
+// error: `auto` for that stream.
+FindingStyle ErrorStyle(const Console& console);
 
 // The finding and its notes, each line ended by a line feed. With no source
 // lines and no colour this is `FormatFindingWithNotes`.

@@ -8,6 +8,7 @@
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
 #include "tool/cli/files.h"
+#include "tool/cli/finding_text.h"
 #include "tool/cli/run.h"
 #include "tool/cli/script_file.h"
 #include "tool/format/canonical_layout.h"
@@ -26,15 +27,13 @@ enum class Action : std::uint8_t { kPrint, kRewrite, kCheck };
 // As `check` reports an error, so that editors and CI read it the same way;
 // a script refused for its LF-only line ends gets the note that names the fix.
 void ReportRefusal(const std::string& path, std::string_view script, const FormatRefusal& refusal,
-                   bool leftAsItWas, std::ostream& err) {
-  std::string message = refusal.message;
-  if (leftAsItWas) message += "; the script is left as it was";
-  err << FormatFinding(ScriptName(path),
-                       {Severity::kError, std::move(message), refusal.place, {}, {}})
-      << '\n';
-  if (refusal.compiles || !HasLfOnlyLineEnds(script)) return;
-  if (const auto fix = FixOf(ErrorCode::kLineEndsLfOnly, refusal.place))
-    err << FormatNote(ScriptName(path), *fix) << '\n';
+                   bool leftAsItWas, FindingStyle style, std::ostream& err) {
+  Finding finding{Severity::kError, refusal.message, refusal.place, {}, {}};
+  if (leftAsItWas) finding.message += "; the script is left as it was";
+  if (!refusal.compiles && HasLfOnlyLineEnds(script))
+    if (auto fix = FixOf(ErrorCode::kLineEndsLfOnly, refusal.place))
+      finding.related.push_back(std::move(*fix));
+  err << RenderFinding(ScriptName(path), script, finding, style);
 }
 
 // Prints or writes what fmt made of the script, or checks that it is the
@@ -67,43 +66,43 @@ bool Deliver(const std::string& path, Action action, std::string_view script,
 // as a new author's script may not), the conversion alone is delivered, and
 // why there is no layout is reported.
 bool LayOut(const std::string& path, std::string_view script, Action action, bool crlf,
-            std::ostream& out, std::ostream& err) {
+            FindingStyle style, std::ostream& out, std::ostream& err) {
   const bool converting = crlf && HasLfOnlyLineEnds(script);
   const std::string converted = converting ? WithCrLfLineEnds(script) : std::string();
   const std::string_view text = converting ? std::string_view(converted) : script;
   const FormatResult laid = Format(text);
   if (!laid.refusal) return Deliver(path, action, script, laid.text, out, err);
   if (!converting) {
-    ReportRefusal(path, script, *laid.refusal, laid.refusal->compiles, err);
+    ReportRefusal(path, script, *laid.refusal, laid.refusal->compiles, style, err);
     return false;
   }
   // The script is delivered with its line ends mended, but it still fails.
   Deliver(path, action, script, converted, out, err);
-  ReportRefusal(path, converted, *laid.refusal, false, err);
+  ReportRefusal(path, converted, *laid.refusal, false, style, err);
   return false;
 }
 
 // Lays out one script; false when it could not be read, or as LayOut.
-bool FormatScript(const std::string& path, Action action, bool crlf, std::ostream& out,
-                  std::ostream& err) {
+bool FormatScript(const std::string& path, Action action, bool crlf, FindingStyle style,
+                  std::ostream& out, std::ostream& err) {
   std::string error;
   const auto script = ReadScriptBytes(path, kLayoutLimit, error);
   if (!script) {
     err << "veldor-tool fmt: " << error << '\n';
     return false;
   }
-  return LayOut(path, *script, action, crlf, out, err);
+  return LayOut(path, *script, action, crlf, style, out, err);
 }
 
 }  // namespace
 
 int FormatScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
                       std::ostream& err) {
-  return LayOut(std::string(name), script, Action::kPrint, false, out, err) ? kExitDone
-                                                                            : kExitRefused;
+  return LayOut(std::string(name), script, Action::kPrint, false, {}, out, err) ? kExitDone
+                                                                                : kExitRefused;
 }
 
-int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
+int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console) {
   if (parsed.operands.empty()) throw UsageError{"no script given"};
   if (parsed.Has("-i") && parsed.Has("--check"))
     throw UsageError{"-i and --check exclude each other"};
@@ -119,7 +118,9 @@ int RunFmt(const Arguments& parsed, std::ostream& out, std::ostream& err, const 
                                                 : Action::kPrint;
   bool allDone = true;
   for (const std::string_view path : parsed.operands)
-    allDone = FormatScript(std::string(path), action, parsed.Has("--crlf"), out, err) && allDone;
+    allDone = FormatScript(std::string(path), action, parsed.Has("--crlf"), ErrorStyle(console),
+                           out, err) &&
+              allDone;
   return allDone ? kExitDone : kExitRefused;
 }
 

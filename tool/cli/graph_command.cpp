@@ -4,6 +4,7 @@
 #include "tool/cli/adventure_file.h"
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
+#include "tool/cli/finding_text.h"
 #include "tool/cli/run.h"
 #include "tool/cli/script_file.h"
 #include "tool/flow/from_adventure.h"
@@ -14,11 +15,14 @@
 
 namespace veldor::tool {
 
-int GraphScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
-                     std::ostream& err) {
+namespace {
+
+// The graph of the script, or its error on `err` in `style`.
+int GraphScript(std::string_view name, std::string_view script, std::ostream& out,
+                std::ostream& err, FindingStyle style) {
   const Compilation compilation = Compile(script);
   if (const auto failure = ErrorOf(script, compilation)) {
-    err << FormatFindingWithNotes(name, *failure);
+    err << RenderFinding(name, script, *failure, style);
     return kExitRefused;
   }
   const FlowInput flow = FlowOfScript(script, compilation);
@@ -26,7 +30,15 @@ int GraphScriptBytes(std::string_view name, std::string_view script, std::ostrea
   return kExitDone;
 }
 
-int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
+}  // namespace
+
+int GraphScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
+                     std::ostream& err) {
+  return GraphScript(name, script, out, err, {});
+}
+
+int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err,
+             const Console& console) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT, or --adv and one FILE"};
   const std::string_view path = parsed.operands[0];
   if (parsed.Has("--adv")) {
@@ -44,7 +56,7 @@ int RunGraph(const Arguments& parsed, std::ostream& out, std::ostream& err, cons
   }
   const auto script = ReadScript(path, err);
   if (!script) return kExitRefused;
-  return GraphScriptBytes(ScriptName(path), *script, out, err);
+  return GraphScript(ScriptName(path), *script, out, err, ErrorStyle(console));
 }
 
 }  // namespace veldor::tool

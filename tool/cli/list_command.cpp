@@ -4,6 +4,7 @@
 #include "tool/cli/command_mains.h"
 #include "tool/cli/commands.h"
 #include "tool/cli/files.h"
+#include "tool/cli/finding_text.h"
 #include "tool/cli/run.h"
 #include "tool/cli/script_file.h"
 #include "tool/cli/stream_sink.h"
@@ -35,7 +36,7 @@ int ListScriptBytes(std::string_view name, std::string_view script, std::ostream
   return compilation.succeeded ? kExitDone : kExitRefused;
 }
 
-int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console&) {
+int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err, const Console& console) {
   if (parsed.operands.size() != 1) throw UsageError{"expects one SCRIPT"};
   const std::string_view path = parsed.operands[0];
   const std::string_view name = ScriptName(path);
@@ -58,7 +59,7 @@ int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err, const
   }
   // The listing is in the file; the error that cut it short is said here too.
   if (const auto failure = ErrorOf(*script, compilation))
-    err << FormatFindingWithNotes(name, *failure);
+    err << RenderFinding(name, *script, *failure, ErrorStyle(console));
   return status;
 }
 

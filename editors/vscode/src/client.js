@@ -42,25 +42,29 @@ function serverOptions(toolPath, bundled) {
 
 /**
  * Saved files and unsaved ones alike: the server compiles the text it is
- * sent, not the file on disk.
+ * sent, not the file on disk. The server takes the warnings' settings, -W
+ * words as `veldor-tool check` takes them, when it starts.
+ * @param {string[]} [warnings]
  * @returns {import('vscode-languageclient/node').LanguageClientOptions}
  */
-function clientOptions() {
+function clientOptions(warnings = []) {
   return {
     documentSelector: [{ language: LANGUAGE_ID }],
+    initializationOptions: { warnings },
   };
 }
 
 /**
  * A client, not yet started, for the veldor-tool at `toolPath` (or the
- * bundled one). Its id makes the `veldor.trace.server` setting trace the
- * messages.
+ * bundled one), with the warnings' settings. Its id makes the
+ * `veldor.trace.server` setting trace the messages.
  * @param {string | undefined} toolPath
  * @param {string | undefined} bundled
+ * @param {string[]} [warnings]
  */
-function createClient(toolPath, bundled) {
+function createClient(toolPath, bundled, warnings) {
   return new LanguageClient(LANGUAGE_ID, 'VELDOR language server', serverOptions(toolPath, bundled),
-                            clientOptions());
+                            clientOptions(warnings));
 }
 
 module.exports = {

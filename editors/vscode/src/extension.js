@@ -1,11 +1,12 @@
 // @ts-check
 'use strict';
 // Starts the VELDOR language server when a VELDOR script is opened, and
-// starts it anew when the path of veldor-tool changes in the settings.
+// starts it anew when the path of veldor-tool or the warnings' settings change.
 const vscode = require('vscode');
 const { bundledServer, createClient, DEFAULT_TOOL } = require('./client');
 
 const PATH_SETTING = 'veldor.server.path';
+const WARNINGS_SETTING = 'veldor.warnings';
 
 /** @type {import('vscode-languageclient/node').LanguageClient | undefined} */
 let client;
@@ -14,10 +15,16 @@ function configuredToolPath() {
   return vscode.workspace.getConfiguration().get(PATH_SETTING, DEFAULT_TOOL);
 }
 
+/** @returns {string[]} */
+function configuredWarnings() {
+  const words = vscode.workspace.getConfiguration().get(WARNINGS_SETTING, []);
+  return Array.isArray(words) ? words.filter((word) => typeof word === 'string') : [];
+}
+
 /** @param {string} extensionPath */
 async function startClient(extensionPath) {
   const toolPath = configuredToolPath();
-  const started = createClient(toolPath, bundledServer(extensionPath));
+  const started = createClient(toolPath, bundledServer(extensionPath), configuredWarnings());
   client = started;
   try {
     await started.start();
@@ -38,7 +45,10 @@ async function stopClient() {
 /** @param {import('vscode').ExtensionContext} context */
 async function activate(context) {
   context.subscriptions.push(vscode.workspace.onDidChangeConfiguration(async (event) => {
-    if (!event.affectsConfiguration(PATH_SETTING)) return;
+    // The server reads both settings only when it starts.
+    if (!event.affectsConfiguration(PATH_SETTING) && !event.affectsConfiguration(WARNINGS_SETTING)) {
+      return;
+    }
     await stopClient();
     await startClient(context.extensionPath);
   }));

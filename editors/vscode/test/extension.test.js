@@ -2,7 +2,8 @@
 // The extension outside VS Code: its modules load with a stand-in for the
 // 'vscode' module, it serves the language and the setting that package.json
 // contributes, and the command line it gives the language client starts a
-// server that answers the protocol's handshake and reports an error.
+// server that answers the protocol's handshake, takes the warnings' settings
+// and reports errors.
 //
 //   VELDOR_TOOL=build/veldor-tool node --test test/extension.test.js
 const test = require('node:test');
@@ -47,6 +48,10 @@ test('the client serves the language and the setting that package.json contribut
   assert.deepEqual(client.clientOptions().documentSelector, [{ language: client.LANGUAGE_ID }]);
   const properties = manifest.contributes.configuration.properties;
   assert.equal(properties['veldor.server.path'].default, client.DEFAULT_TOOL);
+  assert.deepEqual(properties['veldor.warnings'].default, []);
+  assert.deepEqual(client.clientOptions().initializationOptions, { warnings: [] });
+  assert.deepEqual(client.clientOptions(['-Wno-unused-label']).initializationOptions,
+                   { warnings: ['-Wno-unused-label'] });
   // The client's id is what names its trace setting.
   assert.ok(`${client.LANGUAGE_ID}.trace.server` in properties);
   assert.ok(manifest.dependencies['vscode-languageclient']);
@@ -100,8 +105,10 @@ test('the command starts a server that diagnoses a document and exits after shut
   });
   connection.listen();
   try {
+    // The warnings' settings as the client hands them on: START is never used.
+    const { initializationOptions } = client.clientOptions(['-Werror=unused-label']);
     const { capabilities } = await connection.sendRequest('initialize',
-        { processId: process.pid, rootUri: null, capabilities: {} });
+        { processId: process.pid, rootUri: null, capabilities: {}, initializationOptions });
     assert.ok(capabilities.textDocumentSync, 'textDocumentSync');
     assert.ok(capabilities.hoverProvider, 'hoverProvider');
     connection.sendNotification('initialized', {});
@@ -111,7 +118,7 @@ test('the command starts a server that diagnoses a document and exits after shut
     const report = await diagnosed;
     assert.equal(report.uri, uri);
     assert.deepEqual(report.diagnostics.filter((d) => d.severity === 1).map((d) => d.message),
-                     ["label 'FINISH' not found"]);
+                     ['label START is never used', "label 'FINISH' not found"]);
     await connection.sendRequest('shutdown');
     connection.sendNotification('exit');
     assert.equal(await exited, 0);

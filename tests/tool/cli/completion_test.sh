@@ -31,6 +31,9 @@ bash_cases=(
   'veldor-tool new --|veldor-tool new --|--help --vscode'
   'veldor-tool list -o les|veldor-tool list -o les|lesson.ADV lesson.TXT'
   'veldor-tool list les|veldor-tool list les|lesson.ADV lesson.TXT'
+  'veldor-tool check -Wno-u|veldor-tool check -Wno-u|-Wno-unused-label'
+  'veldor-tool check -Werror=st|veldor-tool check -Werror = st|stored-value'
+  'veldor-tool lsp --clientProcessId |veldor-tool lsp --clientProcessId |'
   'veldor-tool help f|veldor-tool help f|fmt'
   'veldor-tool help fmt |veldor-tool help fmt |'
 )
@@ -53,9 +56,10 @@ if command -v zsh > /dev/null; then
   # so far: _describe and _arguments stand in, printing what they are given.
   zsh_cases=(
     'veldor-tool ch|_describe -t commands command commands'
-    'veldor-tool check --|_arguments --werror[count warnings as errors] -W-[what becomes of the warning NAME\: -Wno-NAME off,]:NAME:_files --format=[text (the default), or one JSON array of findings, for tools]:text|json:(text json) --color=[each finding'"'"'s line and a caret under its place, in colour]:auto|always|never:(auto always never) --help[describe the command] *:file:_files'
+    'veldor-tool check --|_arguments --werror[count warnings as errors] -W-[what becomes of the warning NAME\: -Wno-NAME off,]:NAME:(lone-lf byte-order-mark long-line left-over stored-value unused-label no-lone-lf no-byte-order-mark no-long-line no-left-over no-stored-value no-unused-label error=lone-lf error=byte-order-mark error=long-line error=left-over error=stored-value error=unused-label no-error=lone-lf no-error=byte-order-mark no-error=long-line no-error=left-over no-error=stored-value no-error=unused-label) --format=[text (the default), or one JSON array of findings, for tools]:text|json:(text json) --color=[each finding'"'"'s line and a caret under its place, in colour]:auto|always|never:(auto always never) --help[describe the command] *:file:_files'
     'veldor-tool list -o les|_arguments -o[write the listing to LISTING instead (complete or not at all)]:LISTING:_files --help[describe the command] *:file:_files'
     'veldor-tool help f|_describe -t commands command commands'
+    'veldor-tool lsp --|_arguments --stdio[the transport, which clients often name; the only one] --clientProcessId[the client'"'"'s process, which clients often name; the]:N:  --help[describe the command] *:file:_files'
   )
   for row in "${zsh_cases[@]}"; do
     IFS='|' read -r line expected <<< "$row"
@@ -81,6 +85,8 @@ if command -v fish > /dev/null; then
     'veldor-tool fmt --c|--check --crlf'
     'veldor-tool new --|--vscode'
     'veldor-tool list -o les|lesson.ADV lesson.TXT'
+    'veldor-tool check -Wno-u|-Wno-unused-label'
+    'veldor-tool lsp --clientProcessId |'
     'veldor-tool help gr|graph'
   )
   for row in "${fish_cases[@]}"; do

@@ -31,10 +31,10 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun Tool(std::vector<std::string> arguments) {
+ToolRun Tool(std::vector<std::string> arguments, const tool::Console& console = {}) {
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
   std::ostringstream out, err;
-  const int status = tool::RunTool(views, out, err);
+  const int status = tool::RunTool(views, out, err, console);
   return {status, out.str(), err.str()};
 }
 
@@ -80,6 +80,25 @@ TEST_F(FmtCommand, PrintsEachScriptInItsLayout) {
   EXPECT_EQ(run.out, std::string(kLaidOut) + "        MENU\r\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Read(first), kNotLaidOut);
+}
+
+// On a terminal, an error on standard error shows its line and a caret under
+// its place, as check's do: in fmt, graph and list -o alike.
+TEST_F(FmtCommand, ErrorsOnATerminalShowTheirLine) {
+  const std::string failing = Write("failing.txt", kFailing);
+  const std::string caret =
+      ":2:11: error: Error in constant\n"
+      "   2 | SETVAR(A, FOO)\n"
+      "     |           ^~~\n";
+  const tool::Console terminal{.outIsTerminal = false, .errIsTerminal = true, .noColor = true};
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"fmt", failing}, {"graph", failing}, {"list", failing, "-o", Write("x.lst", "")}}) {
+    SCOPED_TRACE(arguments[0]);
+    const ToolRun run = Tool(arguments, terminal);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(failing + caret), std::string::npos) << run.err;
+    EXPECT_EQ(Tool(arguments).err.find("   2 | "), std::string::npos) << "not on a terminal";
+  }
 }
 
 TEST_F(FmtCommand, RefusesAScriptThatDoesNotCompileWithItsDiagnostic) {

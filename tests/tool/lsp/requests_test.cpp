@@ -224,22 +224,22 @@ TEST(LspRequests, ChangesToADocumentWithLfLineEndsKeepThem) {
 // opened and each time it is saved. Only a `file:` URI names one, and a
 // file that cannot be read tells nothing.
 TEST(LspRequests, WarnsOfASavedFileWithLfLineEnds) {
-  // The URIs here are made from POSIX paths ("file:///tmp/..."); a Windows
-  // path makes another URI ("file:///C:/..."), which the server does not
-  // read a saved file from.
-  if (std::filesystem::path::preferred_separator != '/')
-    GTEST_SKIP() << "the saved file is found through the file: URI of a POSIX path";
   const std::filesystem::path folder = std::filesystem::temp_directory_path() /
                                        ("veldor-lsp-" + std::to_string(std::random_device{}()) +
                                         "-" + std::to_string(std::random_device{}()));
   ASSERT_TRUE(std::filesystem::create_directory(folder));
-  const auto save = [&](const std::string& name, std::string_view bytes) {
+  const auto save = [&](const std::filesystem::path& name, std::string_view bytes) {
     std::ofstream(folder / name, std::ios::binary) << bytes;
   };
-  const auto uriOf = [&](const std::string& name) { return "file://" + (folder / name).string(); };
+  // "file:///tmp/..." from a POSIX path, "file:///C:/..." from a Windows one.
+  const auto uriOf = [&](const std::string& name) {
+    const std::string path = (folder / name).generic_string();
+    return (path.starts_with('/') ? "file://" : "file:///") + path;
+  };
   save("lf.txt", "RESET\nMENU\n");
   save("crlf.txt", "RESET\r\nMENU\r\n");
   save("a b.txt", "RESET\nMENU\n");
+  save(u8"\u00dcbung.txt", "RESET\nMENU\n");
   std::filesystem::create_directory(folder / "folder.txt");
   const json warning = json::parse(R"js([{"range": {"start": {"line": 0, "character": 0},
       "end": {"line": 0, "character": 5}}, "severity": 2, "source": "veldor", "code": "lf-only",
@@ -255,8 +255,8 @@ TEST(LspRequests, WarnsOfASavedFileWithLfLineEnds) {
       {"a CR LF file shown with LF line ends", uriOf("crlf.txt"), lfText, json::array()},
       {"an LF-only file whose document has CR LF line ends already", uriOf("lf.txt"),
        "RESET\r\nMENU\r\n", json::array()},
-      {"a name with a blank, percent-encoded", "file://" + (folder / "a%20b.txt").string(), lfText,
-       warning},
+      {"a name with a blank, percent-encoded", uriOf("a%20b.txt"), lfText, warning},
+      {"a name beyond ASCII, percent-encoded in UTF-8", uriOf("%C3%9Cbung.txt"), lfText, warning},
       {"another scheme", "untitled:lf.txt", lfText, json::array()},
       {"a file that is not there", uriOf("missing.txt"), lfText, json::array()},
       {"a folder", uriOf("folder.txt"), lfText, json::array()},
