@@ -132,6 +132,10 @@ struct Told {
   bool stretches = true;
   bool statements = true;
   bool fixUps = true;
+  // Without places, every place told is its byte offset alone (line and
+  // column 0), which spares the compiler finding the script's lines; an
+  // observer that needs the places of a few then finds them itself.
+  bool places = true;
 };
 
 class Observer {

@@ -7,7 +7,9 @@
 namespace veldor::source {
 
 Scanner::Scanner(ScriptInput& input, TextSink* echo, Observer* observer)
-    : editorLines_(observer != nullptr ? std::optional<EditorLines>(std::in_place) : std::nullopt),
+    : editorLines_(observer != nullptr && observer->told().places
+                       ? std::optional<EditorLines>(std::in_place)
+                       : std::nullopt),
       reader_(input, editorLines_ ? &*editorLines_ : nullptr),
       echo_(echo),
       observer_(observer) {}
@@ -120,7 +122,7 @@ LineSpan Scanner::CurrentLineSpan() const {
 }
 
 SourceRange Scanner::RangeOf(SourceSpan span) const {
-  if (!editorLines_) return {};
+  if (!editorLines_) return {{span.begin, 0, 0}, {span.end, 0, 0}};
   return editorLines_->RangeOf(span.begin, span.end);
 }
 

@@ -172,7 +172,7 @@ class Scanner {
   std::uint64_t ConsumedEnd() const { return consumedEnd_; }
 
   // The observer, if any, and the editor's places of file offsets (only with
-  // an observer).
+  // an observer that is told of places; offsets alone otherwise).
   Observer* observer() const { return observer_; }
   SourceRange RangeOf(SourceSpan span) const;
 
@@ -227,7 +227,7 @@ class Scanner {
                                      std::uint64_t end) const;
   void ReachEndOfScript();
 
-  std::optional<EditorLines> editorLines_;  // kept only for an observer
+  std::optional<EditorLines> editorLines_;  // kept only for an observer told of places
   LineReader reader_;
   TextSink* echo_;
   Observer* observer_;

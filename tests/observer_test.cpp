@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,23 @@ TEST(Observer, IsToldOfWhatItAsksFor) {
     driver::RunInProcess(script, {.observer = &some});
     EXPECT_EQ(some.log, expected);
     EXPECT_NE(some.log, everything.log);
+  }
+}
+
+// Without places, every place is told as its offset alone, and nothing else
+// changes: the events, their order, offsets and values, a diagnostic's
+// related places among them.
+TEST(Observer, WithoutPlacesTellsTheOffsets) {
+  for (const char* script : {"PRINT \"a\nb\"\r\nGOTO DONE ; x\r\nWAIT(2.5)\r\nDONE: A := B + 1\r\n",
+                             "IF GEARUP()\r\nIF GEARDOWN ( )\r\nGOTO ONE\r\n"}) {
+    SCOPED_TRACE(script);
+    RecordingObserver placed;
+    driver::RunInProcess(script, {.observer = &placed});
+    RecordingObserver offsets({.places = false});
+    driver::RunInProcess(script, {.observer = &offsets});
+    EXPECT_EQ(offsets.log,
+              std::regex_replace(placed.log, std::regex(R"(\d+:\d+-\d+:\d+ @)"), "0:0-0:0 @"));
+    EXPECT_NE(offsets.log, placed.log);
   }
 }
 

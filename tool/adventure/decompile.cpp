@@ -1,6 +1,9 @@
 #include "tool/adventure/decompile.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "source/line_reader.h"
 #include "tables/statement_table.h"
@@ -16,7 +19,45 @@ constexpr std::size_t kStatementColumn = 8;  // column 9, counted from 0
 constexpr std::size_t kIndentStep = 2;
 constexpr std::size_t kContinuationIndent = 4;
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kBlanks = "                                ";
+
+// The text of the statement under way. Pieces are appended by the
+// thousand, most of a few bytes: each costs a room check and a copy, and the
+// room is kept from one statement to the next.
+class StatementText {
+ public:
+  std::size_t Size() const { return size_; }
+  std::string_view View() const { return {bytes_.data(), size_}; }
+  std::string_view From(std::size_t at) const { return View().substr(at); }
+
+  void Append(std::string_view text) {
+    if (text.empty()) return;
+    std::memcpy(Room(text.size()), text.data(), text.size());
+    size_ += text.size();
+  }
+  void Append(char ch) {
+    *Room(1) = ch;
+    ++size_;
+  }
+  void AppendBlanks(std::size_t count) {
+    std::memset(Room(count), ' ', count);
+    size_ += count;
+  }
+  void Erase(std::size_t at, std::size_t count) {
+    std::memmove(bytes_.data() + at, bytes_.data() + at + count, size_ - at - count);
+    size_ -= count;
+  }
+  void CutTo(std::size_t size) { size_ = size; }
+
+ private:
+  char* Room(std::size_t count) {
+    if (size_ + count > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), size_ + count));
+    return bytes_.data() + size_;
+  }
+
+  static constexpr std::size_t kFirstRoom = 1024;  // more than most statements take
+  std::vector<char> bytes_ = std::vector<char>(kFirstRoom);
+  std::size_t size_ = 0;
+};
 
 // Writes the script statement by statement, each piece straight into the
 // script. The pieces of a statement form units that must share a line, led
@@ -54,8 +95,8 @@ class ScriptWriter final : public PieceSink {
 
   void Take(const Piece& piece) override {
     if (inUnit_ && !piece.wraps) {
-      if (piece.spaced) script_ += ' ';
-      script_ += piece.text;
+      if (piece.spaced) script_.Append(' ');
+      script_.Append(piece.text);
       return;
     }
     EndUnit();
@@ -64,11 +105,11 @@ class ScriptWriter final : public PieceSink {
       unitFirstOnLine_ = true;
     } else {
       unitFirstOnLine_ = false;
-      unitAt_ = script_.size();
-      if (piece.spaced) script_ += ' ';
-      unitTextAt_ = script_.size();
+      unitAt_ = script_.Size();
+      if (piece.spaced) script_.Append(' ');
+      unitTextAt_ = script_.Size();
     }
-    script_ += piece.text;
+    script_.Append(piece.text);
     inUnit_ = true;
   }
 
@@ -81,33 +122,28 @@ class ScriptWriter final : public PieceSink {
   void EndStatement() {
     EndUnit();
     EndLine();
-    out_.Write(script_);
-    script_.clear();
+    out_.Write(script_.View());
+    script_.CutTo(0);
   }
 
   // A unit that made its line too long goes on to begin the next one.
   void EndUnit() {
     if (!inUnit_) return;
     inUnit_ = false;
-    if (unitFirstOnLine_ || script_.size() - lineTextAt_ <= kLineLimit) return;
-    moved_.assign(script_, unitTextAt_);
-    script_.resize(unitAt_);
+    if (unitFirstOnLine_ || script_.Size() - lineTextAt_ <= kLineLimit) return;
+    moved_.assign(script_.From(unitTextAt_));
+    script_.CutTo(unitAt_);
     EndLine();
     BeginLine();
-    script_ += moved_;
+    script_.Append(moved_);
   }
 
   void BeginLine() {
     lineIndent_ =
         kStatementColumn + depth_ * kIndentStep + (linesWritten_ == 0 ? 0 : kContinuationIndent);
-    lineIndentAt_ = script_.size();
-    // Copied from a row of blanks, which costs less than filling them in,
-    // as the indentations of a statement line almost always fit in it.
-    if (lineIndent_ <= kBlanks.size())
-      script_.append(kBlanks.data(), lineIndent_);
-    else
-      script_.append(lineIndent_, ' ');
-    lineTextAt_ = script_.size();
+    lineIndentAt_ = script_.Size();
+    script_.AppendBlanks(lineIndent_);
+    lineTextAt_ = script_.Size();
     inLine_ = true;
   }
 
@@ -116,15 +152,15 @@ class ScriptWriter final : public PieceSink {
     if (!inLine_) return;
     inLine_ = false;
     ++linesWritten_;
-    const std::size_t width = script_.size() - lineTextAt_;
+    const std::size_t width = script_.Size() - lineTextAt_;
     const std::size_t indent = std::min(lineIndent_, kLineLimit - width);
-    if (indent < lineIndent_) script_.erase(lineIndentAt_, lineIndent_ - indent);
-    script_ += kLineEnd;
+    if (indent < lineIndent_) script_.Erase(lineIndentAt_, lineIndent_ - indent);
+    script_.Append(kLineEnd);
   }
 
   TextSink& out_;
   FixedPointTexts numbers_;
-  std::string script_;  // the statement under way
+  StatementText script_;  // the statement under way
   std::size_t depth_ = 0;
   std::size_t linesWritten_ = 0;  // of the statement under way
   // The line under way: its indentation, where that begins and where its text does.
@@ -146,11 +182,13 @@ void WriteDecompiledScript(const AdventureReading& reading, TextSink& script) {
   if (reading.Refused()) return;
   ScriptWriter writer(script);
   std::size_t depth = 0;
+  // The labels ascend, as the records do: the next one to write is the one to look at.
+  auto label = reading.labels.begin();
   for (std::size_t i = 0; i <= reading.records.size(); ++i) {
     for (std::uint16_t k = 0; k < reading.endifs[i]; ++k) writer.Endif(--depth);
     const std::uint16_t here =
         i < reading.records.size() ? reading.records[i].offset : reading.size;
-    if (reading.HasLabel(here)) writer.Label(here);
+    if (label != reading.labels.end() && *label == here) writer.Label(*label++);
     if (i == reading.records.size()) break;
     const DecodedRecord& record = reading.records[i];
     if (record.isElse) {

@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <iterator>
 #include <numeric>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "codegen/adventure_writer.h"
@@ -33,17 +35,22 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 // and nine more.
 constexpr std::size_t kNumberRoom = 24;
 
-std::int64_t PowerOfTen(int digits) {
+constexpr auto kPowersOfTen = [] {
+  std::array<std::int64_t, kMaxFractionDigits + 1> powers{};
   std::int64_t power = 1;
-  while (digits-- > 0) power *= 10;
-  return power;
-}
+  for (std::int64_t& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
-char* Decimal(char* at, std::uint64_t n) { return std::to_chars(at, at + 20, n).ptr; }
+// n in decimal at `at`, which has room up to `end`.
+char* Decimal(char* at, char* end, std::uint64_t n) { return std::to_chars(at, end, n).ptr; }
 
 std::size_t DecimalLength(std::uint64_t n) {
   char digits[20];
-  return static_cast<std::size_t>(Decimal(digits, n) - digits);
+  return static_cast<std::size_t>(Decimal(digits, std::end(digits), n) - digits);
 }
 
 // n in `count` digits, with leading zeros.
@@ -84,22 +91,27 @@ void InTrialOrder(std::span<std::int64_t> candidates, std::int64_t first, std::i
 }
 
 // The shortest text of the form [-]integer[.digits] with this integer part
-// whose fraction f has round(f * 65534) == scaled, or nothing. Of the
-// fractions of one length, those nearest scaled / 65534 are tried first.
+// whose fraction f has round(f * 65534) == scaled, and of fewer than
+// `shorterThan` characters, or nothing. Of the fractions of one length, those
+// nearest scaled / 65534 are tried first.
 std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t integerPart,
                                                 std::int64_t scaled, std::uint16_t fraction,
-                                                std::uint16_t integer) {
+                                                std::uint16_t integer, std::size_t shorterThan) {
   char text[kNumberRoom];
   char* whole = text;
   if (negative) *whole++ = '-';
-  whole = Decimal(whole, integerPart);
+  whole = Decimal(whole, std::end(text), integerPart);
+  const auto wholeLength = static_cast<std::size_t>(whole - text);
   // Most lengths have a handful of candidates; they are sorted where they stand.
   std::array<std::int64_t, 16> few;
   std::vector<std::int64_t> many;
   for (int digits = 0; digits <= kMaxFractionDigits; ++digits) {
+    const std::size_t length =
+        wholeLength + (digits > 0 ? 1 + static_cast<std::size_t>(digits) : 0);
+    if (length >= shorterThan) break;
     // round(k / 10^d * 65534) == scaled, halves away from zero:
     // (2 scaled - 1) 10^d <= 2 * 65534 k < (2 scaled + 1) 10^d.
-    const std::int64_t power = PowerOfTen(digits);
+    const std::int64_t power = kPowersOfTen[static_cast<std::size_t>(digits)];
     const std::int64_t low = (2 * scaled - 1) * power;
     const std::int64_t high = (2 * scaled + 1) * power;
     const std::int64_t step = 2 * kFractionScale;
@@ -112,7 +124,11 @@ std::optional<std::string> ShortestWithFraction(bool negative, std::uint32_t int
       many.resize(count);
       candidates = many;
     }
-    InTrialOrder(candidates, first, scaled, power);
+    // A length that allows one candidate at most, as most do, has no order to find.
+    if (count == 1)
+      candidates[0] = first;
+    else
+      InTrialOrder(candidates, first, scaled, power);
     // Each candidate is tried by its value, as veldor would read its text;
     // only the one that encodes to the words is written out.
     const auto wholePart =
@@ -155,18 +171,20 @@ std::string FixedPointText(std::uint16_t fraction, std::uint16_t integer) {
   // round(f * 65534), which never reaches 65535.
   std::optional<std::string> positive;
   if (fraction < kFractionScale + 1)
-    positive = ShortestWithFraction(false, integer, fraction, fraction, integer);
+    positive = ShortestWithFraction(false, integer, fraction, fraction, integer, kNumberRoom);
   // A negative one: both words are negatives in two's complement, and the
   // fraction word of a negative number is never 1. It is looked for only
-  // where its sign and integer part could still make it shorter.
+  // where its sign and integer part could still make it shorter, and no
+  // further than it could.
   const std::uint32_t magnitude = (0x10000u - integer) & 0xFFFF;
-  if (positive && positive->size() <= 1 + DecimalLength(magnitude)) return *positive;
+  if (positive && positive->size() <= 1 + DecimalLength(magnitude)) return std::move(*positive);
   std::optional<std::string> negative;
   const std::int64_t scaled = (0x10000 - fraction) & 0xFFFF;
   if (scaled <= kFractionScale && (magnitude != 0 || scaled != 0))
-    negative = ShortestWithFraction(true, magnitude, scaled, fraction, integer);
-  if (positive && (!negative || positive->size() <= negative->size())) return *positive;
-  return negative.value_or(std::string());
+    negative = ShortestWithFraction(true, magnitude, scaled, fraction, integer,
+                                    positive ? positive->size() : kNumberRoom);
+  if (positive && (!negative || positive->size() <= negative->size())) return std::move(*positive);
+  return negative ? std::move(*negative) : std::string();
 }
 
 std::string_view FixedPointTexts::Text(std::uint16_t fraction, std::uint16_t integer) {
@@ -176,34 +194,64 @@ std::string_view FixedPointTexts::Text(std::uint16_t fraction, std::uint16_t int
   return made->second;
 }
 
-std::string WordText(std::uint16_t word) {
-  char text[8];
+char* WriteWordText(char* at, std::uint16_t word) {
+  char* const end = at + kShortTextRoom;
   const auto signedWord = static_cast<std::int16_t>(word);
   // A negative word is shorter signed when its minus sign costs less than
   // the digits it saves.
   if (signedWord < 0 &&
       1 + DecimalLength(static_cast<std::uint64_t>(-signedWord)) < DecimalLength(word)) {
-    text[0] = '-';
-    return {text, Decimal(text + 1, static_cast<std::uint64_t>(-signedWord))};
+    *at = '-';
+    return Decimal(at + 1, end, static_cast<std::uint64_t>(-signedWord));
   }
-  return {text, Decimal(text, word)};
+  return Decimal(at, end, word);
 }
 
-std::string FrequencyText(std::uint16_t word) {
+char* WriteFrequencyText(char* at, std::uint16_t word) {
+  char* const end = at + kShortTextRoom;
   const unsigned high = word >> 8;
   const unsigned low = word & 0xFF;
   const unsigned stored = (high >> 4) * 10 + (high & 0xF);
   const bool asStored = stored == 0 || stored == kFrequencyOffset;
   const unsigned megahertz = asStored ? stored : stored + kFrequencyOffset;
-  char text[16];
-  char* end = Decimal(text, megahertz);
-  *end++ = '.';
-  if (low == kHundredthsOfHundred) {
-    end = std::fill_n(end, 3, '9');
-  } else {
-    end = Decimal(Decimal(end, low >> 4), low & 0xF);
+  at = Decimal(at, end, megahertz);
+  *at++ = '.';
+  if (low == kHundredthsOfHundred) return std::fill_n(at, 3, '9');
+  return Decimal(Decimal(at, end, low >> 4), end, low & 0xF);
+}
+
+char* WriteMemoryReference(char* at, std::uint16_t address) {
+  constexpr std::string_view kOpen = "MEM[$";
+  at = std::copy(kOpen.begin(), kOpen.end(), at);
+  at = Hex4(at, address);
+  *at++ = ']';
+  return at;
+}
+
+char* WriteKeyText(char* at, std::uint16_t word) {
+  for (const tables::Key& key : tables::kKeyTable) {
+    if (key.scanCode != word) continue;
+    *at++ = '"';
+    *at++ = key.character;
+    *at++ = '"';
+    return at;
   }
-  return {text, end};
+  return WriteWordText(at, word);
+}
+
+char* WriteLabelName(char* at, std::uint16_t offset) {
+  *at++ = 'L';
+  return Hex4(at, offset);
+}
+
+std::string WordText(std::uint16_t word) {
+  char text[kShortTextRoom];
+  return {text, WriteWordText(text, word)};
+}
+
+std::string FrequencyText(std::uint16_t word) {
+  char text[kShortTextRoom];
+  return {text, WriteFrequencyText(text, word)};
 }
 
 std::optional<std::string_view> VariableName(std::uint16_t address) {
@@ -216,21 +264,18 @@ std::optional<std::string_view> VariableName(std::uint16_t address) {
 
 std::string AddressText(std::uint16_t address) {
   if (const auto name = VariableName(address)) return std::string(*name);
-  char text[16] = "MEM[$";
-  char* end = Hex4(text + 5, address);
-  *end++ = ']';
-  return {text, end};
+  char text[kShortTextRoom];
+  return {text, WriteMemoryReference(text, address)};
 }
 
 std::string KeyText(std::uint16_t word) {
-  for (const tables::Key& key : tables::kKeyTable)
-    if (key.scanCode == word) return std::string{'"', key.character, '"'};
-  return WordText(word);
+  char text[kShortTextRoom];
+  return {text, WriteKeyText(text, word)};
 }
 
 std::string LabelName(std::uint16_t offset) {
-  char text[8] = "L";
-  return {text, Hex4(text + 1, offset)};
+  char text[kShortTextRoom];
+  return {text, WriteLabelName(text, offset)};
 }
 
 std::string QuotedText(std::string_view text) {

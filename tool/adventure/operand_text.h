@@ -2,6 +2,7 @@
 // bytes. `dump` and `decompile` show every value by these rules alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,6 +54,17 @@ std::string KeyText(std::uint16_t word);
 
 // A label's name, made from the offset it stands for: L0042.
 std::string LabelName(std::uint16_t offset);
+
+// The texts of `WordText`, `FrequencyText`, `KeyText`, `LabelName` and an
+// address's MEM[$hhhh], written where the caller has room for them rather
+// than made as strings: each writes at `at`, which has kShortTextRoom bytes,
+// and gives the end of what it wrote.
+inline constexpr std::size_t kShortTextRoom = 16;
+char* WriteWordText(char* at, std::uint16_t word);
+char* WriteFrequencyText(char* at, std::uint16_t word);
+char* WriteKeyText(char* at, std::uint16_t word);
+char* WriteLabelName(char* at, std::uint16_t offset);
+char* WriteMemoryReference(char* at, std::uint16_t address);
 
 // A text between double quotes, its bytes as they are.
 std::string QuotedText(std::string_view text);

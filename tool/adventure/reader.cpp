@@ -1,7 +1,10 @@
 #include "tool/adventure/reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
+#include <queue>
 #include <set>
 #include <utility>
 
@@ -20,7 +23,6 @@ using tables::Opcode;
 static_assert(kMaxAdventureFile == codegen::kMaxAdventureSize);
 
 constexpr std::size_t kWord = 2;
-constexpr std::size_t kMaxText = 253;  // a line of 255 characters, quotes included
 constexpr char kDoubleQuote = '"';
 constexpr char kCarriageReturn = 13;
 constexpr char kCtrlZ = 26;
@@ -62,12 +64,18 @@ bool IsFrequencyWord(std::uint16_t word) {
 // What a text may not hold: the quote that would end it, and the two
 // characters that end its line or the script.
 std::optional<std::string_view> TextFault(std::string_view text) {
-  if (text.size() > kMaxText) return "text of more than 253 bytes, which no line holds";
+  if (text.size() > kMaxTextBytes) return "text of more than 253 bytes, which no line holds";
   if (text.find(kDoubleQuote) != std::string_view::npos) return "text holding a double quote";
   if (text.find(kCarriageReturn) != std::string_view::npos) return "text holding a CR";
   if (text.find(kCtrlZ) != std::string_view::npos) return "text holding a Ctrl-Z";
   return std::nullopt;
 }
+
+// An IF's arguments as messages name them, by their place after the
+// condition.
+constexpr std::array<std::string_view, 4> kArgumentNames{"argument 1", "argument 2", "argument 3",
+                                                         "argument 4"};
+static_assert(kArgumentNames.size() == tables::Condition{}.kinds.size());
 
 // Decodes one record, field by field as its layout gives them.
 class RecordDecoder {
@@ -83,6 +91,7 @@ class RecordDecoder {
         tables::LayoutOf(static_cast<Opcode>(opcode)).fields.empty())
       Refuse(start_, "unknown Opcode " + std::to_string(opcode));
     record_.offset = static_cast<std::uint16_t>(start_);
+    record_.file = reinterpret_cast<const char*>(file_.data());
     record_.opcode = static_cast<Opcode>(opcode);
     Add(FieldKind::kOpcode, start_, opcode);
 
@@ -131,7 +140,7 @@ class RecordDecoder {
           if (digits[i] < '0' || digits[i] > '9')
             Refuse(at + i, "DigitCode byte " + ByteText(static_cast<unsigned char>(digits[i])) +
                                " is no digit");
-        Add(kind, at, 0, argument).SetText(digits);
+        Add(kind, at, 0, argument).textLength = static_cast<std::uint16_t>(digits.size());
         return;
       }
       default: break;
@@ -171,7 +180,7 @@ class RecordDecoder {
     const std::string_view text = Bytes(terminator - at, field.name);
     if (const auto fault = TextFault(text)) Refuse(at, std::string(*fault));
     ++cursor_;  // the zero byte
-    Add(field.kind, at, 0).SetText(text);
+    Add(field.kind, at, 0).textLength = static_cast<std::uint16_t>(text.size());
   }
 
   // The arguments of the condition just decoded, as their kinds encode them.
@@ -179,8 +188,7 @@ class RecordDecoder {
     const tables::Condition& condition = tables::kConditionTable[condition_];
     for (std::size_t i = 0; i < tables::ArgumentCount(condition); ++i) {
       const tables::ArgumentEncoding& encoding = tables::EncodingOf(condition.kinds[i]);
-      DecodeValue(encoding.field, encoding.width, "argument " + std::to_string(i + 1),
-                  encoding.kind);
+      DecodeValue(encoding.field, encoding.width, kArgumentNames[i], encoding.kind);
     }
   }
 
@@ -239,7 +247,7 @@ class RecordDecoder {
   DecodedField& Add(FieldKind kind, std::size_t at, std::uint32_t value,
                     tables::ArgKind argument = tables::ArgKind::kNone) {
     return fields_.emplace_back(DecodedField{kind, argument, static_cast<std::uint16_t>(at),
-                                             static_cast<std::uint16_t>(cursor_ - at), value});
+                                             static_cast<std::uint16_t>(cursor_ - at), 0, value});
   }
 
   std::span<const std::uint8_t> file_;
@@ -253,9 +261,33 @@ class RecordDecoder {
   std::uint16_t condition_ = 0;
 };
 
-// The JumpTarget field of a record, or null for records that jump nowhere.
+// Where a record's JumpTarget stands among its decoded fields, by Opcode,
+// or kNoJumpTarget. It comes before any field that decodes to a varying
+// number of fields, so it stands at the same place in every record of a
+// kind, and the structure's passes, which ask for it again and again, find
+// it without a search.
+constexpr std::uint8_t kNoJumpTarget = 0xFF;
+constexpr auto kJumpTargetSlots = [] {
+  std::array<std::uint8_t, tables::kRecordLayouts.size()> slots{};
+  for (std::size_t opcode = 0; opcode < slots.size(); ++opcode) {
+    slots[opcode] = kNoJumpTarget;
+    const auto fields = tables::kRecordLayouts[opcode].fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      if (fields[i].kind == FieldKind::kJumpTarget) slots[opcode] = static_cast<std::uint8_t>(i);
+      if (fields[i].kind == FieldKind::kArguments || fields[i].kind == FieldKind::kExpression)
+        break;
+    }
+  }
+  return slots;
+}();
+static_assert(kJumpTargetSlots[static_cast<std::size_t>(Opcode::kIf)] == 2);
+static_assert(kJumpTargetSlots[static_cast<std::size_t>(Opcode::kGoto)] == 1);
+
+// The JumpTarget field of a record decoded whole, or null for records that
+// jump nowhere.
 const DecodedField* JumpTargetOf(const DecodedRecord& record) {
-  return record.Find(FieldKind::kJumpTarget);
+  const std::uint8_t slot = kJumpTargetSlots[static_cast<std::size_t>(record.opcode)];
+  return slot == kNoJumpTarget ? nullptr : &record.fields[slot];
 }
 
 std::uint16_t TargetOf(const DecodedRecord& record) {
@@ -277,33 +309,31 @@ std::vector<DecodedRecord>::const_iterator FirstFrom(const std::vector<DecodedRe
 }
 
 // The greatest JumpTarget of the IF records in a run of records, for the
-// check that an ELSE's part holds whole blocks: a sparse table of maxima.
+// check that an ELSE's part holds whole blocks: a tree of maxima, each node
+// over the two below it, the records' own values at its leaves. It takes
+// two words a record, few pages of memory even for the largest file.
 class IfTargetMaxima {
  public:
-  explicit IfTargetMaxima(const std::vector<DecodedRecord>& records) {
-    std::vector<std::uint16_t> row(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-      if (records[i].opcode == Opcode::kIf) row[i] = TargetOf(records[i]);
-    levels_.push_back(std::move(row));
-    for (std::size_t width = 2; width <= records.size(); width *= 2) {
-      const std::vector<std::uint16_t>& below = levels_.back();
-      std::vector<std::uint16_t> level(records.size() - width + 1);
-      for (std::size_t i = 0; i < level.size(); ++i)
-        level[i] = std::max(below[i], below[i + width / 2]);
-      levels_.push_back(std::move(level));
-    }
+  explicit IfTargetMaxima(const std::vector<DecodedRecord>& records)
+      : leaves_(records.size()), nodes_(2 * records.size()) {
+    for (std::size_t i = 0; i < leaves_; ++i)
+      if (records[i].opcode == Opcode::kIf) nodes_[leaves_ + i] = TargetOf(records[i]);
+    for (std::size_t i = leaves_; i-- > 1;) nodes_[i] = std::max(nodes_[2 * i], nodes_[2 * i + 1]);
   }
 
   // The maximum over records first .. last - 1; 0 for none.
   std::uint16_t Over(std::size_t first, std::size_t last) const {
-    if (first >= last) return 0;
-    std::size_t level = 0;
-    while (std::size_t{2} << level <= last - first) ++level;
-    return std::max(levels_[level][first], levels_[level][last - (std::size_t{1} << level)]);
+    std::uint16_t maximum = 0;
+    for (first += leaves_, last += leaves_; first < last; first /= 2, last /= 2) {
+      if (first % 2 == 1) maximum = std::max(maximum, nodes_[first++]);
+      if (last % 2 == 1) maximum = std::max(maximum, nodes_[--last]);
+    }
+    return maximum;
   }
 
  private:
-  std::vector<std::vector<std::uint16_t>> levels_;
+  std::size_t leaves_;
+  std::vector<std::uint16_t> nodes_;  // nodes_[leaves_ + i]: record i; nodes_[1]: the root
 };
 
 // Reads the blocks, jumps and labels of records that decoded cleanly.
@@ -423,12 +453,15 @@ class StructureReader {
   // A jump forward waits for its label from its record to the label's place;
   // the ForwardRefTable holds so many waiting at once.
   void CheckWaitingJumps() const {
-    std::multiset<std::uint16_t> waiting;  // the places they wait for
+    // The places they wait for, nearest first. Every jump lands where a
+    // record begins, so the jumps that wait no more are those that wait for
+    // the record at hand.
+    std::priority_queue<std::uint16_t, std::vector<std::uint16_t>, std::greater<>> waiting;
     for (const DecodedRecord& record : records_) {
-      waiting.erase(record.offset);
+      while (!waiting.empty() && waiting.top() == record.offset) waiting.pop();
       if (!IsJump(record)) continue;
       if (TargetOf(record) <= record.offset) continue;
-      waiting.insert(TargetOf(record));
+      waiting.push(TargetOf(record));
       if (waiting.size() > codegen::kMaxForwardRefs)
         Refuse(JumpTargetOf(record)->offset, "more than " +
                                                  std::to_string(codegen::kMaxForwardRefs) +

@@ -25,29 +25,27 @@
 
 namespace veldor::tool {
 
+// The longest text a record is read with: a line of 255 characters, its
+// double quotes included. A file with a longer one is refused.
+inline constexpr std::size_t kMaxTextBytes = 253;
+
 // One decoded field. An IF's arguments and an assignment's operators and
 // operands are fields of their own, in file order. A file holds thousands,
-// so a field is kept to three 8-byte words.
+// each written as it is decoded, so a field is kept to twelve bytes: its
+// text, if any, is found from its record.
 struct DecodedField {
   tables::FieldKind kind;
   tables::ArgKind argument = tables::ArgKind::kNone;  // for an IF's arguments
   std::uint16_t offset;                               // in the file
   std::uint16_t width;                                // in bytes, a text's zero byte included
+  // The length of a text's bytes without the final zero byte, or of a
+  // DigitCode's four digits; both begin at `offset`.
+  std::uint16_t textLength = 0;
   // A word's value; a FixedPoint's fraction word | integer word << 16; an
   // expression's OperatorNumber (its kind is kExpression).
   std::uint32_t value = 0;
-  // A text's bytes without the final zero byte; a DigitCode's four digits,
-  // in the bytes given to `ReadAdventure`: a start and a 16-bit length,
-  // which take a word less than a view.
-  std::uint16_t textLength = 0;
-  const char* textBegin = nullptr;
-
-  std::string_view Text() const { return {textBegin, textLength}; }
-  void SetText(std::string_view text) {
-    textBegin = text.data();
-    textLength = static_cast<std::uint16_t>(text.size());
-  }
 };
+static_assert(sizeof(DecodedField) == 12);
 
 // No padding between the members.
 struct DecodedRecord {
@@ -55,11 +53,16 @@ struct DecodedRecord {
   std::uint16_t length = 0;
   tables::Opcode opcode = tables::Opcode::kEof;
   bool isElse = false;                   // a GOTO record read as the ELSE of its IF block
+  const char* file = nullptr;            // the bytes given to `ReadAdventure`
   std::span<const DecodedField> fields;  // the Opcode first; in the reading's `fields`
 
   // The first field of this kind, or null.
   const DecodedField* Find(tables::FieldKind kind) const;
   std::uint16_t End() const { return static_cast<std::uint16_t>(offset + length); }
+  // A text's bytes, or a DigitCode's digits, of one of its fields.
+  std::string_view TextOf(const DecodedField& field) const {
+    return {file + field.offset, field.textLength};
+  }
 };
 
 // Why a file was refused: the offset of the byte at fault and the reason.

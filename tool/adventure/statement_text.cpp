@@ -1,5 +1,6 @@
 #include "tool/adventure/statement_text.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "tables/operator_table.h"
@@ -14,6 +15,10 @@ using tables::FieldKind;
 using tables::StatementKind;
 
 constexpr std::string_view kAssign = ":=";
+
+// Room for the longest piece made in a buffer: a text of a whole line, its
+// double quotes included.
+constexpr std::size_t kMadeRoom = std::max<std::size_t>(kMaxTextBytes + 2, kShortTextRoom);
 
 // An assignment's target is its statement word, so a variable name must not
 // be read as a statement: it is no keyword, no ELSE or ENDIF, and does not
@@ -56,26 +61,25 @@ class Operands {
       case FieldKind::kExpressionEnd: return std::nullopt;
       case FieldKind::kJumpTarget:
         if (record_.opcode == tables::Opcode::kIf || record_.isElse) return std::nullopt;
-        return Made(LabelName(static_cast<std::uint16_t>(field.value)));
+        return Made(WriteLabelName(made_, static_cast<std::uint16_t>(field.value)));
       case FieldKind::kConditionIndex: return Piece{tables::kConditionTable[field.value].name};
-      case FieldKind::kText:
-        if (form_ == TextForm::kEscaped) return Made(EscapedText(field.Text()));
-        text_.assign(1, '"').append(field.Text()) += '"';
-        return Piece{text_};
+      case FieldKind::kText: return TextPiece(record_.TextOf(field));
       case FieldKind::kFixedPoint:
         return Piece{numbers_.Text(static_cast<std::uint16_t>(field.value & 0xFFFF),
                                    static_cast<std::uint16_t>(field.value >> 16))};
       case FieldKind::kAddress:
         if (const auto name = VariableName(static_cast<std::uint16_t>(field.value)))
           return Piece{*name};
-        return Made(AddressText(static_cast<std::uint16_t>(field.value)));
-      case FieldKind::kInteger: return Made(WordText(static_cast<std::uint16_t>(field.value)));
+        return Made(WriteMemoryReference(made_, static_cast<std::uint16_t>(field.value)));
+      case FieldKind::kInteger:
+        return Made(WriteWordText(made_, static_cast<std::uint16_t>(field.value)));
       case FieldKind::kFrequencyWord:
-        return Made(FrequencyText(static_cast<std::uint16_t>(field.value)));
+        return Made(WriteFrequencyText(made_, static_cast<std::uint16_t>(field.value)));
       case FieldKind::kKeyWord:
         // The key is read on the line of the "(" or "," before it.
-        return Piece{Made(KeyText(static_cast<std::uint16_t>(field.value))).text, false, false};
-      case FieldKind::kDigitCode: return Piece{field.Text()};
+        return Piece{Made(WriteKeyText(made_, static_cast<std::uint16_t>(field.value))).text, false,
+                     false};
+      case FieldKind::kDigitCode: return Piece{record_.TextOf(field)};
       case FieldKind::kExpression:
         // An operator is read on the line of the operand before it.
         return Piece{std::string_view(&tables::kOperatorTable[field.value - 1], 1), false, false};
@@ -83,16 +87,30 @@ class Operands {
     return std::nullopt;
   }
 
-  Piece Made(std::string&& text) {
-    text_ = std::move(text);
-    return Piece{text_};
+  // A text between its double quotes: as it is, made in the buffer, which
+  // has room for the longest a reading holds.
+  Piece TextPiece(std::string_view text) {
+    // Escaped, or longer than a reading holds, it is made as a string.
+    if (form_ == TextForm::kEscaped || text.size() > kMaxTextBytes) {
+      longText_ = form_ == TextForm::kEscaped ? EscapedText(text) : QuotedText(text);
+      return Piece{longText_};
+    }
+    char* at = made_;
+    *at++ = '"';
+    at = std::copy(text.begin(), text.end(), at);
+    *at++ = '"';
+    return Made(at);
   }
+
+  // The piece of the text made in the buffer, up to `end`.
+  Piece Made(const char* end) { return Piece{{made_, static_cast<std::size_t>(end - made_)}}; }
 
   const DecodedRecord& record_;
   TextForm form_;
   FixedPointTexts& numbers_;
   std::size_t next_ = 0;
-  std::string text_;
+  char made_[kMadeRoom];
+  std::string longText_;
 };
 
 // "(" operand { "," operand } ")"

@@ -16,18 +16,23 @@ namespace veldor::tool {
 
 namespace {
 
-// The listing shows the statements' records.
-Compilation CompileForListing(std::string_view script) {
-  return Compile(script, {.tokens = {}, .stretches = false, .fixUps = false});
+// The listing shows the statements' records, on the lines it finds itself:
+// the compilation keeps how it ended, the lister what it shows.
+Compilation CompileForListing(std::string_view script, StatementLister& lister) {
+  return Compile(
+      script,
+      {.tokens = {}, .stretches = false, .statements = false, .fixUps = false, .places = false},
+      &lister);
 }
 
 }  // namespace
 
 int ListScriptBytes(std::string_view name, std::string_view script, std::ostream& out,
                     std::ostream& /*err*/) {
-  const Compilation compilation = CompileForListing(script);
+  StatementLister lister(script.size());
+  const Compilation compilation = CompileForListing(script, lister);
   StreamSink listing(out);
-  WriteListing(name, script, compilation, listing);
+  WriteListing(name, script, compilation, lister.Statements(), listing);
   return compilation.succeeded ? kExitDone : kExitRefused;
 }
 
@@ -39,14 +44,16 @@ int RunList(const Arguments& parsed, std::ostream& out, std::ostream& err, const
   if (!script) return kExitRefused;
   const auto output = parsed.Value("-o");
   if (!output) return ListScriptBytes(name, *script, out, err);
-  const Compilation compilation = CompileForListing(*script);
+  StatementLister lister(script->size());
+  const Compilation compilation = CompileForListing(*script, lister);
   const int status = compilation.succeeded ? kExitDone : kExitRefused;
   if (path != kStandardInput && SameFile(std::string(*output), std::string(path))) {
     err << "veldor-tool: " << *output << ": the listing would overwrite the script\n";
     return kExitRefused;
   }
   std::string error;
-  if (!WriteFileAtomically(std::string(*output), Listing(name, *script, compilation), error)) {
+  if (!WriteFileAtomically(std::string(*output),
+                           Listing(name, *script, compilation, lister.Statements()), error)) {
     err << "veldor-tool: " << error << '\n';
     return kExitRefused;
   }

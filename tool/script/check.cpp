@@ -44,16 +44,11 @@ WarningSettings::Level WarningSettings::LevelOf(std::string_view warning) const 
   return found != levels_.end() ? found->second : all_;
 }
 
-std::vector<Finding> CheckScript(std::string_view script, const WarningSettings& settings) {
-  // The traps look at some of the tokens and the stretches passed over.
-  return CheckCompilation(
-      script, Compile(script, {.tokens = kTrapTokens, .statements = false, .fixUps = false}),
-      settings);
-}
+namespace {
 
-std::vector<Finding> CheckCompilation(std::string_view script, const Compilation& compilation,
-                                      const WarningSettings& settings) {
-  std::vector<Finding> findings = FindTraps(script, compilation);
+// The warnings as the settings make them, and the compiler's error among them.
+std::vector<Finding> Settled(std::vector<Finding> findings, std::string_view script,
+                             const Compilation& compilation, const WarningSettings& settings) {
   std::erase_if(findings, [&](const Finding& finding) {
     return settings.LevelOf(finding.warning) == WarningSettings::Level::kOff;
   });
@@ -68,6 +63,24 @@ std::vector<Finding> CheckCompilation(std::string_view script, const Compilation
     findings.insert(at, std::move(*error));
   }
   return findings;
+}
+
+}  // namespace
+
+std::vector<Finding> CheckScript(std::string_view script, const WarningSettings& settings) {
+  // The traps are found as the script compiles, from the offsets of what the
+  // compiler reads: the compilation itself keeps only how it ended.
+  TrapFinder traps(script);
+  const Compilation compilation = Compile(
+      script,
+      {.tokens = {}, .stretches = false, .statements = false, .fixUps = false, .places = false},
+      &traps);
+  return Settled(traps.Finish(compilation), script, compilation, settings);
+}
+
+std::vector<Finding> CheckCompilation(std::string_view script, const Compilation& compilation,
+                                      const WarningSettings& settings) {
+  return Settled(FindTraps(script, compilation), script, compilation, settings);
 }
 
 }  // namespace veldor::tool

@@ -14,41 +14,55 @@ namespace {
 constexpr std::size_t kBytesPerToken = 4;
 constexpr std::size_t kBytesPerStatement = 8;
 
-// What the recorder is told: what it keeps, and label definitions whatever
-// the tokens kept, since they are counted.
-source::Told ToldFor(Kept kept) {
+// What the recorder is told: what it keeps, label definitions whatever the
+// tokens kept, since they are counted, and what the observer beside it asks for.
+source::Told ToldFor(Kept kept, const source::Observer* beside) {
   kept.tokens = kept.tokens | source::TokenKinds{source::TokenKind::kLabelDefinition};
-  return kept;
+  if (beside == nullptr) return kept;
+  const source::Told& also = beside->told();
+  return {.tokens = kept.tokens | also.tokens,
+          .stretches = kept.stretches || also.stretches,
+          .statements = kept.statements || also.statements,
+          .fixUps = kept.fixUps || also.fixUps,
+          .places = kept.places || also.places};
 }
 
 class Recorder final : public source::Observer {
  public:
-  Recorder(Compilation& compilation, Kept kept)
-      : Observer(ToldFor(kept)), compilation_(compilation), keptTokens_(kept.tokens) {}
+  Recorder(Compilation& compilation, Kept kept, source::Observer* beside)
+      : Observer(ToldFor(kept, beside)), compilation_(compilation), kept_(kept), beside_(beside) {}
 
   void OnToken(const source::Token& token) override {
+    if (beside_ != nullptr && beside_->told().tokens.Contains(token.kind)) beside_->OnToken(token);
     if (token.kind == source::TokenKind::kLabelDefinition) ++compilation_.labelCount;
-    if (!keptTokens_.Contains(token.kind)) return;
+    if (!kept_.tokens.Contains(token.kind)) return;
     SeenToken& seen = compilation_.tokens.emplace_back(
         SeenToken{token.kind, token.value, token.range, token.number, {}});
     // Most tokens have no text of their own.
     if (!token.text.empty()) seen.text = compilation_.texts.Keep(token.text);
   }
   void OnStretch(const source::Stretch& stretch) override {
-    compilation_.stretches.push_back(stretch);
+    if (beside_ != nullptr && beside_->told().stretches) beside_->OnStretch(stretch);
+    if (kept_.stretches) compilation_.stretches.push_back(stretch);
   }
   void OnStatement(const source::CompiledStatement& statement) override {
-    compilation_.statements.push_back(statement);
+    if (beside_ != nullptr && beside_->told().statements) beside_->OnStatement(statement);
+    if (kept_.statements) compilation_.statements.push_back(statement);
   }
-  void OnFixUp(const source::FixUp& fixUp) override { compilation_.fixUps.push_back(fixUp); }
+  void OnFixUp(const source::FixUp& fixUp) override {
+    if (beside_ != nullptr && beside_->told().fixUps) beside_->OnFixUp(fixUp);
+    if (kept_.fixUps) compilation_.fixUps.push_back(fixUp);
+  }
   void OnDiagnostic(const source::DiagnosticPlace& place) override {
+    if (beside_ != nullptr) beside_->OnDiagnostic(place);
     compilation_.diagnostic =
         SeenDiagnostic{place.diagnostic, place.range, {place.related.begin(), place.related.end()}};
   }
 
  private:
   Compilation& compilation_;
-  source::TokenKinds keptTokens_;
+  Kept kept_;
+  source::Observer* beside_;
 };
 
 }  // namespace
@@ -68,12 +82,12 @@ std::string_view TextStore::Keep(std::string_view text) {
   return {kept, text.size()};
 }
 
-Compilation Compile(std::string_view script, Kept kept) {
+Compilation Compile(std::string_view script, Kept kept, source::Observer* beside) {
   Compilation compilation;
   compilation.kept = kept;
   if (!kept.tokens.Empty()) compilation.tokens.reserve(script.size() / kBytesPerToken);
   if (kept.statements) compilation.statements.reserve(script.size() / kBytesPerStatement);
-  Recorder recorder(compilation, kept);
+  Recorder recorder(compilation, kept, beside);
   driver::InProcessResult result =
       driver::RunInProcess(script, {.mode = driver::Mode::kIntegrated, .observer = &recorder});
   compilation.adventure = std::move(result.adventure);

@@ -66,7 +66,9 @@ struct Compilation {
   Kept kept;  // what was kept of the rest
 };
 
-// Compiles the script's bytes as `veldor` would, writing nothing.
-Compilation Compile(std::string_view script, Kept kept = {});
+// Compiles the script's bytes as `veldor` would, writing nothing. An
+// observer `beside` the compilation is told as well, of what it asks for, as
+// it happens: what it keeps of that, the compilation need not.
+Compilation Compile(std::string_view script, Kept kept = {}, source::Observer* beside = nullptr);
 
 }  // namespace veldor::tool

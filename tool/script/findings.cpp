@@ -1,9 +1,13 @@
 #include "tool/script/findings.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 
 #include "common/text.h"
+#include "source/editor_lines.h"
 #include "tables/condition_table.h"
 #include "tables/key_table.h"
 #include "tables/statement_table.h"
@@ -123,6 +127,7 @@ class Explainer {
     }
     if (auto fix = FixOf(seen_.diagnostic.code, seen_.range))
       finding.related.push_back(std::move(*fix));
+    if (!compilation_.kept.places) Place(finding);
     return finding;
   }
 
@@ -130,6 +135,17 @@ class Explainer {
   std::string_view Written(const SourceRange& range) const {
     if (range.begin.offset >= script_.size()) return {};
     return script_.substr(range.begin.offset, range.end.offset - range.begin.offset);
+  }
+
+  // The places of a finding made from a compilation that kept only offsets.
+  void Place(Finding& finding) const {
+    source::EditorLines lines;
+    lines.Feed(script_);
+    const auto placed = [&](SourceRange& range) {
+      range = {lines.PlaceOf(range.begin.offset), lines.PlaceOf(range.end.offset)};
+    };
+    placed(finding.range);
+    for (RelatedPlace& related : finding.related) placed(related.range);
   }
 
   // The label definitions, in the order of the LabelTable.
@@ -210,10 +226,37 @@ class Explainer {
   std::optional<std::vector<SeenToken>> definitions_;
 };
 
-std::string Located(std::string_view file, const Place& place, std::string_view kind,
-                    std::string_view message) {
-  return std::string(file) + ':' + std::to_string(place.line) + ':' + std::to_string(place.column) +
-         ": " + std::string(kind) + ": " + std::string(message);
+// Appends "FILE:LINE:COLUMN: KIND: MESSAGE" to `lines`.
+void AppendLocated(std::string& lines, std::string_view file, const Place& place,
+                   std::string_view kind, std::string_view message) {
+  const auto decimal = [](char* room, std::size_t size, std::uint64_t n) {
+    return std::string_view(
+        room, static_cast<std::size_t>(std::to_chars(room, room + size, n).ptr - room));
+  };
+  char lineRoom[std::numeric_limits<std::uint64_t>::digits10 + 1];
+  char columnRoom[std::numeric_limits<std::uint64_t>::digits10 + 1];
+  const std::string_view line = decimal(lineRoom, sizeof lineRoom, place.line);
+  const std::string_view column = decimal(columnRoom, sizeof columnRoom, place.column);
+  lines.reserve(lines.size() + file.size() + line.size() + column.size() + kind.size() +
+                message.size() + 6);
+  lines.append(file).append(1, ':').append(line).append(1, ':').append(column);
+  lines.append(": ").append(kind).append(": ").append(message);
+}
+
+// Appends the warning's tag ("[-Wunused-label]"); nothing for the compiler's error.
+void AppendWarningTag(std::string& lines, const Finding& finding) {
+  if (finding.warning.empty()) return;
+  lines.append(finding.severity == Severity::kError ? "[-Werror=" : "[-W")
+      .append(finding.warning)
+      .append("]");
+}
+
+// Appends the finding's line, without its line end.
+void AppendFinding(std::string& lines, std::string_view file, const Finding& finding) {
+  AppendLocated(lines, file, finding.range.begin, SeverityName(finding.severity), finding.message);
+  if (finding.warning.empty()) return;
+  lines += ' ';
+  AppendWarningTag(lines, finding);
 }
 
 }  // namespace
@@ -236,9 +279,9 @@ bool ReadToTheEnd(const Compilation& compilation) {
 }
 
 std::string WarningTag(const Finding& finding) {
-  if (finding.warning.empty()) return {};
-  return finding.severity == Severity::kError ? "[-Werror=" + std::string(finding.warning) + "]"
-                                              : "[-W" + std::string(finding.warning) + "]";
+  std::string tag;
+  AppendWarningTag(tag, finding);
+  return tag;
 }
 
 std::string_view SeverityName(Severity severity) {
@@ -251,18 +294,25 @@ std::string_view SeverityName(Severity severity) {
 }
 
 std::string FormatFinding(std::string_view file, const Finding& finding) {
-  const std::string tag = WarningTag(finding);
-  return Located(file, finding.range.begin, SeverityName(finding.severity), finding.message) +
-         (tag.empty() ? "" : " " + tag);
+  std::string line;
+  AppendFinding(line, file, finding);
+  return line;
 }
 
 std::string FormatNote(std::string_view file, const RelatedPlace& related) {
-  return Located(file, related.range.begin, "note", related.message);
+  std::string line;
+  AppendLocated(line, file, related.range.begin, "note", related.message);
+  return line;
 }
 
 std::string FormatFindingWithNotes(std::string_view file, const Finding& finding) {
-  std::string lines = FormatFinding(file, finding) + '\n';
-  for (const RelatedPlace& related : finding.related) lines += FormatNote(file, related) + '\n';
+  std::string lines;
+  AppendFinding(lines, file, finding);
+  lines += '\n';
+  for (const RelatedPlace& related : finding.related) {
+    AppendLocated(lines, file, related.range.begin, "note", related.message);
+    lines += '\n';
+  }
   return lines;
 }
 

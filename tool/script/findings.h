@@ -40,7 +40,8 @@ struct Finding {
 };
 
 // The diagnostic that ended the compilation, at the place of its cause, told
-// with the words of the script it names.
+// with the words of the script it names. Its places are found here where the
+// compilation kept only offsets.
 std::optional<Finding> ErrorOf(std::string_view script, const Compilation& compilation);
 
 // The note that goes with a diagnostic of this code, at its place, naming the

@@ -15,19 +15,53 @@
 // follows as `check` prints it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/text_sink.h"
+#include "source/observer.h"
 #include "tool/script/compilation.h"
 
 namespace veldor::tool {
 
-// Writes the listing as it goes, without holding it whole.
+// What the listing shows of a statement: the record it produced, on the
+// line where it begins.
+struct ListedStatement {
+  std::uint64_t begin;  // the offset of its first word
+  std::uint16_t recordOffset;
+  std::uint16_t recordLength;
+};
+
+// Keeps what the listing shows of each statement, as an observer beside the
+// compilation (see `Compile`): a quarter of what the compilation would keep
+// of them, which a large script's listing feels.
+class StatementLister final : public source::Observer {
+ public:
+  // For a script of this many bytes.
+  explicit StatementLister(std::size_t scriptSize);
+  void OnStatement(const source::CompiledStatement& statement) override;
+  std::span<const ListedStatement> Statements() const { return statements_; }
+
+ private:
+  std::vector<ListedStatement> statements_;
+};
+
+// Writes the listing as it goes, without holding it whole: the compilation's
+// bytes and diagnostic, and its statements as `statements` shows them.
+void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
+                  std::span<const ListedStatement> statements, TextSink& listing);
+
+// The same for a compilation that kept its statements.
 void WriteListing(std::string_view file, std::string_view script, const Compilation& compilation,
                   TextSink& listing);
 
 // The listing as a text.
+std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation,
+                    std::span<const ListedStatement> statements);
 std::string Listing(std::string_view file, std::string_view script, const Compilation& compilation);
 
 }  // namespace veldor::tool

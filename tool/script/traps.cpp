@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -49,209 +48,215 @@ constexpr std::array<std::string_view, 6> kNames{kLoneLf.name,      kByteOrder.n
                                                  kLongLine.name,    kLeftOver.name,
                                                  kStoredValue.name, kUnusedLabel.name};
 
-// What the traps look at: the script, its places and what the compiler saw.
-class Finder {
- public:
-  Finder(std::string_view script, const Compilation& compilation)
-      : script_(script), compilation_(compilation), readEnd_(ReadEnd(script, compilation)) {}
+// True when `offset` lies in one of the spans, which are in script order.
+bool Inside(const std::vector<SourceSpan>& spans, std::uint64_t offset) {
+  const auto after =
+      std::upper_bound(spans.begin(), spans.end(), offset,
+                       [](std::uint64_t at, const SourceSpan& span) { return at < span.begin; });
+  return after != spans.begin() && offset < std::prev(after)->end;
+}
 
-  std::vector<Finding> Find() {
-    FindLineEnds();
-    FindByteOrderMark();
-    FindPassedOver();
-    for (const SeenToken& token : compilation_.tokens) FindStoredValue(token);
-    if (ReadToTheEnd(compilation_)) FindUnusedLabels();
-    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
-      return a.range.begin.offset < b.range.begin.offset;
-    });
-    return std::move(findings_);
+std::uint64_t PackedDigits(std::uint64_t n) { return n / 10 * 16 + n % 10; }
+
+// A FrequencyWord's four digits, each nibble shown as it stands ("21.A0").
+std::string FrequencyDigits(std::uint32_t word) {
+  static constexpr char kNibbles[] = "0123456789ABCDEF";
+  std::string text;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    text += kNibbles[word >> shift & 0xF];
+    if (shift == 8) text += '.';
   }
+  return text;
+}
 
- private:
-  // The compiler reads up to a Ctrl-Z and nothing after it.
-  static std::uint64_t ReadEnd(std::string_view script, const Compilation& compilation) {
-    for (const source::Stretch& stretch : compilation.stretches)
-      if (stretch.kind == source::StretchKind::kAfterEnd) return stretch.range.begin.offset;
-    return std::min<std::uint64_t>(script.find(kCtrlZ), script.size());
-  }
-
-  // A warning with the trap's own message, or with one made for the case.
-  void Warn(const Trap& trap, const SourceRange& range, std::string message = {}) {
-    findings_.push_back({Severity::kWarning,
-                         message.empty() ? std::string(trap.message) : std::move(message),
-                         range,
-                         {},
-                         trap.name});
-  }
-
-  // The script's lines are found only once a warning needs a place: most
-  // scripts need none.
-  SourceRange RangeOf(std::uint64_t begin, std::uint64_t end) {
-    if (!lines_) lines_.emplace().Feed(script_);
-    return {lines_->PlaceOf(begin), lines_->PlaceOf(end)};
-  }
-
-  std::string_view Written(const SourceRange& range) const {
-    return script_.substr(range.begin.offset, range.end.offset - range.begin.offset);
-  }
-
-  // The texts between double quotes, in script order, as the tokens came.
-  std::vector<SourceRange> Texts() const {
-    std::vector<SourceRange> texts;
-    for (const SeenToken& token : compilation_.tokens)
-      if (token.kind == TokenKind::kText) texts.push_back(token.range);
-    return texts;
-  }
-
-  static bool Inside(const std::vector<SourceRange>& ranges, std::uint64_t offset) {
-    const auto after = std::upper_bound(
-        ranges.begin(), ranges.end(), offset,
-        [](std::uint64_t at, const SourceRange& range) { return at < range.begin.offset; });
-    return after != ranges.begin() && offset < std::prev(after)->end.offset;
-  }
-
-  // An LF ends a line only after a CR. With no CR at all the compiler
-  // refuses the script, and its error says so; among CR line ends a lone LF
-  // joins two lines (in a text it is a character of the text, as meant). One
-  // warning for each line as the compiler reads it is enough to show where.
-  void FindLineEnds() {
-    const std::string_view read = script_.substr(0, readEnd_);
-    const std::size_t firstLf = read.find('\n');
-    if (firstLf == std::string_view::npos || read.find('\r') == std::string_view::npos) return;
-    std::optional<std::vector<SourceRange>> texts;  // gathered at the first lone LF
-    for (std::size_t at = firstLf; at != std::string_view::npos; at = read.find('\n', at + 1)) {
-      if (at > 0 && read[at - 1] == '\r') continue;
-      if (!texts) texts = Texts();
-      if (Inside(*texts, at)) continue;
-      Warn(kLoneLf, RangeOf(at, at + 1));
-      at = std::min(read.find('\r', at), read.size());  // on to the compiler's next line
-    }
-  }
-
-  void FindByteOrderMark() {
-    if (script_.starts_with(kByteOrderMark)) Warn(kByteOrder, RangeOf(0, kByteOrderMark.size()));
-  }
-
-  // What the compiler passes over without a word: the rest of a long line,
-  // and a line's last character when a statement ends just before it
-  // (harmless for a blank, a ';' or an LF, a line end of its own).
-  void FindPassedOver() {
-    for (const source::Stretch& stretch : compilation_.stretches) {
-      if (stretch.kind == source::StretchKind::kBeyondLine) Warn(kLongLine, stretch.range);
-      if (stretch.kind != source::StretchKind::kLeftOver) continue;
-      const char ch = script_[stretch.range.begin.offset];
-      if (ch != ' ' && ch != '\t' && ch != ';' && ch != '\n') Warn(kLeftOver, stretch.range);
-    }
-  }
-
-  void FindStoredValue(const SeenToken& token) {
-    switch (token.kind) {
-      case TokenKind::kInteger:
-      case TokenKind::kKey: return CheckInteger(token);
-      case TokenKind::kNumber: return CheckNumber(token);
-      case TokenKind::kMemoryReference: return CheckAddress(token);
-      case TokenKind::kDigitCode: return CheckCode(token);
-      case TokenKind::kFrequency: return CheckFrequency(token);
-      default: return;
-    }
-  }
-
-  void StoredOtherwise(const SeenToken& token, std::string_view what, std::string_view written,
-                       const std::string& stored) {
-    Warn(kStoredValue, token.range,
-         std::string(what) + ' ' + std::string(written) + " is stored as " + stored);
-  }
-
-  // An integer word holds -32768 to 65535; anything else keeps its low 16
-  // bits. (A quoted key's character is never beyond them.)
-  void CheckInteger(const SeenToken& token) {
-    const auto written = source::ParseWrittenInteger(Written(token.range));
-    if (!written || (*written >= kLowestWord && *written <= kHighestWord)) return;
-    const auto word = static_cast<std::uint16_t>(token.value);
-    const std::int64_t stored = *written < 0 ? static_cast<std::int16_t>(word) : word;
-    StoredOtherwise(token, "integer", Written(token.range), std::to_string(stored));
-  }
-
-  void CheckNumber(const SeenToken& token) {
-    const double integerPart = std::trunc(token.number);
-    if (integerPart >= kLowestIntegerPart && integerPart <= kHighestIntegerPart) return;
-    const auto stored = static_cast<std::int16_t>(static_cast<std::uint16_t>(token.value >> 16));
-    Warn(kStoredValue, token.range,
-         "number " + std::string(Written(token.range)) + " is stored with integer part " +
-             std::to_string(stored));
-  }
-
-  void CheckAddress(const SeenToken& token) {
-    const auto written = static_cast<std::int64_t>(token.number);
-    if (written >= 0 && written <= kHighestAddress) return;
-    StoredOtherwise(token, "MEM address", std::to_string(written), std::to_string(token.value));
-  }
-
-  // A code keeps its last four digits.
-  void CheckCode(const SeenToken& token) {
-    const auto written = source::ParseWrittenInteger(Written(token.range));
-    if (!written || (*written >= 0 && *written <= kHighestCode)) return;
-    std::string digits;
-    for (int i = 0; i < 4; ++i) digits += static_cast<char>(token.value >> (8 * i) & 0xFF);
-    StoredOtherwise(token, "code", Written(token.range), digits);
-  }
-
-  // A radio keeps the last two digits of the megahertz and the hundredths, as
-  // packed BCD. The FrequencyWord differs from them from 200 on, at exactly
-  // 100, and where the hundredths round up to 100, which carry nothing.
-  void CheckFrequency(const SeenToken& token) {
-    const double whole = std::trunc(token.number);
-    // Rounded as the compiler rounds them.
-    auto hundredths =
-        static_cast<std::uint64_t>(codegen::RoundHalfAwayFromZero((token.number - whole) * 100));
-    auto megahertz = static_cast<std::uint64_t>(whole);
-    if (hundredths == 100) {
-      ++megahertz;
-      hundredths = 0;
-    }
-    const std::uint64_t asWritten = PackedDigits(megahertz % 100) << 8 | PackedDigits(hundredths);
-    if (asWritten == token.value) return;
-    StoredOtherwise(token, "frequency", Written(token.range), FrequencyDigits(token.value));
-  }
-
-  static std::uint64_t PackedDigits(std::uint64_t n) { return n / 10 * 16 + n % 10; }
-
-  // A FrequencyWord's four digits, each nibble shown as it stands ("21.A0").
-  static std::string FrequencyDigits(std::uint32_t word) {
-    static constexpr char kNibbles[] = "0123456789ABCDEF";
-    std::string text;
-    for (int shift = 12; shift >= 0; shift -= 4) {
-      text += kNibbles[word >> shift & 0xF];
-      if (shift == 8) text += '.';
-    }
-    return text;
-  }
-
-  void FindUnusedLabels() {
-    std::unordered_set<std::string_view> named(compilation_.labelCount);
-    for (const SeenToken& token : compilation_.tokens)
-      if (token.kind == TokenKind::kLabelReference) named.insert(token.text);
-    for (const SeenToken& token : compilation_.tokens) {
-      if (token.kind != TokenKind::kLabelDefinition || named.contains(token.text)) continue;
-      Warn(kUnusedLabel, token.range,
-           token.text.empty() ? "label with an empty name is never used"
-                              : "label " + std::string(token.text) + " is never used");
-    }
-  }
-
-  std::string_view script_;
-  const Compilation& compilation_;
-  std::uint64_t readEnd_;
-  std::optional<source::EditorLines> lines_;
-  std::vector<Finding> findings_;
-};
+// The offsets of a range, which are all the compiler tells the finder.
+SourceSpan SpanOf(const SourceRange& range) { return {range.begin.offset, range.end.offset}; }
 
 }  // namespace
 
 std::span<const std::string_view> WarningNames() { return kNames; }
 
+TrapFinder::TrapFinder(std::string_view script)
+    : Observer({.tokens = kTrapTokens,
+                .stretches = true,
+                .statements = false,
+                .fixUps = false,
+                .places = false}),
+      script_(script) {}
+
+void TrapFinder::OnToken(const source::Token& token) {
+  switch (token.kind) {
+    case TokenKind::kText: texts_.push_back(SpanOf(token.range)); return;
+    case TokenKind::kLabelDefinition:
+      definitions_.push_back({names_.Keep(token.text), SpanOf(token.range)});
+      return;
+    case TokenKind::kLabelReference: named_.insert(names_.Keep(token.text)); return;
+    default: return CheckStoredValue(token);
+  }
+}
+
+// What the compiler passes over without a word: the rest of a long line,
+// and a line's last character when a statement ends just before it
+// (harmless for a blank, a ';' or an LF, a line end of its own).
+void TrapFinder::OnStretch(const source::Stretch& stretch) {
+  const SourceSpan span = SpanOf(stretch.range);
+  switch (stretch.kind) {
+    case source::StretchKind::kAfterEnd:
+      if (!afterEnd_) afterEnd_ = span.begin;
+      return;
+    case source::StretchKind::kBeyondLine:
+      return Warn(passedOver_, kLongLine.name, kLongLine.message, span);
+    case source::StretchKind::kLeftOver: {
+      const char ch = script_[span.begin];
+      if (ch != ' ' && ch != '\t' && ch != ';' && ch != '\n')
+        Warn(passedOver_, kLeftOver.name, kLeftOver.message, span);
+      return;
+    }
+    case source::StretchKind::kRemark: return;
+  }
+}
+
+std::vector<Finding> TrapFinder::Finish(const Compilation& compilation) {
+  // The compiler reads up to a Ctrl-Z and nothing after it.
+  const std::uint64_t readEnd =
+      afterEnd_.value_or(std::min<std::uint64_t>(script_.find(kCtrlZ), script_.size()));
+  FindLineEnds(readEnd);
+  if (script_.starts_with(kByteOrderMark))
+    Warn(findings_, kByteOrder.name, kByteOrder.message, {0, kByteOrderMark.size()});
+  for (std::vector<Finding>* found : {&passedOver_, &storedValues_})
+    std::move(found->begin(), found->end(), std::back_inserter(findings_));
+  if (ReadToTheEnd(compilation)) FindUnusedLabels();
+  std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+    return a.range.begin.offset < b.range.begin.offset;
+  });
+  return std::move(findings_);
+}
+
+// A warning, its places found from the offsets the compiler gave.
+void TrapFinder::Warn(std::vector<Finding>& findings, std::string_view trap,
+                      std::string_view message, SourceSpan span) {
+  findings.push_back({Severity::kWarning, std::string(message), RangeOf(span), {}, trap});
+}
+
+// The script's lines are found only once a warning needs a place: most
+// scripts need none.
+SourceRange TrapFinder::RangeOf(SourceSpan span) {
+  if (!lines_) lines_.emplace().Feed(script_);
+  return {lines_->PlaceOf(span.begin), lines_->PlaceOf(span.end)};
+}
+
+std::string_view TrapFinder::Written(SourceSpan span) const {
+  return script_.substr(span.begin, span.end - span.begin);
+}
+
+// An LF ends a line only after a CR. With no CR at all the compiler refuses
+// the script, and its error says so; among CR line ends a lone LF joins two
+// lines (in a text it is a character of the text, as meant). One warning for
+// each line as the compiler reads it is enough to show where.
+void TrapFinder::FindLineEnds(std::uint64_t readEnd) {
+  const std::string_view read = script_.substr(0, readEnd);
+  const std::size_t firstLf = read.find('\n');
+  if (firstLf == std::string_view::npos || read.find('\r') == std::string_view::npos) return;
+  for (std::size_t at = firstLf; at != std::string_view::npos; at = read.find('\n', at + 1)) {
+    if (at > 0 && read[at - 1] == '\r') continue;
+    if (Inside(texts_, at)) continue;
+    Warn(findings_, kLoneLf.name, kLoneLf.message, {at, at + 1});
+    at = std::min(read.find('\r', at), read.size());  // on to the compiler's next line
+  }
+}
+
+void TrapFinder::CheckStoredValue(const source::Token& token) {
+  switch (token.kind) {
+    case TokenKind::kInteger:
+    case TokenKind::kKey: return CheckInteger(token);
+    case TokenKind::kNumber: return CheckNumber(token);
+    case TokenKind::kMemoryReference: return CheckAddress(token);
+    case TokenKind::kDigitCode: return CheckCode(token);
+    case TokenKind::kFrequency: return CheckFrequency(token);
+    default: return;
+  }
+}
+
+// "integer 70000 is stored as 4464"
+void TrapFinder::StoredOtherwise(const source::Token& token, std::string_view what,
+                                 std::string_view written, const std::string& stored) {
+  Warn(storedValues_, kStoredValue.name,
+       std::string(what) + ' ' + std::string(written) + " is stored as " + stored,
+       SpanOf(token.range));
+}
+
+// An integer word holds -32768 to 65535; anything else keeps its low 16
+// bits. (A quoted key's character is never beyond them.)
+void TrapFinder::CheckInteger(const source::Token& token) {
+  const std::string_view text = Written(SpanOf(token.range));
+  const auto written = source::ParseWrittenInteger(text);
+  if (!written || (*written >= kLowestWord && *written <= kHighestWord)) return;
+  const auto word = static_cast<std::uint16_t>(token.value);
+  const std::int64_t stored = *written < 0 ? static_cast<std::int16_t>(word) : word;
+  StoredOtherwise(token, "integer", text, std::to_string(stored));
+}
+
+void TrapFinder::CheckNumber(const source::Token& token) {
+  const double integerPart = std::trunc(token.number);
+  if (integerPart >= kLowestIntegerPart && integerPart <= kHighestIntegerPart) return;
+  const auto stored = static_cast<std::int16_t>(static_cast<std::uint16_t>(token.value >> 16));
+  Warn(storedValues_, kStoredValue.name,
+       "number " + std::string(Written(SpanOf(token.range))) + " is stored with integer part " +
+           std::to_string(stored),
+       SpanOf(token.range));
+}
+
+void TrapFinder::CheckAddress(const source::Token& token) {
+  const auto written = static_cast<std::int64_t>(token.number);
+  if (written >= 0 && written <= kHighestAddress) return;
+  StoredOtherwise(token, "MEM address", std::to_string(written), std::to_string(token.value));
+}
+
+// A code keeps its last four digits.
+void TrapFinder::CheckCode(const source::Token& token) {
+  const std::string_view text = Written(SpanOf(token.range));
+  const auto written = source::ParseWrittenInteger(text);
+  if (!written || (*written >= 0 && *written <= kHighestCode)) return;
+  std::string digits;
+  for (int i = 0; i < 4; ++i) digits += static_cast<char>(token.value >> (8 * i) & 0xFF);
+  StoredOtherwise(token, "code", text, digits);
+}
+
+// A radio keeps the last two digits of the megahertz and the hundredths, as
+// packed BCD. The FrequencyWord differs from them from 200 on, at exactly
+// 100, and where the hundredths round up to 100, which carry nothing.
+void TrapFinder::CheckFrequency(const source::Token& token) {
+  const double whole = std::trunc(token.number);
+  // Rounded as the compiler rounds them.
+  auto hundredths =
+      static_cast<std::uint64_t>(codegen::RoundHalfAwayFromZero((token.number - whole) * 100));
+  auto megahertz = static_cast<std::uint64_t>(whole);
+  if (hundredths == 100) {
+    ++megahertz;
+    hundredths = 0;
+  }
+  const std::uint64_t asWritten = PackedDigits(megahertz % 100) << 8 | PackedDigits(hundredths);
+  if (asWritten == token.value) return;
+  StoredOtherwise(token, "frequency", Written(SpanOf(token.range)), FrequencyDigits(token.value));
+}
+
+void TrapFinder::FindUnusedLabels() {
+  for (const Label& label : definitions_) {
+    if (named_.contains(label.name)) continue;
+    Warn(findings_, kUnusedLabel.name,
+         label.name.empty() ? "label with an empty name is never used"
+                            : "label " + std::string(label.name) + " is never used",
+         label.span);
+  }
+}
+
 std::vector<Finding> FindTraps(std::string_view script, const Compilation& compilation) {
-  return Finder(script, compilation).Find();
+  TrapFinder finder(script);
+  for (const SeenToken& token : compilation.tokens)
+    if (finder.told().tokens.Contains(token.kind))
+      finder.OnToken({token.kind, token.range, token.value, token.number, token.text});
+  for (const source::Stretch& stretch : compilation.stretches) finder.OnStretch(stretch);
+  return finder.Finish(compilation);
 }
 
 }  // namespace veldor::tool

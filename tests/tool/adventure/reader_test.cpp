@@ -196,7 +196,7 @@ TEST(AdventureReader, DecodesEachFieldByItsKind) {
   // The text runs to its NextLink: LF and zero bytes are characters.
   const DecodedField* text = reading.records[1].Find(FieldKind::kText);
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->Text(), std::string_view("a\nb\0c", 5));
+  EXPECT_EQ(reading.records[1].TextOf(*text), std::string_view("a\nb\0c", 5));
   EXPECT_EQ(text->width, 6);
 }
 

@@ -24,14 +24,32 @@ std::string Lines(const std::vector<Finding>& findings) {
   return lines;
 }
 
+// Every place of the findings and their related places, both ends.
+std::string Places(const std::vector<Finding>& findings) {
+  std::string places;
+  const auto add = [&](const SourceRange& range) {
+    for (const Place& place : {range.begin, range.end})
+      places += std::to_string(place.offset) + '@' + std::to_string(place.line) + ':' +
+                std::to_string(place.column) + ' ';
+  };
+  for (const Finding& finding : findings) {
+    add(finding.range);
+    for (const RelatedPlace& related : finding.related) add(related.range);
+    places += '\n';
+  }
+  return places;
+}
+
 // The findings as check prints them, one a line. Check keeps only the tokens
-// that the traps look at; a compilation that keeps them all (as the editor
-// server's) must give the same.
+// that the traps look at, and their offsets without places; a compilation
+// that keeps them all with their places (as the editor server's) must give
+// the same, to the ends of every range.
 std::string Checked(std::string_view script, const WarningSettings& settings = {}) {
-  std::string lines = Lines(CheckScript(script, settings));
-  EXPECT_EQ(Lines(CheckCompilation(script, Compile(script), settings)), lines)
-      << "the traps look at a token that check does not keep";
-  return lines;
+  const std::vector<Finding> checked = CheckScript(script, settings);
+  const std::vector<Finding> kept = CheckCompilation(script, Compile(script), settings);
+  EXPECT_EQ(Lines(kept), Lines(checked)) << "the traps look at a token that check does not keep";
+  EXPECT_EQ(Places(kept), Places(checked)) << "check finds places other than the compiler's";
+  return Lines(checked);
 }
 
 struct Case {

@@ -20,7 +20,19 @@ using testing::kClean;
 using testing::Outcome;
 using testing::ReadFile;
 
-std::string ListingOf(std::string_view script) { return Listing("s.txt", script, Compile(script)); }
+// The listing of a compilation that kept everything, with its places; the
+// list command's, whose compilation keeps only how it ended and whose
+// statements a lister beside it keeps, must be the same.
+std::string ListingOf(std::string_view script) {
+  const std::string listing = Listing("s.txt", script, Compile(script));
+  StatementLister lister(script.size());
+  const Compilation lean = Compile(
+      script,
+      {.tokens = {}, .stretches = false, .statements = false, .fixUps = false, .places = false},
+      &lister);
+  EXPECT_EQ(Listing("s.txt", script, lean, lister.Statements()), listing);
+  return listing;
+}
 
 // Checked by eye against the records once, then kept.
 TEST(Listing, OfTheExampleMatchesItsGolden) {
