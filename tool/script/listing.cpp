@@ -180,7 +180,8 @@ class RowWriter {
     for (std::size_t i = NextControl(text, 0); i < text.size(); i = NextControl(text, run)) {
       at = std::copy(text.begin() + static_cast<std::ptrdiff_t>(run),
                      text.begin() + static_cast<std::ptrdiff_t>(i), at);
-      at = std::ranges::copy(ShownControl(text[i]), at).out;
+      const std::array<char, 2> shown = ShownControl(text[i]);
+      at = std::copy(shown.begin(), shown.end(), at);
       run = i + 1;
     }
     return std::copy(text.begin() + static_cast<std::ptrdiff_t>(run), text.end(), at);
