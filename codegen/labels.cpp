@@ -82,7 +82,9 @@ constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15u;
 // whose packed bytes agree are equal, so only the characters after the head
 // are left to compare, and only where the hash already agrees.
 bool Labels::IsNamedBy(const Label& label, std::string_view word, const FoldedWord& folded) const {
-  return label.hash == folded.hash && ((folded.head ^ label.head) & ~label.capitals) == 0 &&
+  // The capitals' case bits are found only once the hashes agree.
+  return label.hash == folded.hash &&
+         ((folded.head ^ label.head) & ~CapitalLetterBits(label.head)) == 0 &&
          label.nameLength == word.size() &&
          (word.size() <= kHeadLength || EqualAfterHead(word, NameOf(label)));
 }
@@ -130,12 +132,8 @@ std::string_view Labels::AddLabel(std::string_view word, std::uint16_t offset) {
   if (labels_.size() == kMaxLabels) RaiseError(ErrorCode::kTooManyLabels);
   labelSlots_[slot] = static_cast<std::uint16_t>(labels_.size() + 1);
   const std::uint64_t head = UpperCaseBytes(folded.head);
-  const Label label{folded.hash,
-                    head,
-                    CapitalLetterBits(head),
-                    static_cast<std::uint32_t>(names_.size()),
-                    static_cast<std::uint16_t>(word.size()),
-                    offset};
+  const Label label{folded.hash, head, static_cast<std::uint32_t>(names_.size()),
+                    static_cast<std::uint16_t>(word.size()), offset};
   names_.append(word);
   UpperCaseInPlace(names_.data() + label.nameBegin, word.size());
   labels_.push_back(label);

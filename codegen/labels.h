@@ -105,9 +105,8 @@ class Labels {
 
   // A label of the LabelTable; its name stands in `names_`.
   struct Label {
-    std::uint64_t hash;      // the name's FoldedWord's; it also places it when the slots grow
-    std::uint64_t head;      // and its head, upper case
-    std::uint64_t capitals;  // the case bits of the capital letters in the head
+    std::uint64_t hash;  // the name's FoldedWord's; it also places it when the slots grow
+    std::uint64_t head;  // and its head, upper case
     std::uint32_t nameBegin;
     std::uint16_t nameLength;
     std::uint16_t offset;
