@@ -24,7 +24,7 @@ using testing::ReadFile;
 // list command's, whose compilation keeps only how it ended and whose
 // statements a lister beside it keeps, must be the same.
 std::string ListingOf(std::string_view script) {
-  const std::string listing = Listing("s.txt", script, Compile(script));
+  std::string listing = Listing("s.txt", script, Compile(script));
   StatementLister lister(script.size());
   const Compilation lean = Compile(
       script,
